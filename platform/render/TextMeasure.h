@@ -1,0 +1,32 @@
+#pragma once
+// Text metrics shared by label auto-sizing, Canvas.TextExtent and drawing, so that what is
+// measured is exactly what is drawn: Liberation Sans for "Arial" and "MS Sans Serif",
+// 96 DPI, hinting off, no kerning (advances are summed glyph by glyph).
+#include <cstdint>
+#include <string>
+
+#include "platform/rtl/AnsiString.h"
+
+namespace platform {
+
+struct FontSpec {
+    AnsiString name = "MS Sans Serif"; // face as the module names it; mapped to an installed face
+    int height = -11;                  // class-library Height: negative = em height in pixels
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    bool strikeOut = false;
+};
+
+struct TextSize {
+    int cx = 0; // sum of glyph advances, whole pixels
+    int cy = 0; // line height (ascent + descent), whatever the text
+};
+
+// Extent of a Windows-1250 text in the given font. '&' accelerators are NOT handled here.
+TextSize MeasureText(const FontSpec& font, const AnsiString& text);
+
+// Ascent in whole pixels: where the baseline sits below the top of the text box.
+int FontAscent(const FontSpec& font);
+
+} // namespace platform
