@@ -1,0 +1,32 @@
+#pragma once
+// The step every event loop runs (the application's and each modal one), in this order:
+//   1. deliver one queued input event;
+//   2. else fire the earliest timer that is due by the clock;
+//   3. else let the backend wait (headless: move virtual time toward a requested advance,
+//      stopping at the next timer, or run the host's idle hook).
+// State (forms, focus, the modal stack, timers) is the process's, inside the platform library.
+#include "platform/backend/Backend.h"
+
+namespace platform {
+
+enum class StepResult { Input, Timer, Waited, Starved };
+
+// One step as above.
+StepResult LoopStep();
+// Steps 1 and 2 until neither has work; never waits.
+void ProcessPending();
+// Delivers one input event to the forms and controls (the dispatcher).
+void DispatchInput(const InputEvent& event);
+// Nesting depth of running loops (Run, ShowModal ...), 0 outside any.
+int LoopDepth();
+
+// RAII marker of a running loop, for LoopDepth.
+class LoopScope {
+public:
+    LoopScope();
+    ~LoopScope();
+    LoopScope(const LoopScope&) = delete;
+    LoopScope& operator=(const LoopScope&) = delete;
+};
+
+} // namespace platform
