@@ -1,0 +1,88 @@
+#pragma once
+// Runs a host script inside whichever event loop is running: the backend calls Step() when a
+// loop has nothing else to do, so a line that opens a modal form (a session, a message box,
+// a dialog) is followed by lines that the nested loop reads.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "host/ScriptLine.h"
+#include "platform/backend/HeadlessBackend.h"
+
+class TControl;
+class TForm;
+class TWinControl;
+struct TRN_RESULTS;
+
+namespace host {
+
+class ModuleLibrary;
+class SoundNames;
+
+struct RunnerSetup {
+    std::vector<ScriptLine> lines;
+    std::string screenshotDir; // empty: `shot` fails
+};
+
+class ScriptRunner {
+public:
+    ScriptRunner(RunnerSetup setup, ModuleLibrary& module, platform::HeadlessBackend& backend,
+                 const SoundNames& sounds, TWinControl* settingsPanel);
+
+    // One unit of script work for the loop that called it.
+    platform::HeadlessBackend::IdleResult Step();
+
+    // The module's results callback lands here.
+    void ResultsReceived(const TRN_RESULTS& results);
+
+    // Prints one JSON line on standard output.
+    static void Print(const nlohmann::json& line);
+
+private:
+    [[noreturn]] void Fail(const std::string& message) const;
+    void Execute(const ScriptLine& line);
+
+    void DoSet(const std::vector<std::string>& args);
+    void DoClick(const std::string& rest);
+    void DoEdit(const std::vector<std::string>& args);
+    void DoDump(const std::string& which);
+    void DoStart(const std::vector<std::string>& args);
+    void DoKey(const std::string& name);
+    void DoShot(const std::string& name);
+    nlohmann::json TakeDialogs();
+    nlohmann::json TakeSounds();
+
+    // Where `click`, `key` and `dump top` act: the topmost form, outside a session the panel.
+    TWinControl* TopRoot() const;
+    TControl* FindByName(TWinControl* root, const std::string& utf8Name) const;
+    TControl* FindByCaption(TWinControl* root, const std::string& utf8Caption) const;
+    TControl* Require(TWinControl* root, const std::string& utf8Name) const;
+    std::optional<int> ExerciseState() const;
+
+    // A line that spans loop steps: `until state` and `end`.
+    struct Pending {
+        enum class Kind { None, UntilState, EndSession } kind = Kind::None;
+        int state = 0;
+        int64_t deadlineMs = 0;
+    };
+
+    std::vector<ScriptLine> m_lines;
+    std::string m_screenshotDir;
+    size_t m_next = 0;
+    const ScriptLine* m_current = nullptr;
+    ModuleLibrary& m_module;
+    platform::HeadlessBackend& m_backend;
+    const SoundNames& m_sounds;
+    TWinControl* m_panel;
+    Pending m_pending;
+    bool m_inSession = false;
+    bool m_endReached = false; // the session's `end` line was read inside the session
+    std::optional<nlohmann::json> m_record;
+    size_t m_dialogCursor = 0;
+    size_t m_soundCursor = 0;
+};
+
+} // namespace host

@@ -1,0 +1,152 @@
+// ostrelka-host: loads the exercise module as a therapy program does, embeds its settings
+// panel, runs training sessions and receives their results. --headless runs a script on a
+// virtual clock and prints one JSON line per output.
+#include <cstdio>
+#include <ctime>
+#include <memory>
+#include <regex>
+#include <string>
+
+#include <CLI/CLI.hpp>
+
+#include "host/ControlDump.h"
+#include "host/HostWindow.h"
+#include "host/ModuleLibrary.h"
+#include "host/ScriptRunner.h"
+#include "host/SoundNames.h"
+#include "plugin/HostRecords.h"
+#include "platform/backend/HeadlessBackend.h"
+#include "platform/rtl/Clock.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/vcl/Forms.h"
+#include "platform/win/ExePath.h"
+
+namespace {
+
+host::ScriptRunner* g_runner = nullptr;
+
+void ResultsCallback(TRN_RESULTS& results) {
+    if (g_runner) g_runner->ResultsReceived(results);
+}
+
+// "2026-12-31T10:00:00" -> a date-time value; false when malformed.
+bool ParseClock(const std::string& text, TDateTime& out) {
+    static const std::regex pattern(R"((\d{4})-(\d{2})-(\d{2})T(\d{2}):(\d{2}):(\d{2}))");
+    std::smatch m;
+    if (!std::regex_match(text, m, pattern)) return false;
+    try {
+        out = EncodeDate(std::stoi(m[1]), std::stoi(m[2]), std::stoi(m[3])) +
+              EncodeTime(std::stoi(m[4]), std::stoi(m[5]), std::stoi(m[6]), 0);
+    } catch (const Exception&) {
+        return false;
+    }
+    return true;
+}
+
+TDateTime TodayAtTen() {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return EncodeDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday) + EncodeTime(10, 0, 0, 0);
+}
+
+int Usage(const std::string& message) {
+    std::fprintf(stderr, "ostrelka-host: %s\n", message.c_str());
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"ostrelka-host: runs the exercise module kyr_Quimbel.so as a therapy program does"};
+    bool headless = false;
+    std::string scriptPath, modulePath, clockText, screenText = "1024x768", screenshotDir;
+    app.add_flag("--headless", headless, "Run without a screen, on a virtual clock, driven by --script");
+    app.add_option("--script", scriptPath, "Script of settings, keys and sessions (headless)");
+    app.add_option("--module", modulePath, "The module library (default: kyr_Quimbel.so beside the host)");
+    app.add_option("--clock", clockText, "Virtual start time, e.g. 2026-12-31T10:00:00 (default: 10:00 today)");
+    app.add_option("--screen", screenText, "Screen size WIDTHxHEIGHT")->capture_default_str();
+    app.add_option("--screenshots", screenshotDir, "Folder for the PNGs of `shot` lines");
+    CLI11_PARSE(app, argc, argv);
+
+    if (!headless) return Usage("the on-screen mode is not available yet; run with --headless --script FILE");
+    if (scriptPath.empty()) return Usage("--headless needs --script FILE");
+
+    TDateTime start = TodayAtTen();
+    if (!clockText.empty() && !ParseClock(clockText, start))
+        return Usage("--clock wants YYYY-MM-DDTHH:MM:SS, got " + clockText);
+    int screenW = 0, screenH = 0;
+    {
+        std::smatch m;
+        static const std::regex pattern(R"((\d{2,5})x(\d{2,5}))");
+        if (!std::regex_match(screenText, m, pattern)) return Usage("--screen wants WIDTHxHEIGHT, got " + screenText);
+        screenW = std::stoi(m[1]);
+        screenH = std::stoi(m[2]);
+    }
+
+    std::vector<host::ScriptLine> lines;
+    try {
+        lines = host::ReadScript(scriptPath);
+    } catch (const std::exception& e) {
+        return Usage(e.what());
+    }
+
+    const std::string hostFolder = platform::ToOsPath(ExtractFilePath(platform::ExecutablePath()));
+    if (modulePath.empty()) modulePath = hostFolder + "kyr_Quimbel.so";
+
+    // The clock is virtual before the module is loaded: its seed and its log purge see it.
+    auto clock = std::make_shared<platform::VirtualClock>(start);
+    platform::HeadlessBackend& backend = platform::UseHeadlessBackend(clock);
+    backend.SetScreenSize(screenW, screenH);
+    Application->SetTitle("Ostrelka");
+
+    std::unique_ptr<host::ModuleLibrary> module;
+    try {
+        module = std::make_unique<host::ModuleLibrary>(modulePath);
+    } catch (const std::exception& e) {
+        return Usage(e.what());
+    }
+
+    SCRIPT_INIT info{};
+    module->GetScriptInfo(&info);
+    auto field = [](const char* text, size_t width) {
+        return host::Utf8(std::string(text, strnlen(text, width)));
+    };
+    host::ScriptRunner::Print({{"info",
+                                {{"category", field(info.category, sizeof info.category)},
+                                 {"title", field(info.title, sizeof info.title)},
+                                 {"code", field(info.code, sizeof info.code)}}}});
+
+    const int init = module->InitializeScriptForms(Application, Screen);
+    host::ScriptRunner::Print({{"init", init}});
+    module->SetCallbackFunction(&ResultsCallback);
+
+    // The settings panel lives in the host's window, as a therapy program shows it.
+    auto* window = NewComponent<host::HostWindow>(Application);
+    TWinControl* panel = reinterpret_cast<TWinControl*>(module->GetPanelAddress());
+    window->Embed(panel);
+    window->Show();
+
+    host::SoundNames sounds(hostFolder + "kyr_Quimbel.dat");
+    host::RunnerSetup setup{std::move(lines), screenshotDir};
+    host::ScriptRunner runner(std::move(setup), *module, backend, sounds, panel);
+    g_runner = &runner;
+    backend.SetIdleHook([&runner] { return runner.Step(); });
+    try {
+        Application->Run();
+    } catch (const std::exception& e) {
+        std::fflush(stdout);
+        std::fprintf(stderr, "ostrelka-host: %s\n", e.what());
+        return 2;
+    }
+    backend.SetIdleHook(nullptr);
+
+    window->Hide();
+    window->GiveBack();
+    window->Free();
+    const int finalize = module->FinalizeScriptForms();
+    host::ScriptRunner::Print({{"finalize", finalize}});
+    g_runner = nullptr;
+    module.reset();
+    return 0;
+}
