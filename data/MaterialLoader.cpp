@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <limits>
 
-#include "archive/ResDatFile.h"
 #include "platform/rtl/Cp1250.h"
 #include "platform/rtl/SysUtils.h"
 #include "util/Log.h"
@@ -245,19 +244,6 @@ AnsiString PictureName(const AnsiString& word) {
 AnsiString SoundName(const AnsiString& folder, const AnsiString& text) {
     return folder + text + ".wav";
 }
-
-MaterialLoader::MaterialLoader(RESDATFILE& archive)
-    : m_readMaterial([&archive]() -> std::optional<AnsiString> {
-          const int index = archive.findEntry(kMaterialEntryName);
-          if (index < 0)
-              return std::nullopt;
-          // An entry that cannot be read whole counts as absent: half a material is no material.
-          AnsiString text(static_cast<size_t>(std::max(0, archive.entry(index).size)), '\0');
-          if (!archive.readEntry(index, text.data()))
-              return std::nullopt;
-          return text;
-      }),
-      m_hasEntry([&archive](const AnsiString& name) { return archive.findEntry(name) >= 0; }) {}
 
 MaterialLoader::MaterialLoader(std::optional<AnsiString> materialText, TEntryLookup hasEntry)
     : m_readMaterial([text = std::move(materialText)] { return text; }),
