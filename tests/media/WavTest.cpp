@@ -25,8 +25,9 @@ struct Chunk {
 };
 
 Bytes Riff(const std::vector<Chunk>& chunks, const char* form = "WAVE") {
-    Bytes b = {'R', 'I', 'F', 'F', 0, 0, 0, 0};
-    b.insert(b.end(), form, form + 4);
+    Bytes b(12, 0);
+    std::memcpy(b.data(), "RIFF", 4);
+    std::memcpy(b.data() + 8, form, 4);
     for (const Chunk& c : chunks) {
         b.insert(b.end(), c.id.begin(), c.id.end());
         Append32(b, c.declared < 0 ? uint32_t(c.body.size()) : uint32_t(c.declared));

@@ -1,0 +1,128 @@
+// The archive builder: what it writes is what the reader finds, byte for byte, and what the
+// reader could not index is refused with a message.
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "archive/ResDatFile.h"
+#include "archive/ResDatWriter.h"
+#include "platform/rtl/Cp1250.h"
+#include "tests/archive/ArchiveFixture.h"
+
+namespace {
+
+using namespace archive_test;
+
+Bytes B(const std::string& s) { return Bytes(s.begin(), s.end()); }
+
+TEST(ResDatWriter, LayoutOfOneEntry) {
+    CResDatWriter w;
+    w.Add("Ab.txt", rkUnknown, B("xyz"));
+    const Bytes expected = {1, 0, 0, 0,                   // count
+                            0, 0, 0, 0,                   // reserved
+                            'A', 'b', '.', 't', 'x', 't', 0, // name
+                            27, 0, 0, 0,                  // offset: 4 + 17 + 6
+                            3, 0, 0, 0,                   // size
+                            255, 0, 0, 0,                 // kind
+                            'x', 'y', 'z'};
+    EXPECT_EQ(w.DirectorySize(), 27);
+    EXPECT_EQ(w.Build(), expected);
+}
+
+TEST(ResDatWriter, RoundTripThroughTheReader) {
+    CResDatWriter w;
+    const std::vector<std::tuple<std::string, uint8_t, std::string, uint8_t>> items = {
+        // name, kind given, bytes, kind the reader reports
+        {"Quimbel.txt", rkUnknown, "ala ma kota\n", rkText},
+        {"std\\_głośnik.bmp"_pl, rkBitmap, "BM....", rkBitmap},
+        {"pic\\źdźbło.jpg"_pl, rkUnknown, std::string(3000, '\xFF'), rkJpeg},
+        {"wav\\quimn\\pusty.wav", rkWave, "", rkWave},
+        {"odd.dat", 7, "seven", 7},
+    };
+    for (const auto& [name, kind, bytes, _] : items) w.Add(name, kind, B(bytes));
+    TempDir dir;
+    const std::string path = dir.File("out.dat");
+    w.WriteToFile(path);
+    RESDATFILE r(path);
+    ASSERT_EQ(r.error(), 0);
+    ASSERT_EQ(r.count(), int(items.size()));
+    EXPECT_TRUE(r.rejected().empty());
+    for (const auto& [name, kind, bytes, reported] : items) {
+        const int index = r.findEntry(name);
+        ASSERT_GE(index, 0) << name;
+        EXPECT_EQ(r.entry(index).kind, reported) << name;
+        std::string back(size_t(r.entry(index).size), '\0');
+        ASSERT_TRUE(r.readEntry(index, back.data()));
+        EXPECT_EQ(back, bytes) << name;
+    }
+}
+
+TEST(ResDatWriter, DirectoryMustFitTheWindow) {
+    const int64_t window = RESDATFILE::kDirectoryWindow;
+    // Names of 983 bytes make 1000-byte records: 262 of them reach 262,004 bytes with the
+    // count; one more name fills the window exactly, one byte more does not fit.
+    auto writer = [](size_t lastNameLength) {
+        CResDatWriter w;
+        for (int i = 0; i < 262; ++i) {
+            std::string name = "n" + std::to_string(i);
+            name.resize(983, 'x');
+            w.Add(name, rkUnknown, B("d"));
+        }
+        w.Add(std::string(lastNameLength, 'z'), rkUnknown, B("last"));
+        return w;
+    };
+    const size_t exact = size_t(window - 262004 - 17);
+    const CResDatWriter fits = writer(exact);
+    ASSERT_EQ(fits.DirectorySize(), window);
+    TempDir dir;
+    fits.WriteToFile(dir.File("fits.dat"));
+    RESDATFILE r(dir.File("fits.dat"));
+    EXPECT_EQ(r.count(), 263);
+    EXPECT_TRUE(r.rejected().empty());
+    EXPECT_GE(r.findEntry(std::string(exact, 'Z')), 0);
+
+    const CResDatWriter tooBig = writer(exact + 1);
+    try {
+        tooBig.Build();
+        ADD_FAILURE() << "built a directory past the window";
+    } catch (const EResDatWrite& e) {
+        EXPECT_NE(e.Message().find("262145 bytes"), std::string::npos) << e.Message();
+        EXPECT_NE(e.Message().find("262144-byte directory window"), std::string::npos) << e.Message();
+    }
+    EXPECT_THROW(tooBig.WriteToFile(dir.File("big.dat")), EResDatWrite);
+    EXPECT_FALSE(std::filesystem::exists(dir.File("big.dat")));
+}
+
+TEST(ResDatWriter, RefusesNamesTheReaderCouldNotTellApart) {
+    struct Case {
+        const char* what;
+        std::string first, second;
+    } cases[] = {
+        {"empty", "a.txt", ""},
+        {"zero byte", "a.txt", std::string("b\0c.txt", 7)},
+        {"same name", "a.txt", "a.txt"},
+        {"ASCII case", "pic\\kot.jpg", "PIC\\KOT.JPG"},
+        {"Polish case", "std\\_głośnik.bmp"_pl, "STD\\_GŁOŚNIK.BMP"_pl},
+    };
+    for (const Case& c : cases) {
+        CResDatWriter w;
+        w.Add(c.first, rkUnknown, B("1"));
+        EXPECT_THROW(w.Add(c.second, rkUnknown, B("2")), EResDatWrite) << c.what;
+        EXPECT_EQ(w.Items().size(), 1u) << c.what;
+    }
+}
+
+TEST(ResDatWriter, UnwritablePathRaises) {
+    CResDatWriter w;
+    w.Add("a.txt", rkText, B("x"));
+    TempDir dir;
+    EXPECT_THROW(w.WriteToFile(dir.File("missing/folder/a.dat")), EResDatWrite);
+    EXPECT_THROW(w.WriteToFile(dir.File("")), EResDatWrite); // a folder
+}
+
+TEST(ResDatWriter, EmptyArchive) {
+    CResDatWriter w;
+    EXPECT_EQ(w.Build(), (Bytes{0, 0, 0, 0}));
+}
+
+} // namespace
