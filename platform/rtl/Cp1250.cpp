@@ -65,9 +65,31 @@ AnsiString Utf8ToCp1250(std::string_view utf8) {
 }
 
 std::string Cp1250ToUtf8(std::string_view cp1250) {
-  std::string out;
-  out.reserve(cp1250.size() + cp1250.size() / 4);
-  for (char c : cp1250) AppendUtf8(out, Cp1250ToCodePoint(static_cast<unsigned char>(c)));
+  // Each byte's UTF-8 form, made once: this runs for every text that is drawn.
+  struct Forward {
+    char bytes[256][3];
+    unsigned char length[256];
+    Forward() {
+      for (int b = 0; b < 256; ++b) {
+        std::string u;
+        AppendUtf8(u, Cp1250ToCodePoint(static_cast<unsigned char>(b)));
+        length[b] = static_cast<unsigned char>(u.size());
+        for (std::size_t k = 0; k < u.size(); ++k) bytes[b][k] = u[k];
+      }
+    }
+  };
+  static const Forward table;
+  std::string out(cp1250.size() * 3, '\0');
+  std::size_t n = 0;
+  for (char c : cp1250) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b < 0x80) {
+      out[n++] = c;
+      continue;
+    }
+    for (unsigned k = 0; k < table.length[b]; ++k) out[n++] = table.bytes[b][k];
+  }
+  out.resize(n);
   return out;
 }
 
