@@ -44,7 +44,8 @@ TEST(StringPool, CopyAddsAReferenceAndTheLastReleaseFrees) {
       EXPECT_EQ(b.Handle(), handle);
       EXPECT_EQ(c.Handle(), handle);
       EXPECT_EQ(StringPool::RefCount(handle), 3u);
-      c = c;  // self-assignment keeps the count
+      PoolString& same = c;
+      c = same;  // self-assignment keeps the count
       EXPECT_EQ(StringPool::RefCount(handle), 3u);
     }
     EXPECT_EQ(StringPool::RefCount(handle), 1u);
@@ -104,7 +105,7 @@ TEST(StringPool, TextReferencesStayValidWhileThePoolGrows) {
   PoolString first("first");
   const AnsiString& ref = first.Text();
   std::vector<PoolString> many;
-  for (int i = 0; i < 10000; ++i) many.emplace_back("s" + std::to_string(i));
+  for (int i = 0; i < 10000; ++i) many.emplace_back(AnsiString("s").append(std::to_string(i)));
   EXPECT_EQ(ref, "first");
   EXPECT_EQ(many[9999].Text(), "s9999");
   EXPECT_TRUE(PoolString("x") == PoolString("x"));
