@@ -100,7 +100,7 @@ public:
     virtual void StartSound(std::vector<uint8_t> waveImage) = 0;
     // Complete when it returns.
     virtual void StopSound() = 0;
-    // The system's default sound, for bytes that are not a playable wave.
+    // The system's default sound, for bytes that are not a playable wave; ends the one playing.
     virtual void DefaultSound(size_t bytes, uint64_t hash) = 0;
 
     virtual TSize ScreenSize() const = 0;
@@ -108,6 +108,10 @@ public:
     // Something needs painting; `now` asks for it before the next wait (Repaint).
     virtual void Invalidate(bool now) {}
 };
+
+// A modal message box through the message box sink (platform/win/Windows.h) when one is set,
+// else the backend. Returns the ID* chosen.
+int RunMessageBox(DialogKind kind, const AnsiString& text, const AnsiString& caption, unsigned style);
 
 // The backend of the process. When none was installed, a headless backend is made on first
 // use (tools and tests run without a screen).

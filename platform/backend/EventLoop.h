@@ -6,8 +6,16 @@
 //      stopping at the next timer, or run the host's idle hook).
 // State (forms, focus, the modal stack, timers) is the process's, inside the platform library.
 #include "platform/backend/Backend.h"
+#include "platform/rtl/SysUtils.h"
 
 namespace platform {
+
+// A loop waited for input that can never come (a headless script ended while a form was
+// waiting for the user).
+class ELoopStarved : public Exception {
+public:
+    using Exception::Exception;
+};
 
 enum class StepResult { Input, Timer, Waited, Starved };
 
@@ -19,6 +27,11 @@ void ProcessPending();
 void DispatchInput(const InputEvent& event);
 // Nesting depth of running loops (Run, ShowModal ...), 0 outside any.
 int LoopDepth();
+
+// The process's one terminate flag (TApplication::Terminate): ends Run and every modal loop.
+bool TerminateRequested();
+void RequestTerminate();
+void ClearTerminate();
 
 // RAII marker of a running loop, for LoopDepth.
 class LoopScope {

@@ -6,24 +6,19 @@
 //
 // The host feeds its script through the idle hook: every event loop (the application's and
 // each modal one) calls it when no input is queued and no time advance is pending. The hook
-// may queue input, request an advance, inspect forms and print. When it returns Finished (or
-// when there is no hook), a loop that would wait ends with ELoopStarved instead of spinning;
+// may queue input, request an advance, inspect forms and print; it must cope with being called
+// again from a loop nested inside something it triggered. When it returns Finished (or when
+// there is no hook), a loop that would wait ends with ELoopStarved instead of spinning;
 // Application->Run returns quietly instead.
 #include <deque>
 #include <functional>
 
 #include "platform/backend/Backend.h"
-#include "platform/rtl/SysUtils.h"
+#include "platform/backend/EventLoop.h"
 
 namespace platform {
 
 class VirtualClock;
-
-// A loop waited for input that can never come.
-class ELoopStarved : public Exception {
-public:
-    using Exception::Exception;
-};
 
 class HeadlessBackend : public Backend {
 public:
@@ -33,9 +28,9 @@ public:
     };
     using IdleHook = std::function<IdleResult()>;
 
-    // Uses `clock` for time (installed as the process clock); null makes a virtual clock
-    // starting at 10:00 of the real date.
-    explicit HeadlessBackend(std::shared_ptr<VirtualClock> clock = nullptr);
+    // Runs on the installed process clock (platform/rtl/Clock.h) when that is a virtual one;
+    // otherwise installs a virtual clock starting at 10:00 of the real date.
+    HeadlessBackend();
     ~HeadlessBackend() override;
     const char* Name() const override { return "headless"; }
 
@@ -73,7 +68,8 @@ public:
     bool AdvancePending() const { return m_advanceTarget.has_value(); }
     std::optional<int64_t> AdvanceTarget() const { return m_advanceTarget; }
     int64_t NowMs() const;
-    VirtualClock& Clock() { return *m_clock; }
+    // The installed virtual clock; EInvalidOperation when another clock was installed since.
+    VirtualClock& Clock() const;
 
     void SetIdleHook(IdleHook hook) { m_idleHook = std::move(hook); }
     // A loop spinning on the idle hook without any input, advance or tick in between ends
@@ -109,7 +105,6 @@ public:
     void Invalidate(bool now) override { m_paintPending = true; }
 
 private:
-    std::shared_ptr<VirtualClock> m_clock;
     std::deque<InputEvent> m_queue;
     std::optional<int64_t> m_advanceTarget;
     IdleHook m_idleHook;
@@ -125,6 +120,6 @@ private:
 };
 
 // Installs a fresh headless backend as the process's backend and returns it.
-HeadlessBackend& UseHeadlessBackend(std::shared_ptr<VirtualClock> clock = nullptr);
+HeadlessBackend& UseHeadlessBackend();
 
 } // namespace platform

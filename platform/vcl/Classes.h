@@ -33,7 +33,7 @@ public:
     // Run by Free before the destructor chain.
     virtual void BeforeDestruction() {}
 
-    // BeforeDestruction, then delete. Safe on null.
+    // BeforeDestruction, then delete. Use FreeAndNil for a pointer that may be null.
     void Free();
 
     // Type test: derived classes included.

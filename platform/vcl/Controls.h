@@ -194,10 +194,12 @@ protected:
 
 private:
     friend class TWinControl;
+    friend class TCustomForm;
     void FontValuesChanged();
     void InheritFromParent();          // ParentFont/ParentColor/ParentShowHint from m_parent
     void ParentFontChanged(const TFont& font);
     void ParentColorChanged(TColor color);
+    void ParentShowHintChanged(bool value);
 
     int m_left = 0, m_top = 0, m_width = 0, m_height = 0;
     int m_lastClientWidth = 0, m_lastClientHeight = 0;
@@ -294,6 +296,8 @@ private:
     friend class TControl;
     friend class TCustomForm;
     void RaiseChild(TControl* child, bool toFront);
+    void AttachChild(TControl* control);
+    void DetachChild(TControl* control);
 
     std::vector<TControl*> m_controls;  // z-order, bottom first (graphic and windowed mixed)
     std::vector<TWinControl*> m_tabList; // windowed children in tab order

@@ -143,6 +143,7 @@ private:
     bool m_inFocusMove = false;
     TControl* m_defaultButton = nullptr;
     TControl* m_cancelButton = nullptr;
+    std::shared_ptr<bool> m_alive; // false once destroyed, for loops that outlive a handler
     friend struct FormsInternal;
 };
 
@@ -177,9 +178,11 @@ public:
     T* CreateForm()
     {
         T* form = NewComponent<T>(this);
-        if (!m_mainForm) m_mainForm = form;
+        AdoptMainForm(form);
         return form;
     }
+    // Makes `form` the main form when there is none yet.
+    void AdoptMainForm(TCustomForm* form);
 
     // Runs the event loop until Terminate, or until the main form is closed. An exception
     // from a handler is shown with ShowException and the loop goes on. Ends (no error) when
@@ -255,5 +258,15 @@ std::vector<TCustomForm*> ModalForms();
 TWinControl* FocusedControl();
 // Whether `object` is a control or form that still exists (queued input uses this).
 bool ControlAlive(const TControl* control);
+
+namespace detail {
+// Bookkeeping between controls and forms inside the platform library.
+void RegisterControl(TControl* control);
+void UnregisterControl(TControl* control);
+// `control` (and what it contains) leaves `form`: focus, default and cancel buttons forget it.
+void ControlLeavingForm(TCustomForm* form, TControl* control);
+// Frees forms whose Release was called, outside every handler of theirs.
+void ProcessReleases();
+} // namespace detail
 
 } // namespace platform

@@ -43,5 +43,7 @@ namespace platform {
 std::optional<int64_t> NextTimerDue();
 // Fires the earliest timer due at or before the clock's time; false when none is due.
 bool FireDueTimer();
+// Starts the period of every running timer anew from the clock's time (after a new clock).
+void RestartTimers();
 
 } // namespace platform
