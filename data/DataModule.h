@@ -1,0 +1,95 @@
+#pragma once
+// The module's one non-visual object: the exercise material, the settings read from the
+// settings panel, the level records of a session and its results, and the archive through
+// which every text, picture and sound is reached.
+#include <cstdint>
+#include <vector>
+
+#include "archive/ResDatFile.h"
+#include "data/SngQuest.h"
+#include "data/TrainingLevel.h"
+#include "plugin/HostRecords.h"
+#include "platform/vcl/Forms.h"
+
+class TQuimbelPanelForm;
+
+class TQuimbelData : public TDataModule {
+public:
+    // Opens base + "kyr_Quimbel.dat", prepares the log folder and loads the material
+    // (DataCreate, after construction). Failures go to `error`, never raised.
+    TQuimbelData(TComponent* owner, const AnsiString& baseFolder);
+    // The archive by its bare name, relative to the current folder; the log is not prepared.
+    explicit TQuimbelData(TComponent* owner);
+
+    void DataCreate(TObject* Sender);
+    int LoadMaterial();    // 0 loaded, 1 failed
+    void CheckResources(); // logs the media missing from the archive
+
+    // ---- Settings (the panel's controls are their store)
+    void SettingsFromPanel();
+    void SettingsToPanel();
+
+    // ---- Levels and tasks
+    void ResetSession();
+    void StartTraining();
+    int NextTask(SngQuest& task);     // 1 handed out, 0 none left, -1 no such group
+    int RecordResult(SngQuest& task); // 1 go on, 0 after a break-off, -1 no such group
+    int AdaptLevel();                 // 1 playing may go on, 0 not
+    TDateTime TrainingDuration() const;
+
+    // ---- Results
+    void EndSession();
+    void SessionSummary(TRN_RESULTS& results);
+    void CurrentResults(TRN_RESULTS& results);
+
+    // The settings form whose controls hold the settings; set once it exists.
+    TQuimbelPanelForm* panelForm = nullptr;
+
+    QuestSet material;
+    std::vector<TrainingLevel> history;
+    TrainingLevel current;
+    RESDATFILE archive;
+    std::vector<AnsiString> soundNames;
+    std::vector<AnsiString> pictureNames;
+
+    // The settings record.
+    int32_t group = 0;
+    int32_t levels[4] = {};
+    int32_t trainingMinutes = 0;
+    int32_t reactionSeconds = 0;
+    int32_t namingPresentations = 0;
+    int32_t repeatingPresentations = 0;
+    int32_t minTasks = 0;
+    uint8_t analysis = 0;
+    uint8_t form = 0; // 0 naming, 1 repeating
+    uint8_t mode = 0; // 0 supervised, 1 independent
+    uint8_t reactionCheck = 0;
+    int32_t lowerThreshold = 0;
+    int32_t upperThreshold = 0;
+    uint8_t keyboard = 0;
+    uint8_t panelInput = 0;
+    uint8_t mouse = 0;
+    uint8_t touch = 0;
+    uint8_t visualFeedback = 0;
+    uint8_t auditoryFeedback = 0;
+    uint8_t firstLetter = 0;
+    uint8_t firstSyllable = 0;
+    uint8_t soundPresentation = 0;
+    uint8_t levelChangeInfo = 0;
+    int32_t infoMode = 0;
+    int32_t pace = 0;
+
+    TResultsCallback callback = nullptr;
+    int32_t error = 0; // 0 ready, -1 archive not opened, 1 material not loaded
+    char levelChange = 0; // 'C', 'N', 'P', or 0
+    int32_t hostArg1 = 0;
+    int32_t hostArg2 = 0;
+
+private:
+    TQuimbelData(TComponent* owner, const AnsiString& archivePath, bool prepareLog);
+    // The common summing step over a list of level records.
+    void SumRecords(std::vector<TrainingLevel>& records, TRN_RESULTS& results, float& reactionSum);
+    AnsiString PropertiesText() const;
+    // The level of the item at taskIndex, or the level record's own when it lies outside.
+    int32_t LevelAt(int32_t index) const;
+};
