@@ -111,6 +111,7 @@ bool CreateDir(const AnsiString& directory) {
 }
 
 bool ForceDirectories(const AnsiString& directory) {
+  if (DirectoryExists(directory)) return true;  // also the root, which has no name to strip
   const AnsiString dir = ExcludeTrailingPathDelimiter(directory);
   if (dir.empty()) return false;
   if (DirectoryExists(dir)) return true;

@@ -51,6 +51,9 @@ TEST_F(Files, FoldersAndFilesWithBackslashesAndPolishNames) {
   EXPECT_TRUE(fs::is_directory(m_root / "a" / "b" / "c"));
   EXPECT_TRUE(ForceDirectories(Base() + "a\\b"));
   EXPECT_FALSE(ForceDirectories(""));
+  EXPECT_TRUE(ForceDirectories("/"));
+  Touch(m_root / "file");
+  EXPECT_FALSE(ForceDirectories(Base() + "file\\sub")) << "a file is in the way";
 
   const AnsiString name = dir + "\\" + "Żółw.txt"_pl;
   FILE* f = platform::OpenFile(name, "wb");
