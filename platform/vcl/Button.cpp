@@ -1,0 +1,125 @@
+// TButton.
+#include "platform/vcl/Button.h"
+
+#include "platform/vcl/Canvas.h"
+#include "platform/vcl/ControlPaint.h"
+#include "platform/vcl/Forms.h"
+#include "platform/win/Windows.h"
+
+TButton::TButton(TComponent* owner) : TWinControl(owner) {
+    SetBounds(0, 0, 75, 25);
+    SetTabStop(true);
+}
+
+TButton::~TButton() {
+    // Leave the parent while still a windowed control, so that it drops us from its tab order too.
+    if (Parent()) SetParent(nullptr);
+}
+
+void TButton::SetDefault(bool value) {
+    if (value == m_default) return;
+    m_default = value;
+    Register();
+    Invalidate();
+}
+
+void TButton::SetCancel(bool value) {
+    if (value == m_cancel) return;
+    m_cancel = value;
+    Register();
+}
+
+// The form forgets a button by itself when the button leaves it or is destroyed; here the
+// button only tells its current form what it is.
+void TButton::Register() {
+    TCustomForm* form = Destroying() ? nullptr : ParentForm();
+    if (!form) return;
+    if (m_default) form->SetDefaultButton(this);
+    else if (form->DefaultButton() == this) form->SetDefaultButton(nullptr);
+    if (m_cancel) form->SetCancelButton(this);
+    else if (form->CancelButton() == this) form->SetCancelButton(nullptr);
+}
+
+void TButton::ParentChanged() {
+    TWinControl::ParentChanged();
+    if (m_default || m_cancel) Register();
+}
+
+char TButton::Accelerator() const { return platform::AcceleratorKey(Caption()); }
+
+void TButton::Click() {
+    if (TCustomForm* form = ParentForm()) form->SetModalResult(m_modalResult);
+    TWinControl::Click();
+}
+
+bool TButton::WantsKey(WORD key) const { return key == VK_RETURN; }
+
+void TButton::KeyDown(WORD& key, TShiftState shift) {
+    TWinControl::KeyDown(key, shift);
+    if (key == VK_SPACE) {
+        m_spaceDown = true;
+        m_pressed = true;
+        Invalidate();
+    } else if (key == VK_RETURN && InputEnabled()) {
+        // Enter clicks the focused button itself, default or not.
+        key = 0;
+        Click();
+    }
+}
+
+void TButton::KeyUp(WORD& key, TShiftState shift) {
+    TWinControl::KeyUp(key, shift);
+    if (key == VK_SPACE && m_spaceDown) {
+        m_spaceDown = false;
+        m_pressed = false;
+        Invalidate();
+        if (InputEnabled()) Click();
+    }
+}
+
+void TButton::DoExit() {
+    if (m_spaceDown || m_pressed) {
+        m_spaceDown = false;
+        m_pressed = false;
+        Invalidate();
+    }
+    TWinControl::DoExit();
+}
+
+void TButton::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+    if (button == mbLeft) {
+        m_pressed = true;
+        Invalidate();
+    }
+    TWinControl::MouseDown(button, shift, x, y);
+}
+
+void TButton::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
+    if (button == mbLeft && m_pressed) {
+        m_pressed = false;
+        Invalidate();
+    }
+    TWinControl::MouseUp(button, shift, x, y);
+}
+
+void TButton::Paint(TCanvas& canvas) {
+    TRect rect{0, 0, Width(), Height()};
+    const bool focused = Focused();
+    if (m_default || focused) platform::Frame3D(canvas, rect, clBlack, clBlack, 1);
+    platform::DrawButtonBorder(canvas, rect, m_pressed);
+    canvas.Brush()->SetStyle(bsSolid);
+    canvas.Brush()->SetColor(clBtnFace);
+    canvas.FillRect(rect);
+
+    canvas.Font()->Assign(*Font());
+    if (!Enabled()) canvas.Font()->SetColor(clGrayText);
+    const TSize text = platform::MeasureCaption(*Font(), Caption(), true);
+    const int shift = m_pressed ? 1 : 0;
+    const int x = (Width() - text.cx) / 2 + shift;
+    const int y = (Height() - text.cy) / 2 + shift;
+    platform::DrawCaption(canvas, x, y, Caption(), true);
+    if (focused) {
+        canvas.Brush()->SetColor(clGrayText);
+        canvas.FrameRect(TRect{rect.Left + 2, rect.Top + 2, rect.Right - 2, rect.Bottom - 2});
+    }
+}

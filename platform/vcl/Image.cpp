@@ -1,0 +1,79 @@
+// TImage.
+#include "platform/vcl/Image.h"
+
+#include <algorithm>
+
+#include "platform/vcl/Canvas.h"
+
+TImage::TImage(TComponent* owner) : TGraphicControl(owner) {
+    SetBounds(0, 0, 105, 105);
+    m_picture.OnChange = [this](TObject*) { PictureChanged(); };
+}
+
+TImage::~TImage() { m_picture.OnChange = nullptr; }
+
+void TImage::SetPicture(const TPicture* picture) {
+    if (picture) m_picture.Assign(*picture);
+    else m_picture.SetGraphic(nullptr);
+}
+
+void TImage::SetStretch(bool value) {
+    if (value == m_stretch) return;
+    m_stretch = value;
+    Invalidate();
+}
+
+void TImage::SetCenter(bool value) {
+    if (value == m_center) return;
+    m_center = value;
+    Invalidate();
+}
+
+void TImage::SetProportional(bool value) {
+    if (value == m_proportional) return;
+    m_proportional = value;
+    Invalidate();
+}
+
+void TImage::SetAutoSize(bool value) {
+    if (value == m_autoSize) return;
+    m_autoSize = value;
+    if (m_autoSize && !m_picture.Empty()) SetBounds(Left(), Top(), m_picture.Width(), m_picture.Height());
+}
+
+void TImage::PictureChanged() {
+    if (m_autoSize && !m_picture.Empty()) SetBounds(Left(), Top(), m_picture.Width(), m_picture.Height());
+    Invalidate();
+}
+
+TRect TImage::DestRect() const {
+    const int pw = m_picture.Width(), ph = m_picture.Height();
+    if (m_picture.Empty()) return TRect{};
+    const int cw = ClientWidth(), ch = ClientHeight();
+    int w = pw, h = ph;
+    if (m_stretch) {
+        w = cw;
+        h = ch;
+    } else if (m_proportional && (pw > cw || ph > ch) && cw > 0 && ch > 0) {
+        // Scale down to fit, keeping the aspect (64-bit: no overflow for the largest pictures).
+        if (int64_t{cw} * ph > int64_t{ch} * pw) {
+            h = ch;
+            w = static_cast<int>(int64_t{ch} * pw / ph);
+        } else {
+            w = cw;
+            h = static_cast<int>(int64_t{cw} * ph / pw);
+        }
+    }
+    int x = 0, y = 0;
+    if (!m_stretch && m_center) {
+        x = (cw - w) / 2;
+        y = (ch - h) / 2;
+    }
+    return TRect{x, y, x + w, y + h};
+}
+
+void TImage::Paint(TCanvas& canvas) {
+    const TGraphic* graphic = m_picture.Graphic();
+    if (graphic == nullptr || graphic->Empty()) return;
+    graphic->Draw(canvas, DestRect());
+}

@@ -1,0 +1,43 @@
+#pragma once
+// Shows a picture: at its own size from the top-left, centred, or stretched to the control
+// (aspect not kept). Loading a new graphic into the picture repaints the image.
+#include "platform/vcl/Controls.h"
+#include "platform/vcl/Picture.h"
+
+class TImage : public TGraphicControl {
+public:
+    // 105 x 105, empty picture, not stretched, not centred, not auto-sized.
+    explicit TImage(TComponent* owner);
+    ~TImage() override;
+
+    // Owned by the image.
+    TPicture* Picture() { return &m_picture; }
+    const TPicture* Picture() const { return &m_picture; }
+    // Copies the picture's graphic (TPicture::Assign).
+    void SetPicture(const TPicture* picture);
+
+    // Stretch wins over Center; Proportional scales down (never up) keeping the aspect.
+    bool Stretch() const { return m_stretch; }
+    void SetStretch(bool value);
+    bool Center() const { return m_center; }
+    void SetCenter(bool value);
+    bool Proportional() const { return m_proportional; }
+    void SetProportional(bool value);
+    // On: the control takes the picture's size whenever the picture changes.
+    bool AutoSize() const { return m_autoSize; }
+    void SetAutoSize(bool value);
+
+    // Where the picture is drawn, in client coordinates; empty when there is nothing to draw.
+    TRect DestRect() const;
+
+    void Paint(TCanvas& canvas) override;
+
+private:
+    void PictureChanged();
+
+    TPicture m_picture;
+    bool m_stretch = false;
+    bool m_center = false;
+    bool m_proportional = false;
+    bool m_autoSize = false;
+};

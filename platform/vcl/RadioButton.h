@@ -1,0 +1,43 @@
+#pragma once
+// A radio button. Checking it (from code, or by a user click on an unchecked one) unchecks
+// every other radio button of the same parent without running their OnClick, then runs its
+// own OnClick. Unchecking from code runs nothing; clicking a checked one does nothing.
+#include "platform/vcl/CheckBox.h"
+#include "platform/vcl/Controls.h"
+
+class TRadioButton : public TWinControl {
+public:
+    // 113 x 17, unchecked, a tab stop.
+    explicit TRadioButton(TComponent* owner);
+    ~TRadioButton() override;
+
+    bool Checked() const { return m_checked; }
+    // The one place OnClick is fired from: after checking (never after unchecking).
+    void SetChecked(bool checked);
+
+    TAlignment Alignment() const { return m_alignment; }
+    void SetAlignment(TAlignment alignment);
+
+    // A click, by the user or from code: checks an unchecked button; nothing on a checked one.
+    void Click() override;
+
+    std::optional<bool> CheckedState() const override { return m_checked; }
+    bool TakesFocusOnClick() const override { return true; }
+
+    void Paint(TCanvas& canvas) override;
+
+    void KeyDown(WORD& key, TShiftState shift) override;
+    void KeyUp(WORD& key, TShiftState shift) override;
+
+protected:
+    void TextChanged() override { Invalidate(); }
+    void FontChanged() override { Invalidate(); }
+    void ColorChanged() override { Invalidate(); }
+    void EnabledChanged() override { Invalidate(); }
+    void DoExit() override;
+
+private:
+    bool m_checked = false;
+    TAlignment m_alignment = taRightJustify;
+    bool m_spaceDown = false;
+};
