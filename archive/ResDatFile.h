@@ -46,6 +46,7 @@ struct FILEENTRY {
 
     // A kind of rkUnknown (255) is derived from the name's extension; any other is kept.
     FILEENTRY(const AnsiString& name, uint8_t kind, int32_t offset, int32_t size);
+    FILEENTRY(AnsiString&& name, uint8_t kind, int32_t offset, int32_t size);
 };
 
 // The directory, sorted ascending by name (ordinal: unsigned bytes, a prefix first).
@@ -123,6 +124,8 @@ public:
 
 private:
     bool readDirectory();
+    void sortDirectory();
+    int compareAt(size_t index, uint64_t key, const char* name, size_t length) const;
     void stopOwnSound();
 
     // The reader whose sound buffer the sound that plays came from, if any.
@@ -133,6 +136,12 @@ private:
     std::FILE* m_file = nullptr;
     int32_t m_error = 0;
     TMemoryStream* m_soundBuffer = nullptr;
+
+    // The lookup's fast path: the bytes every name begins with, and per entry (in directory
+    // order) the 8 bytes after them as a big-endian number, so that most comparisons are one
+    // integer comparison.
+    AnsiString m_commonPrefix;
+    std::vector<uint64_t> m_keys;
 
     int64_t m_fileSize = 0;
     int32_t m_declaredCount = 0;

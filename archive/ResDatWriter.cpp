@@ -45,11 +45,19 @@ std::vector<uint8_t> CResDatWriter::Build() const {
     if (total > std::numeric_limits<int32_t>::max())
         throw EResDatWrite("archive of " + std::to_string(total) + " bytes is beyond the 2 GiB the format addresses");
 
+    std::vector<std::pair<AnsiString, const Item*>> byName;
+    for (const Item& item : m_items) byName.emplace_back(AnsiLowerCase(item.name), &item);
+    std::sort(byName.begin(), byName.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; }); // names are unique
+    std::vector<const Item*> sorted;
+    for (const auto& entry : byName) sorted.push_back(entry.second);
+
     std::vector<uint8_t> out;
     out.reserve(size_t(total));
     Put32(out, uint32_t(m_items.size()));
     int64_t offset = directory;
-    for (const Item& item : m_items) {
+    for (const Item* p : sorted) {
+        const Item& item = *p;
         Put32(out, 0); // reserved
         out.insert(out.end(), item.name.begin(), item.name.end());
         out.push_back(0);
@@ -58,7 +66,7 @@ std::vector<uint8_t> CResDatWriter::Build() const {
         Put32(out, item.kind);
         offset += int64_t(item.bytes.size());
     }
-    for (const Item& item : m_items) out.insert(out.end(), item.bytes.begin(), item.bytes.end());
+    for (const Item* item : sorted) out.insert(out.end(), item->bytes.begin(), item->bytes.end());
     return out;
 }
 

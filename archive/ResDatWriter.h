@@ -28,8 +28,9 @@ public:
     // Bytes the count and the records take: must not exceed RESDATFILE::kDirectoryWindow.
     int64_t DirectorySize() const;
 
-    // The whole archive: count, the records in the order added, then the data in the same
-    // order. Reserved fields are 0. Raises EResDatWrite when the directory does not fit the
+    // The whole archive: count, the records sorted as the reader sorts them (ordinally by
+    // lower-cased name, so that opening needs no sort), then the data in the same order.
+    // Reserved fields are 0. Raises EResDatWrite when the directory does not fit the
     // reader's window or an offset would not fit 31 bits.
     std::vector<uint8_t> Build() const;
     // Build() written to path (a Windows-1250 path, as the reader takes it); raises

@@ -10,6 +10,7 @@
 
 #include "archive/ResDatFile.h"
 #include "platform/rtl/Cp1250.h"
+#include "platform/rtl/SysUtils.h"
 #include "tests/archive/ArchiveFixture.h"
 
 namespace {
@@ -49,6 +50,26 @@ TEST(ResDatFile, LookupIgnoresCaseIncludingPolishLetters) {
         EXPECT_EQ(bytes, c.expectedContent) << c.request;
     }
     EXPECT_EQ(r.entry(r.findEntry("PIC\\ŻÓŁW.JPG"_pl)).name, "pic\\żółw.jpg"_pl); // stored lower-cased
+}
+
+// Every byte a name may hold is lower-cased as AnsiLowerCase does it, and found again from
+// its upper-cased form.
+TEST(ResDatFile, EveryByteIsLowerCasedAsTheCodePageSays) {
+    std::vector<std::string> names, contents;
+    for (int b = 1; b < 256; ++b) {
+        names.push_back(std::string("k") + char(b));
+        contents.push_back(std::to_string(b));
+    }
+    TempDir dir;
+    RESDATFILE r(dir.Write("a.dat", Archive(names, contents)));
+    ASSERT_EQ(r.count(), 255);
+    for (size_t i = 0; i < names.size(); ++i) {
+        for (const AnsiString& request : {names[i], AnsiUpperCase(names[i]), AnsiLowerCase(names[i])}) {
+            const int index = r.findEntry(request);
+            ASSERT_GE(index, 0) << i + 1;
+            EXPECT_EQ(r.entry(index).name, AnsiLowerCase(names[i])) << i + 1;
+        }
+    }
 }
 
 TEST(ResDatFile, RecordsInAnyOrderAreSortedAndFound) {

@@ -29,6 +29,26 @@ TEST(ResDatWriter, LayoutOfOneEntry) {
     EXPECT_EQ(w.Build(), expected);
 }
 
+// Records go out in the reader's order, so that opening finds them sorted already; each
+// record's data follow in the same order.
+TEST(ResDatWriter, RecordsAreWrittenInTheReadersOrder) {
+    CResDatWriter w;
+    const std::vector<std::string> added = {"b.txt", "Ą.txt"_pl, "A.txt", "ł.txt"_pl, "ab.txt", "Z.txt"};
+    for (const std::string& name : added) w.Add(name, rkText, B(name));
+    const Bytes image = w.Build();
+    std::vector<std::string> written;
+    size_t at = 4, expectedOffset = size_t(w.DirectorySize());
+    for (size_t i = 0; i < added.size(); ++i) {
+        const char* name = reinterpret_cast<const char*>(image.data() + at + 4);
+        written.push_back(name);
+        at += 4 + written.back().size() + 1;
+        EXPECT_EQ(image[at] | image[at + 1] << 8, int(expectedOffset)) << name;
+        expectedOffset += written.back().size();
+        at += 12;
+    }
+    EXPECT_EQ(written, (std::vector<std::string>{"A.txt", "ab.txt", "b.txt", "Z.txt", "ł.txt"_pl, "Ą.txt"_pl}));
+}
+
 TEST(ResDatWriter, RoundTripThroughTheReader) {
     CResDatWriter w;
     const std::vector<std::tuple<std::string, uint8_t, std::string, uint8_t>> items = {
