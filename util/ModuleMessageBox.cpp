@@ -1,9 +1,8 @@
 #include "util/ModuleMessageBox.h"
 
-#include <cstdio>
 #include <utility>
 
-#include "platform/rtl/Cp1250.h"
+#include "platform/win/Windows.h"
 
 namespace {
 
@@ -19,8 +18,7 @@ void ModuleMessageBox(const AnsiString& text, const AnsiString& caption) {
         Hook()(text, caption);
         return;
     }
-    std::fprintf(stderr, "[%s] %s\n", platform::Cp1250ToUtf8(caption).c_str(),
-                 platform::Cp1250ToUtf8(text).c_str());
+    MessageBoxA(nullptr, text.c_str(), caption.c_str(), MB_OK);
 }
 
 TModuleMessageBoxHook SetModuleMessageBoxHook(TModuleMessageBoxHook hook) {
