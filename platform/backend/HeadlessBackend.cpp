@@ -70,7 +70,6 @@ int64_t HeadlessBackend::NowMs() const { return CurrentClock().ElapsedMs(); }
 
 void HeadlessBackend::QueueKey(WORD key, char ch, TShiftState shift, int repeats)
 {
-    if (key >= 'a' && key <= 'z') key = static_cast<WORD>(key - 'a' + 'A');
     for (int i = 0; i < std::max(1, repeats); ++i) {
         InputEvent down;
         down.kind = InputEvent::Kind::KeyDown;

@@ -37,7 +37,8 @@ public:
     // ---- Script input
     // A key stroke: key-down, the character's key-press when `ch` is not 0, key-up.
     // `repeats` > 1 sends further key-downs (and key-presses) before the key-up, as a held key.
-    // Letters are sent with their upper-case code: QueueKey('t', 't') gives KeyDown 'T'.
+    // `key` is a virtual-key code: letters are their upper-case codes, QueueKey('T', 't') for a
+    // small t ('a'..'z' as codes are the numeric pad and function keys: 'k' is VK_ADD).
     void QueueKey(WORD key, char ch = 0, TShiftState shift = {}, int repeats = 1);
     // A character typed: the key code derived from it (letters upper-cased, digits, space,
     // Enter #13, Esc #27, Tab #9, Backspace #8, '+' and '*' of the numeric pad).

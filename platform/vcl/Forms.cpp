@@ -242,6 +242,12 @@ void TCustomForm::FitToChildren()
     m_fitting = false;
 }
 
+void TCustomForm::SetBounds(int left, int top, int width, int height)
+{
+    TWinControl::SetBounds(left, top, width, height);
+    FitToChildren();
+}
+
 void TCustomForm::ChildChanged(TControl* child)
 {
     TWinControl::ChildChanged(child);

@@ -67,6 +67,8 @@ public:
     bool KeyPreview() const { return m_keyPreview; }
     void SetKeyPreview(bool value) { m_keyPreview = value; }
     TRect FrameInsets() const override;
+    // With AutoSize on, the size is fitted again after every change.
+    void SetBounds(int left, int top, int width, int height) override;
 
     // ---- Showing and closing
     void SetVisible(bool visible) override; // showing runs OnShow, hiding OnHide
