@@ -371,8 +371,10 @@ TEST_P(MalformedLineTest, IsSkippedReportedAndNeverBreaksTheNextLine) {
         EXPECT_TRUE(l.boxes.empty());
     }
     EXPECT_EQ(l.log.size(), c.logged ? 3u : 2u);
-    if (c.logged)
+    if (c.logged) {
+        ASSERT_EQ(l.log.size(), 3u);
         EXPECT_EQ(l.log[1].rfind("Pominięty wiersz materiału nr 1 (", 0), 0u) << l.log[1];
+    }
 }
 
 BadLineCase Bad(std::string line, MaterialProblem p, bool box = false, bool logged = true) {
