@@ -302,7 +302,8 @@ void MaterialLoader::ParseLine(int number, const AnsiString& line, QuestSet& mat
     if (IsBlank(line))
         return;
     if (line.size() > static_cast<size_t>(kMaterialMaxLineLength)) {
-        Reject(number, line, MaterialProblem::LineTooLong);
+        // Only the part a line may hold is kept: the report and the log stay bounded.
+        Reject(number, line.substr(0, kMaterialMaxLineLength), MaterialProblem::LineTooLong);
         return;
     }
 

@@ -8,7 +8,8 @@
 // C locale's white space only (space, \t, \n, \v, \f, \r).
 //
 // The material is outside input. What a line may not do, and what happens then:
-// - a line longer than 999 characters (without its line break) is rejected whole;
+// - a line longer than 999 characters (without its line break) is rejected whole (its note
+//   and log line keep the first 999 characters);
 // - fewer than six fields (code, level, count and three tokens, blank lines included) or a
 //   level or count that is not a number: skipped; a blank line is not reported;
 // - a number beyond 32 bits, an unknown group code, a negative gap count, more gap
@@ -64,7 +65,7 @@ enum class MaterialProblem {
 
 struct MaterialNote {
     int line = 0;          // 1-based line number in the material
-    AnsiString text;       // the line as read, without its line break
+    AnsiString text;       // the line as read, without its line break (at most 999 characters)
     MaterialProblem problem = MaterialProblem::TooFewFields;
 };
 

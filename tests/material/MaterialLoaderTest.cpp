@@ -357,7 +357,7 @@ TEST_P(MalformedLineTest, IsSkippedReportedAndNeverBreaksTheNextLine) {
         ASSERT_EQ(l.rejected.size(), 1u);
         EXPECT_EQ(l.rejected[0].problem, *c.rejected) << MaterialProblemText(l.rejected[0].problem);
         EXPECT_EQ(l.rejected[0].line, 1);
-        EXPECT_EQ(U(l.rejected[0].text), c.line);
+        EXPECT_EQ(U(l.rejected[0].text), c.line.substr(0, kMaterialMaxLineLength));
         EXPECT_EQ(l.ItemCount(), 1u);
         EXPECT_TRUE(l.sounds.size() == 2 && U(l.sounds[1]) == "wav\\quimp\\dobra_linia.wav");
     } else {
