@@ -193,9 +193,9 @@ void TComboBox::Paint(TCanvas& canvas) {
     if (!Enabled()) canvas.Font()->SetColor(clGrayText);
     const int y = rect.Top + (rect.Height() - canvas.TextHeight(" ")) / 2;
     if (Focused() && m_style == csDropDownList) {
-        canvas.Brush()->SetColor(clNavy);
+        canvas.Brush()->SetColor(platform::kHighlight);
         canvas.FillRect(TRect{textRect.Left + 1, textRect.Top + 1, textRect.Right - 1, textRect.Bottom - 1});
-        canvas.Font()->SetColor(clWhite);
+        canvas.Font()->SetColor(platform::kHighlightText);
     }
     canvas.Brush()->SetStyle(bsClear);
     canvas.TextRect(textRect, textRect.Left + 2, y, text);

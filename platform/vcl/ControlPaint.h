@@ -5,6 +5,10 @@
 
 namespace platform {
 
+// Selected text: the scheme's highlight and highlight-text colours.
+constexpr TColor kHighlight = clSystemColor | 0x0D;
+constexpr TColor kHighlightText = clSystemColor | 0x0E;
+
 // A caption as shown: "&Zastosuj" -> "Zastosuj" with the accelerator at 0; "&&" -> "&".
 // A lone '&' at the end is dropped.
 struct ShownCaption {

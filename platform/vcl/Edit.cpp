@@ -242,9 +242,9 @@ void TEdit::Paint(TCanvas& canvas) {
     if (m_selLength > 0) {
         const TRect sel{edge(m_selStart), y, edge(m_selStart + m_selLength), y + canvas.TextHeight(" ")};
         canvas.Brush()->SetStyle(bsSolid);
-        canvas.Brush()->SetColor(clNavy);
+        canvas.Brush()->SetColor(platform::kHighlight);
         canvas.FillRect(sel);
-        canvas.Font()->SetColor(clWhite);
+        canvas.Font()->SetColor(platform::kHighlightText);
         canvas.Brush()->SetStyle(bsClear);
         canvas.TextRect(sel, x, y, shown);
     } else {

@@ -2,6 +2,7 @@
 // TPicture::SetGraphic and change notification.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -14,13 +15,12 @@
 
 namespace {
 
-void Put16(std::vector<uint8_t>& v, size_t at, uint32_t x) {
-    v[at] = x & 0xFF;
-    v[at + 1] = (x >> 8) & 0xFF;
+void PutLE(std::vector<uint8_t>& v, size_t at, uint32_t x, size_t bytes) {
+    ASSERT_LE(at + bytes, v.size());
+    for (size_t i = 0; i < bytes; ++i) v.at(at + i) = static_cast<uint8_t>(x >> (8 * i));
 }
-void Put32(std::vector<uint8_t>& v, size_t at, uint32_t x) {
-    for (int i = 0; i < 4; ++i) v[at + i] = (x >> (8 * i)) & 0xFF;
-}
+void Put16(std::vector<uint8_t>& v, size_t at, uint32_t x) { PutLE(v, at, x, 2); }
+void Put32(std::vector<uint8_t>& v, size_t at, uint32_t x) { PutLE(v, at, x, 4); }
 
 // A 24-bit bottom-up bitmap, w x h, pixel (x, y) = colour(x, y) as 0xRRGGBB.
 std::vector<uint8_t> MakeBmp(int w, int h, uint32_t (*colour)(int, int)) {
@@ -98,8 +98,8 @@ TEST(Bitmap, LoadsPixelsTopRowFirst) {
 
 TEST(Bitmap, ReadsFromTheStreamsPosition) {
     const auto bmp = MakeBmp(2, 2, Checker);
-    std::vector<uint8_t> padded(5, 0xEE);
-    padded.insert(padded.end(), bmp.begin(), bmp.end());
+    std::vector<uint8_t> padded(5 + bmp.size(), 0xEE);
+    std::copy(bmp.begin(), bmp.end(), padded.begin() + 5);
     TMemoryStream s;
     Fill(s, padded);
     s.SetPosition(5);
