@@ -460,10 +460,8 @@ void CBasePanelCont::AddDialogButtons(TPanel* panel, TForm* form)
     form->SetBorderWidth(8);
     form->SetColor(clBtnFace);
 
-    delete BZastosuj;
-    BZastosuj = nullptr;
-    delete BAnuluj;
-    BAnuluj = nullptr;
+    FreeAndNil(BZastosuj);
+    FreeAndNil(BAnuluj);
 
     const int top = panel->Top() + panel->Height() + 8;
     auto button = [&](const char* caption, int left, TModalResult result) {

@@ -181,7 +181,7 @@ private:
     void CreateDeviceGroup(TPanel* panel, TComponent* owner, TColor groupColour);
 };
 
-// The first decimal digits-only reading of a trimmed entry; false for an empty text or any
-// character other than 0 to 9. Values too large for an int saturate, so they read as out of
-// range instead of overflowing.
+// Reads an entry made of the digits 0 to 9 only; false for an empty text or any other
+// character (a sign, a blank, a colon). Values too large for an int saturate at INT_MAX, so
+// that they are reported as out of range instead of overflowing.
 bool ReadPositiveDecimal(const AnsiString& text, int& value);

@@ -393,3 +393,74 @@ TEST_F(SettingsFormTest, AddingTheButtonsAgainReplacesThem)
     form->AddDialogButtons(form->Panel_Quimbel, nullptr);
     EXPECT_EQ(form->BZastosuj, apply);
 }
+
+// The base form with the rows this module leaves out: they follow one another below the four
+// numeric rows, and the group grows with them.
+TEST(BasePanelCont, OptionalRowsAndOtherFlags)
+{
+    platform::HeadlessBackend& backend = platform::UseHeadlessBackend();
+    TComponent owner(nullptr);
+    auto* form = new CBasePanelCont(&owner, true, true, false, true, false, true, false);
+    auto* panel = new TPanel(form);
+    panel->SetParent(form);
+    panel->SetBounds(0, 0, 608, 400);
+    const TColor before = panel->Color();
+    form->CreateBaseGroups(panel, &owner, form, true, clSkyBlue);
+
+    EXPECT_EQ(panel->Color(), before); // asked to keep its colour
+    // n = 8 rows: G = trunc(9.1 * 25) = 227, P = trunc(227 / 9.3) = 24.
+    EXPECT_EQ(form->PBasicGroup->Height(), 227);
+    EXPECT_EQ(form->PRegulacjaPoziomuTrudnosci->Top(), 400 - 135);
+    ASSERT_NE(form->LMinLiczbaZadan, nullptr);
+    EXPECT_EQ(form->LMinLiczbaZadan->Name(), "");
+    EXPECT_EQ(form->LMinLiczbaZadan->Top(), 5 * 24 + 5);
+    EXPECT_EQ(form->LMinLiczbaZadan->Width(), 160);
+    EXPECT_EQ(form->EMinLiczbaZadan->Top(), 5 * 24 + 5 + (15 - 21) / 2);
+    EXPECT_EQ(form->UDMinLiczbaZadan->Max(), 100);
+    EXPECT_EQ(form->LMinLiczbaZadan->Hint(), form->EMinLiczbaZadan->Hint());
+    EXPECT_EQ(form->CkLiczbaPowtPrez->Top(), 6 * 24 + 5);
+    EXPECT_TRUE(form->ELiczbaPowtPrez->ReadOnly());
+    EXPECT_EQ(form->UDLiczbaPowtPrez->Min(), 0);
+    EXPECT_EQ(form->UDLiczbaPowtPrez->Max(), 4);
+    EXPECT_EQ(form->LInfoPanel->Top(), 7 * 24 + 6);
+    EXPECT_EQ(form->LSzybkosc->Top(), 8 * 24 + 6);
+    EXPECT_LE(form->CBSzybkosc->Top() + form->CBSzybkosc->Height(), 227);
+
+    // The flags choose box or label per row.
+    struct Row {
+        TCheckBox* box;
+        TLabel* label;
+        bool boxShown;
+    } rows[] = {
+        {form->CkPoziom, form->LPoziom, false},
+        {form->CkCzasTreningu, form->LCzasTreningu, true},
+        {form->CkCzasReakcji, form->LCzasReakcji, false},
+        {form->CkLiczbaPoprawek, form->LLiczbaPoprawek, true},
+        {form->CkLiczbaPowtPrez, form->LLiczbaPowtPrez, false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.box->Name());
+        EXPECT_EQ(r.box->Visible(), r.boxShown);
+        EXPECT_EQ(r.label->Visible(), !r.boxShown);
+        EXPECT_EQ(r.label->Top(), r.box->Top());
+    }
+    // The error information group stays in the base form.
+    ASSERT_NE(form->RBDetekcja, nullptr);
+    EXPECT_TRUE(form->RBDetekcja->Checked());
+    EXPECT_EQ(form->RBAnaliza->Top(), 62 * 13 / 20);
+
+    // The minimum tasks edit is validated; the extra presentation edit is not.
+    form->Show();
+    backend.QueueFocus(form->EMinLiczbaZadan);
+    platform::ProcessPending();
+    form->EMinLiczbaZadan->SetText("0");
+    form->ELiczbaPowtPrez->SetText("x");
+    backend.QueueFocus(form->EPoziom);
+    platform::ProcessPending();
+    EXPECT_EQ(form->EMinLiczbaZadan->Text(), "1");
+    ASSERT_EQ(backend.Dialogs().size(), 1u);
+    EXPECT_EQ(platform::Cp1250ToUtf8(backend.Dialogs()[0].text),
+              "Wartość poza zakresem: 0.\nDopuszczalny zakres to: 1 - 100.");
+    EXPECT_EQ(form->ELiczbaPowtPrez->Text(), "x");
+    form->Hide();
+}
