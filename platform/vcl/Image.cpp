@@ -7,6 +7,7 @@
 
 TImage::TImage(TComponent* owner) : TGraphicControl(owner) {
     SetBounds(0, 0, 105, 105);
+    m_setCaptionFromName = false; // shows no text: a name must not become one
     m_picture.OnChange = [this](TObject*) { PictureChanged(); };
 }
 

@@ -7,6 +7,7 @@
 
 TShape::TShape(TComponent* owner) : TGraphicControl(owner) {
     SetBounds(0, 0, 65, 65);
+    m_setCaptionFromName = false; // shows no text: a name must not become one
     m_brush.OnChange = [this](TObject*) { Invalidate(); };
     m_pen.OnChange = [this](TObject*) { Invalidate(); };
 }

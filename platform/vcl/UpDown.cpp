@@ -9,7 +9,10 @@
 #include "platform/vcl/ControlPaint.h"
 #include "platform/vcl/Edit.h"
 
-TUpDown::TUpDown(TComponent* owner) : TWinControl(owner) { SetBounds(0, 0, 17, 24); }
+TUpDown::TUpDown(TComponent* owner) : TWinControl(owner) {
+    SetBounds(0, 0, 17, 24);
+    m_setCaptionFromName = false; // shows no text: a name must not become one
+}
 
 TUpDown::~TUpDown() {
     if (m_associate) {

@@ -11,6 +11,9 @@
 #include "platform/vcl/GroupBox.h"
 #include "platform/vcl/Panel.h"
 #include "platform/vcl/RadioButton.h"
+#include "platform/vcl/RadioGroup.h"
+#include "platform/vcl/Shape.h"
+#include "platform/vcl/UpDown.h"
 
 namespace {
 
@@ -127,6 +130,52 @@ TEST(GroupBox, ChildrenArePlacedFromItsTopLeftCorner) {
     g->SetBounds(8, 28, 176, 85);
     EXPECT_EQ(r->ClientToScreen(TPoint{0, 0}), g->ClientToScreen(TPoint{28, 18}));
     delete g;
+}
+
+} // namespace
+
+namespace {
+
+using RadioGroupInput = FormFixture;
+
+TEST_F(RadioGroupInput, ItemIndexChecksOneItemAndFollowsItemEdits) {
+    auto* group = Make<TRadioGroup>();
+    group->SetBounds(10, 10, 150, 100);
+    group->SetCaption("Tempo");
+    for (const char* s : {"wolne", "normalne", "szybkie"}) group->Items()->Add(s);
+    std::vector<int> clicks;
+    group->OnClick = [&](TObject*) { clicks.push_back(group->ItemIndex()); };
+    EXPECT_EQ(group->ItemIndex(), -1);
+    group->SetItemIndex(1);
+    group->SetItemIndex(1);
+    group->SetItemIndex(5); // no such item: none
+    EXPECT_EQ(group->ItemIndex(), -1);
+    group->SetItemIndex(2);
+    group->Items()->Delete(0);
+    EXPECT_EQ(group->ItemIndex(), 1);
+    group->Items()->Delete(1);
+    EXPECT_EQ(group->ItemIndex(), -1);
+    EXPECT_EQ(clicks, (std::vector<int>{1, 2}));
+
+    // A press on the first row checks it.
+    const TRect row = group->ItemRect(0);
+    backend->QueueClick(form, 10 + row.Left + 5, 10 + row.Top + row.Height() / 2);
+    Run();
+    EXPECT_EQ(group->ItemIndex(), 0);
+    EXPECT_EQ(clicks, (std::vector<int>{1, 2, 0}));
+}
+
+TEST(NameAndCaption, ControlsWithoutTextDoNotTakeTheirName) {
+    TComponent owner(nullptr);
+    auto* updown = new TUpDown(&owner);
+    auto* shape = new TShape(&owner);
+    auto* box = new TCheckBox(&owner);
+    updown->SetName("UDPoziom");
+    shape->SetName("ShZestaw");
+    box->SetName("CkPoziom");
+    EXPECT_EQ(updown->Caption(), "");
+    EXPECT_EQ(shape->Caption(), "");
+    EXPECT_EQ(box->Caption(), "CkPoziom"); // a caption equal to the old name follows it
 }
 
 } // namespace
