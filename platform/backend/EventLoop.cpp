@@ -1,5 +1,6 @@
 #include "platform/backend/EventLoop.h"
 
+#include "platform/rtl/Clock.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Timer.h"
 
@@ -37,6 +38,13 @@ void ProcessPending()
         if (FireDueTimer()) continue;
         break;
     }
+}
+
+std::optional<int64_t> WaitBudgetMs(std::optional<int64_t> nextTimerDueMs)
+{
+    if (!nextTimerDueMs) return std::nullopt;
+    int64_t left = *nextTimerDueMs - CurrentClock().ElapsedMs();
+    return left > 0 ? left : 0;
 }
 
 int LoopDepth() { return g_depth; }

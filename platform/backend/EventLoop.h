@@ -23,6 +23,9 @@ enum class StepResult { Input, Timer, Waited, Starved };
 StepResult LoopStep();
 // Steps 1 and 2 until neither has work; never waits.
 void ProcessPending();
+// For real-time backends: how long Wait may block for input before the next timer tick is
+// due, in ms (0 when one is due already); absent when no timer runs (block until input).
+std::optional<int64_t> WaitBudgetMs(std::optional<int64_t> nextTimerDueMs);
 // Delivers one input event to the forms and controls (the dispatcher).
 void DispatchInput(const InputEvent& event);
 // Nesting depth of running loops (Run, ShowModal ...), 0 outside any.

@@ -135,6 +135,18 @@ TEST_F(BackendTest, StarvationIsAStepResultOrAnErrorNeverASpin)
     EXPECT_NO_THROW(Application->Run());
 }
 
+TEST_F(BackendTest, WaitBudgetForRealTimeBackends)
+{
+    EXPECT_FALSE(platform::WaitBudgetMs(std::nullopt).has_value());
+    EXPECT_EQ(platform::WaitBudgetMs(backend->NowMs() + 70), 70);
+    EXPECT_EQ(platform::WaitBudgetMs(backend->NowMs()), 0);
+    EXPECT_EQ(platform::WaitBudgetMs(backend->NowMs() - 30), 0) << "late: no waiting";
+    TTimer timer(nullptr);
+    timer.SetInterval(100);
+    backend->Clock().Advance(40);
+    EXPECT_EQ(platform::WaitBudgetMs(platform::NextTimerDue()), 60);
+}
+
 TEST_F(BackendTest, VirtualClockStartsAtTenOnTheRealDate)
 {
     platform::RealClock real;
