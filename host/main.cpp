@@ -3,6 +3,7 @@
 // virtual clock and prints one JSON line per output.
 #include <cstdio>
 #include <ctime>
+#include <cstring>
 #include <memory>
 #include <regex>
 #include <string>
@@ -95,8 +96,8 @@ int main(int argc, char** argv) {
     if (modulePath.empty()) modulePath = hostFolder + "kyr_Quimbel.so";
 
     // The clock is virtual before the module is loaded: its seed and its log purge see it.
-    auto clock = std::make_shared<platform::VirtualClock>(start);
-    platform::HeadlessBackend& backend = platform::UseHeadlessBackend(clock);
+    platform::InstallVirtualClock(start);
+    platform::HeadlessBackend& backend = platform::UseHeadlessBackend();
     backend.SetScreenSize(screenW, screenH);
     Application->SetTitle("Ostrelka");
 

@@ -67,6 +67,8 @@ public:
     // the way, one per loop step. Requests add up.
     void RequestAdvance(int64_t ms);
     bool AdvancePending() const { return m_advanceTarget.has_value(); }
+    // Drops what is left of the requested advances (a session that ended before its wait did).
+    void CancelAdvance() { m_advanceTarget.reset(); }
     std::optional<int64_t> AdvanceTarget() const { return m_advanceTarget; }
     int64_t NowMs() const;
     // The installed virtual clock; EInvalidOperation when another clock was installed since.
