@@ -371,7 +371,8 @@ void TWinControl::DetachChild(TControl* control)
 {
     if (TCustomForm* form = ParentForm()) platform::detail::ControlLeavingForm(form, control);
     EraseValue(m_controls, control);
-    if (control->IsWindowed()) EraseValue(m_tabList, control);
+    // Unconditionally: from a destructor the child no longer reports itself windowed.
+    EraseValue(m_tabList, control);
 }
 
 bool TWinControl::ContainsControl(const TControl* control) const

@@ -193,6 +193,17 @@ TEST_F(Focus, DestroyingTheFocusedControlLeavesNoDanglingFocus)
     EXPECT_EQ(Screen->ActiveControl(), nullptr);
 }
 
+TEST_F(Focus, DestroyedControlLeavesTheTabOrder)
+{
+    FormWithEdits f;
+    f.form->Show();
+    f.b->Free();
+    EXPECT_EQ(f.c->TabOrder(), 1);
+    backend->QueueKey(VK_TAB);
+    RunUntilIdle();
+    EXPECT_TRUE(f.c->Focused());
+}
+
 using Keys = HeadlessTest;
 
 TEST_F(Keys, KeyStrokesReachTheFocusedControlInOrder)
