@@ -100,7 +100,7 @@ TEST_F(HandlersTest, UncheckingTheLevelBoxBringsItBack)
     EXPECT_TRUE(form->CkPoziom->Checked());
 }
 
-TEST_F(HandlersTest, LevelBoxUncheckesTheMaterialBoxes)
+TEST_F(HandlersTest, LevelBoxUnchecksTheMaterialBoxes)
 {
     form->CkPowiedzenia->SetChecked(true);
     form->CkPoziom->SetChecked(true); // as the data module writes group 0
