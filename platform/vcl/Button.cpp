@@ -4,6 +4,7 @@
 #include "platform/vcl/Canvas.h"
 #include "platform/vcl/ControlPaint.h"
 #include "platform/vcl/Forms.h"
+#include "platform/rtl/SysUtils.h"
 #include "platform/win/Windows.h"
 
 TButton::TButton(TComponent* owner) : TWinControl(owner) {
@@ -123,3 +124,32 @@ void TButton::Paint(TCanvas& canvas) {
         canvas.FrameRect(TRect{rect.Left + 2, rect.Top + 2, rect.Right - 2, rect.Bottom - 2});
     }
 }
+
+namespace platform {
+
+namespace {
+
+TButton* FindAccelerator(TWinControl* parent, char key) {
+    for (int i = 0; i < parent->ControlCount(); ++i) {
+        TControl* c = parent->Controls(i);
+        if (!c->Visible() || !c->Enabled()) continue;
+        if (auto* button = dynamic_cast<TButton*>(c)) {
+            if (button->Accelerator() == key) return button;
+        } else if (c->IsWindowed()) {
+            if (TButton* found = FindAccelerator(static_cast<TWinControl*>(c), key)) return found;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+bool ClickAccelerator(TWinControl* root, char key) {
+    if (!root || key == 0) return false;
+    TButton* button = FindAccelerator(root, AnsiUpperChar(key));
+    if (!button || !button->Showing() || !button->InputEnabled()) return false;
+    button->Click();
+    return true;
+}
+
+} // namespace platform

@@ -53,3 +53,10 @@ private:
     bool m_pressed = false;
     bool m_spaceDown = false;
 };
+
+namespace platform {
+// Alt+letter: clicks the first showing, input-enabled button below `root` (a form) whose
+// caption marks `key` as its accelerator ('&Z' for 'Z' or 'z'). True when one was clicked.
+// For the key dispatcher; the module never calls it.
+bool ClickAccelerator(TWinControl* root, char key);
+} // namespace platform

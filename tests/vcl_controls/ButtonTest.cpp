@@ -9,6 +9,7 @@
 #include "platform/vcl/BitBtn.h"
 #include "platform/vcl/Button.h"
 #include "platform/vcl/Edit.h"
+#include "platform/vcl/Panel.h"
 #include "platform/win/Windows.h"
 
 namespace {
@@ -133,6 +134,32 @@ TEST(Button, ClickWithoutAFormJustRunsOnClick) {
     b.Click();
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(b.ClassName(), "TBitBtn");
+}
+
+} // namespace
+
+namespace {
+
+using Accelerators = FormFixture;
+
+TEST_F(Accelerators, ClickAcceleratorFindsTheButtonOfALetter) {
+    auto* panel = Make<TPanel>();
+    auto* apply = Make<TButton>(panel, 10, 10);
+    auto* cancel = Make<TButton>(nullptr, 200, 200);
+    apply->SetCaption("&Zastosuj");
+    cancel->SetCaption("&Anuluj");
+    std::vector<std::string> clicks;
+    apply->OnClick = [&](TObject*) { clicks.push_back("apply"); };
+    cancel->OnClick = [&](TObject*) { clicks.push_back("cancel"); };
+    Run();
+    EXPECT_TRUE(platform::ClickAccelerator(form, 'z'));
+    EXPECT_TRUE(platform::ClickAccelerator(form, 'A'));
+    EXPECT_FALSE(platform::ClickAccelerator(form, 'q'));
+    cancel->SetEnabled(false);
+    EXPECT_FALSE(platform::ClickAccelerator(form, 'a'));
+    panel->SetVisible(false);
+    EXPECT_FALSE(platform::ClickAccelerator(form, 'z'));
+    EXPECT_EQ(clicks, (std::vector<std::string>{"apply", "cancel"}));
 }
 
 } // namespace
