@@ -2,9 +2,13 @@
 
 #include "archive/ResDatFile.h"
 
-memistream::memistream(RESDATFILE& reader, const AnsiString& name) { fill(&reader, name); }
+memistream::memistream(RESDATFILE& reader, const AnsiString& name) {
+    fill(&reader, name);
+}
 
-memistream::memistream(RESDATFILE* reader, const AnsiString& name) { fill(reader, name); }
+memistream::memistream(RESDATFILE* reader, const AnsiString& name) {
+    fill(reader, name);
+}
 
 memistream::~memistream() = default;
 

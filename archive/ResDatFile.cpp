@@ -21,7 +21,8 @@ int32_t Get32(const uint8_t* p) {
 const std::array<char, 256>& LowerTable() {
     static const std::array<char, 256> table = [] {
         std::array<char, 256> t{};
-        for (int i = 0; i < 256; ++i) t[size_t(i)] = AnsiLowerChar(char(i));
+        for (int i = 0; i < 256; ++i)
+            t[size_t(i)] = AnsiLowerChar(char(i));
         return t;
     }();
     return table;
@@ -40,8 +41,10 @@ uint64_t KeyAt(const char* name, size_t length, size_t from) {
 
 // Ordinal comparison of the parts of two names from `from` on.
 int CompareFrom(const char* a, size_t aLength, const char* b, size_t bLength, size_t from) {
-    const std::string_view x = aLength > from ? std::string_view(a + from, aLength - from) : std::string_view();
-    const std::string_view y = bLength > from ? std::string_view(b + from, bLength - from) : std::string_view();
+    const std::string_view x =
+        aLength > from ? std::string_view(a + from, aLength - from) : std::string_view();
+    const std::string_view y =
+        bLength > from ? std::string_view(b + from, bLength - from) : std::string_view();
     return x.compare(y);
 }
 
@@ -51,8 +54,10 @@ uint8_t ResKindFromName(const AnsiString& lowerName) {
     // Every extension of the table is 4 or 5 bytes long, dot included.
     const size_t n = lowerName.size();
     size_t dot = AnsiString::npos;
-    if (n >= 4 && lowerName[n - 4] == '.') dot = n - 4;
-    else if (n >= 5 && lowerName[n - 5] == '.') dot = n - 5;
+    if (n >= 4 && lowerName[n - 4] == '.')
+        dot = n - 4;
+    else if (n >= 5 && lowerName[n - 5] == '.')
+        dot = n - 5;
     if (dot == AnsiString::npos) return rkUnknown;
     const std::string_view ext(lowerName.data() + dot, n - dot);
     if (ext == ".txt") return rkText;
@@ -71,12 +76,18 @@ FILEENTRY::FILEENTRY(AnsiString&& name, uint8_t kind, int32_t offset, int32_t si
 
 const char* ResRejectReasonText(TResRejectReason reason) {
     switch (reason) {
-    case rrPastRead: return "directory record runs past the end of the file";
-    case rrPastWindow: return "directory record runs past the 262144-byte directory window";
-    case rrUnterminatedName: return "entry name has no terminating zero byte";
-    case rrNegativeOffset: return "entry offset is negative";
-    case rrNegativeSize: return "entry size is negative";
-    case rrPastEnd: return "entry data reach past the end of the file";
+    case rrPastRead:
+        return "directory record runs past the end of the file";
+    case rrPastWindow:
+        return "directory record runs past the 262144-byte directory window";
+    case rrUnterminatedName:
+        return "entry name has no terminating zero byte";
+    case rrNegativeOffset:
+        return "entry offset is negative";
+    case rrNegativeSize:
+        return "entry size is negative";
+    case rrPastEnd:
+        return "entry data reach past the end of the file";
     }
     return "unknown";
 }
@@ -149,7 +160,8 @@ bool RESDATFILE::readDirectory() {
         }
         const size_t n = size_t(static_cast<const uint8_t*>(zero) - (buf + nameAt));
         AnsiString name(reinterpret_cast<const char*>(buf + nameAt), n);
-        for (char& c : name) c = lower[static_cast<unsigned char>(c)];
+        for (char& c : name)
+            c = lower[static_cast<unsigned char>(c)];
         const size_t fieldsAt = nameAt + n + 1;
         if (got - fieldsAt < 12) {
             m_rejected.push_back({i, std::move(name), cut});
@@ -161,7 +173,9 @@ bool RESDATFILE::readDirectory() {
         cursor = fieldsAt + 12;
 
         if (offset < 0 || size < 0 || int64_t(offset) + size > m_fileSize) {
-            const TResRejectReason why = offset < 0 ? rrNegativeOffset : size < 0 ? rrNegativeSize : rrPastEnd;
+            const TResRejectReason why = offset < 0 ? rrNegativeOffset
+                                         : size < 0 ? rrNegativeSize
+                                                    : rrPastEnd;
             m_rejected.push_back({i, std::move(name), why, offset, size});
             continue;
         }
@@ -181,7 +195,8 @@ void RESDATFILE::sortDirectory() {
     for (const FILEENTRY& e : m_directory) {
         const size_t n = std::min(common, e.name.size());
         size_t i = 0;
-        while (i < n && e.name[i] == m_directory[0].name[i]) ++i;
+        while (i < n && e.name[i] == m_directory[0].name[i])
+            ++i;
         common = i;
     }
     m_commonPrefix = m_directory[0].name.substr(0, common);
@@ -205,7 +220,8 @@ void RESDATFILE::sortDirectory() {
     };
     // Archives written in name order (as CResDatWriter writes them) need no sorting.
     if (std::is_sorted(order.begin(), order.end(), less)) {
-        for (const Sortable& s : order) m_keys.push_back(s.key);
+        for (const Sortable& s : order)
+            m_keys.push_back(s.key);
         return;
     }
     std::sort(order.begin(), order.end(), less);
@@ -234,10 +250,12 @@ int RESDATFILE::findEntry(const AnsiString& name) const {
     const char* key = small;
     const std::array<char, 256>& lower = LowerTable();
     if (name.size() <= sizeof small) {
-        for (size_t i = 0; i < name.size(); ++i) small[i] = lower[static_cast<unsigned char>(name[i])];
+        for (size_t i = 0; i < name.size(); ++i)
+            small[i] = lower[static_cast<unsigned char>(name[i])];
     } else {
         large = name;
-        for (char& c : large) c = lower[static_cast<unsigned char>(c)];
+        for (char& c : large)
+            c = lower[static_cast<unsigned char>(c)];
         key = large.data();
     }
     const size_t length = name.size();

@@ -59,14 +59,14 @@ enum TResRejectReason {
     rrUnterminatedName, // no zero byte ends the name inside the bytes read
     rrNegativeOffset,
     rrNegativeSize,
-    rrPastEnd,          // offset + size reach past the end of the file
+    rrPastEnd, // offset + size reach past the end of the file
 };
 
 struct RESDATREJECT {
-    int record;           // position among the stored records, from 0
-    AnsiString name;      // lower-cased; empty when the name itself could not be read
+    int record;      // position among the stored records, from 0
+    AnsiString name; // lower-cased; empty when the name itself could not be read
     TResRejectReason reason;
-    int32_t offset = 0;   // for the entry refusals
+    int32_t offset = 0; // for the entry refusals
     int32_t size = 0;
 };
 

@@ -7,18 +7,19 @@
 #include <limits>
 #include <string>
 
-
 namespace {
 
 void Put32(std::vector<uint8_t>& out, uint32_t v) {
-    for (int i = 0; i < 4; ++i) out.push_back(uint8_t(v >> (8 * i)));
+    for (int i = 0; i < 4; ++i)
+        out.push_back(uint8_t(v >> (8 * i)));
 }
 
 } // namespace
 
 void CResDatWriter::Add(const AnsiString& name, uint8_t kind, std::vector<uint8_t> bytes) {
     if (name.empty()) throw EResDatWrite("archive entry with an empty name");
-    if (name.find('\0') != AnsiString::npos) throw EResDatWrite("archive entry name holds a zero byte: " + name);
+    if (name.find('\0') != AnsiString::npos)
+        throw EResDatWrite("archive entry name holds a zero byte: " + name);
     if (bytes.size() > size_t(std::numeric_limits<int32_t>::max()))
         throw EResDatWrite("archive entry too large: " + name);
     AnsiString lower = AnsiLowerCase(name);
@@ -30,7 +31,8 @@ void CResDatWriter::Add(const AnsiString& name, uint8_t kind, std::vector<uint8_
 
 int64_t CResDatWriter::DirectorySize() const {
     int64_t size = 4;
-    for (const Item& item : m_items) size += 17 + int64_t(item.name.size());
+    for (const Item& item : m_items)
+        size += 17 + int64_t(item.name.size());
     return size;
 }
 
@@ -41,16 +43,20 @@ std::vector<uint8_t> CResDatWriter::Build() const {
                            std::to_string(m_items.size()) + " entries) does not fit the " +
                            std::to_string(RESDATFILE::kDirectoryWindow) + "-byte directory window");
     int64_t total = directory;
-    for (const Item& item : m_items) total += int64_t(item.bytes.size());
+    for (const Item& item : m_items)
+        total += int64_t(item.bytes.size());
     if (total > std::numeric_limits<int32_t>::max())
-        throw EResDatWrite("archive of " + std::to_string(total) + " bytes is beyond the 2 GiB the format addresses");
+        throw EResDatWrite("archive of " + std::to_string(total) +
+                           " bytes is beyond the 2 GiB the format addresses");
 
     std::vector<std::pair<AnsiString, const Item*>> byName;
-    for (const Item& item : m_items) byName.emplace_back(AnsiLowerCase(item.name), &item);
+    for (const Item& item : m_items)
+        byName.emplace_back(AnsiLowerCase(item.name), &item);
     std::sort(byName.begin(), byName.end(),
               [](const auto& a, const auto& b) { return a.first < b.first; }); // names are unique
     std::vector<const Item*> sorted;
-    for (const auto& entry : byName) sorted.push_back(entry.second);
+    for (const auto& entry : byName)
+        sorted.push_back(entry.second);
 
     std::vector<uint8_t> out;
     out.reserve(size_t(total));
@@ -66,7 +72,8 @@ std::vector<uint8_t> CResDatWriter::Build() const {
         Put32(out, item.kind);
         offset += int64_t(item.bytes.size());
     }
-    for (const Item* item : sorted) out.insert(out.end(), item->bytes.begin(), item->bytes.end());
+    for (const Item* item : sorted)
+        out.insert(out.end(), item->bytes.begin(), item->bytes.end());
     return out;
 }
 

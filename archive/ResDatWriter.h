@@ -15,8 +15,8 @@ public:
 class CResDatWriter {
 public:
     struct Item {
-        AnsiString name;         // as given (Windows-1250)
-        uint8_t kind;            // as stored; rkUnknown lets the reader derive it
+        AnsiString name; // as given (Windows-1250)
+        uint8_t kind;    // as stored; rkUnknown lets the reader derive it
         std::vector<uint8_t> bytes;
     };
 

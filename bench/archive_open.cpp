@@ -27,7 +27,8 @@ std::string NameOf(int i) {
 }
 
 void Put32(std::vector<uint8_t>& b, uint32_t v) {
-    for (int i = 0; i < 4; ++i) b.push_back(uint8_t(v >> (8 * i)));
+    for (int i = 0; i < 4; ++i)
+        b.push_back(uint8_t(v >> (8 * i)));
 }
 
 // Two archives of the same entries: as the archive tool writes them (records in name order)
@@ -41,7 +42,8 @@ public:
         m_sorted = (m_dir / "sorted.dat").string();
         m_scattered = (m_dir / "scattered.dat").string();
         CResDatWriter w;
-        for (int i = 0; i < kEntries; ++i) w.Add(NameOf(i), rkUnknown, std::vector<uint8_t>(16, uint8_t(i)));
+        for (int i = 0; i < kEntries; ++i)
+            w.Add(NameOf(i), rkUnknown, std::vector<uint8_t>(16, uint8_t(i)));
         w.WriteToFile(m_sorted);
 
         std::vector<uint8_t> b;
@@ -84,11 +86,18 @@ void Open(benchmark::State& state, const std::string& path) {
     }
 }
 
-void BM_OpenArchive5000(benchmark::State& state) { Open(state, Files().Sorted()); }
+void BM_OpenArchive5000(benchmark::State& state) {
+    Open(state, Files().Sorted());
+}
 BENCHMARK(BM_OpenArchive5000)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
 
-void BM_OpenArchive5000Scattered(benchmark::State& state) { Open(state, Files().Scattered()); }
-BENCHMARK(BM_OpenArchive5000Scattered)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
+void BM_OpenArchive5000Scattered(benchmark::State& state) {
+    Open(state, Files().Scattered());
+}
+BENCHMARK(BM_OpenArchive5000Scattered)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
 
 void BM_FindEntry5000(benchmark::State& state) {
     RESDATFILE reader(Files().Scattered());
@@ -96,7 +105,8 @@ void BM_FindEntry5000(benchmark::State& state) {
     std::vector<std::string> requests;
     for (int i = 0; i < kEntries; i += 3) {
         std::string name = NameOf(i);
-        for (char& c : name) c = char(std::toupper(static_cast<unsigned char>(c)));
+        for (char& c : name)
+            c = char(std::toupper(static_cast<unsigned char>(c)));
         requests.push_back(name);
     }
     size_t next = 0;
@@ -112,7 +122,8 @@ BENCHMARK(BM_FindEntry5000)->Unit(benchmark::kNanosecond)->Repetitions(9)->Repor
 void BM_FindMissing5000(benchmark::State& state) {
     RESDATFILE reader(Files().Scattered());
     std::vector<std::string> requests;
-    for (int i = 0; i < kEntries; i += 3) requests.push_back(NameOf(i) + "x");
+    for (int i = 0; i < kEntries; i += 3)
+        requests.push_back(NameOf(i) + "x");
     size_t next = 0;
     for (auto _ : state) {
         const int index = reader.findEntry(requests[next]);

@@ -29,7 +29,9 @@ namespace {
 
 enum : uint32_t { kBiRgb = 0, kBiRle8 = 1, kBiRle4 = 2, kBiBitfields = 3 };
 
-[[noreturn]] void Fail(const char* why) { throw EInvalidGraphic(std::string("Bitmap image is not valid: ") + why); }
+[[noreturn]] void Fail(const char* why) {
+    throw EInvalidGraphic(std::string("Bitmap image is not valid: ") + why);
+}
 
 struct Reader {
     const uint8_t* data;
@@ -59,7 +61,8 @@ struct Channel {
 
     explicit Channel(uint32_t m = 0) : mask(m) {
         if (mask == 0) return;
-        while (((mask >> shift) & 1u) == 0) ++shift;
+        while (((mask >> shift) & 1u) == 0)
+            ++shift;
         max = mask >> shift;
     }
     uint32_t Get(uint32_t v) const { return max == 0 ? 0 : (((v & mask) >> shift) * 255u + max / 2) / max; }
@@ -101,7 +104,8 @@ Header ReadHeader(const Reader& r, uint64_t& pixelOffset) {
         if (h.compression == kBiBitfields) {
             // Right after the first 40 header bytes: inside a longer header, or after a plain
             // one (then in front of the palette).
-            for (int i = 0; i < 3; ++i) h.masks[i] = r.U32(54 + 4 * i);
+            for (int i = 0; i < 3; ++i)
+                h.masks[i] = r.U32(54 + 4 * i);
             if (headerSize == 40) paletteAt += 12;
         }
     } else {
@@ -173,18 +177,27 @@ void DecodeUncompressed(const Reader& r, uint64_t offset, const Header& h, RgbaI
         uint32_t* dst = out.pixels.data() + y * h.width;
         for (int64_t x = 0; x < h.width; ++x) {
             switch (h.bits) {
-            case 1: dst[x] = PaletteColor(h, (src[x >> 3] >> (7 - (x & 7))) & 1); break;
-            case 4: dst[x] = PaletteColor(h, (x & 1) ? src[x >> 1] & 0x0F : src[x >> 1] >> 4); break;
-            case 8: dst[x] = PaletteColor(h, src[x]); break;
+            case 1:
+                dst[x] = PaletteColor(h, (src[x >> 3] >> (7 - (x & 7))) & 1);
+                break;
+            case 4:
+                dst[x] = PaletteColor(h, (x & 1) ? src[x >> 1] & 0x0F : src[x >> 1] >> 4);
+                break;
+            case 8:
+                dst[x] = PaletteColor(h, src[x]);
+                break;
             case 16: {
                 const uint32_t v = src[2 * x] | src[2 * x + 1] << 8;
                 dst[x] = PackOpaque(red.Get(v), green.Get(v), blue.Get(v));
                 break;
             }
-            case 24: dst[x] = PackOpaque(src[3 * x + 2], src[3 * x + 1], src[3 * x]); break;
+            case 24:
+                dst[x] = PackOpaque(src[3 * x + 2], src[3 * x + 1], src[3 * x]);
+                break;
             case 32: {
                 const uint8_t* p = src + 4 * x;
-                const uint32_t v = uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+                const uint32_t v =
+                    uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
                 dst[x] = PackOpaque(red.Get(v), green.Get(v), blue.Get(v));
                 break;
             }
@@ -211,13 +224,17 @@ void DecodeRle(const Reader& r, uint64_t pos, const Header& h, RgbaImage& out) {
         const uint8_t count = r.data[pos], value = r.data[pos + 1];
         pos += 2;
         if (count > 0) {
-            for (int i = 0; i < count; ++i) put(four ? ((i & 1) ? value & 0x0F : value >> 4) : value);
+            for (int i = 0; i < count; ++i)
+                put(four ? ((i & 1) ? value & 0x0F : value >> 4) : value);
             continue;
         }
         switch (value) {
-        case 0: x = 0, ++line; break; // end of line
-        case 1: return;                // end of bitmap
-        case 2: {                      // delta
+        case 0:
+            x = 0, ++line;
+            break; // end of line
+        case 1:
+            return; // end of bitmap
+        case 2: {   // delta
             if (!r.Has(pos, 2)) Fail("RLE data ends without end-of-bitmap");
             x += r.data[pos], line += r.data[pos + 1];
             pos += 2;

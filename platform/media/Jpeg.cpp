@@ -58,7 +58,9 @@ struct Session {
     const char* refusal = nullptr; // our own reason to stop, when libjpeg found nothing wrong
 };
 
-uint8_t Mul255(unsigned a, unsigned b) { return static_cast<uint8_t>((a * b + 127) / 255); }
+uint8_t Mul255(unsigned a, unsigned b) {
+    return static_cast<uint8_t>((a * b + 127) / 255);
+}
 
 // Returns false with a message in s.err.message or s.refusal. row is caller-owned scratch.
 bool DecodeInto(Session& s, const uint8_t* data, size_t size, RgbaImage& out, std::vector<uint8_t>& row) {
@@ -110,7 +112,8 @@ bool DecodeInto(Session& s, const uint8_t* data, size_t size, RgbaImage& out, st
         uint32_t* dst = out.pixels.data() + size_t(y) * width;
         const uint8_t* src = row.data();
         if (!fourChannel) {
-            for (unsigned x = 0; x < width; ++x, src += 3) dst[x] = PackOpaque(src[0], src[1], src[2]);
+            for (unsigned x = 0; x < width; ++x, src += 3)
+                dst[x] = PackOpaque(src[0], src[1], src[2]);
         } else {
             for (unsigned x = 0; x < width; ++x, src += 4) {
                 unsigned c = src[0], m = src[1], yy = src[2], k = src[3];

@@ -7,9 +7,9 @@
 namespace platform {
 
 struct WavInfo {
-    int channels = 0;      // 1 or 2
-    int sampleRate = 0;    // frames per second, > 0
-    int bitsPerSample = 0; // 8 (unsigned) or 16 (signed little-endian)
+    int channels = 0;                 // 1 or 2
+    int sampleRate = 0;               // frames per second, > 0
+    int bitsPerSample = 0;            // 8 (unsigned) or 16 (signed little-endian)
     const uint8_t* samples = nullptr; // points into the parsed bytes
     size_t sampleBytes = 0;           // whole frames only
 };

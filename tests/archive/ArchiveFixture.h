@@ -17,10 +17,12 @@ namespace archive_test {
 using Bytes = std::vector<uint8_t>;
 
 inline void Put32(Bytes& b, uint32_t v) {
-    for (int i = 0; i < 4; ++i) b.push_back(uint8_t(v >> (8 * i)));
+    for (int i = 0; i < 4; ++i)
+        b.push_back(uint8_t(v >> (8 * i)));
 }
 inline void Set32(Bytes& b, size_t at, uint32_t v) {
-    for (int i = 0; i < 4; ++i) b[at + i] = uint8_t(v >> (8 * i));
+    for (int i = 0; i < 4; ++i)
+        b[at + i] = uint8_t(v >> (8 * i));
 }
 
 struct Record {
@@ -46,7 +48,8 @@ inline Bytes Directory(int32_t count, const std::vector<Record>& records) {
 
 inline size_t RecordBytes(const std::vector<Record>& records) {
     size_t n = 4;
-    for (const Record& r : records) n += 17 + r.name.size();
+    for (const Record& r : records)
+        n += 17 + r.name.size();
     return n;
 }
 
@@ -54,7 +57,8 @@ inline size_t RecordBytes(const std::vector<Record>& records) {
 inline Bytes Archive(const std::vector<std::string>& names, const std::vector<std::string>& contents,
                      const std::vector<uint32_t>& kinds = {}) {
     std::vector<Record> records;
-    for (size_t i = 0; i < names.size(); ++i) records.push_back({names[i], 0, 0, kinds.empty() ? 255 : kinds[i]});
+    for (size_t i = 0; i < names.size(); ++i)
+        records.push_back({names[i], 0, 0, kinds.empty() ? 255 : kinds[i]});
     int32_t offset = int32_t(RecordBytes(records));
     for (size_t i = 0; i < names.size(); ++i) {
         records[i].offset = offset;
@@ -62,7 +66,8 @@ inline Bytes Archive(const std::vector<std::string>& names, const std::vector<st
         offset += records[i].size;
     }
     Bytes b = Directory(int32_t(records.size()), records);
-    for (const std::string& c : contents) b.insert(b.end(), c.begin(), c.end());
+    for (const std::string& c : contents)
+        b.insert(b.end(), c.begin(), c.end());
     return b;
 }
 
@@ -80,7 +85,8 @@ public:
     std::string File(const std::string& name) const { return (m_path / name).string(); }
     std::string Write(const std::string& name, const Bytes& bytes) const {
         const std::string path = File(name);
-        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
         return path;
     }
 
@@ -88,6 +94,8 @@ private:
     std::filesystem::path m_path;
 };
 
-inline std::string Str(const Bytes& b) { return std::string(b.begin(), b.end()); }
+inline std::string Str(const Bytes& b) {
+    return std::string(b.begin(), b.end());
+}
 
 } // namespace archive_test

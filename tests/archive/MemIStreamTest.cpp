@@ -14,7 +14,8 @@ using namespace archive_test;
 
 std::string ReadAll(std::istream& in) {
     std::string out;
-    for (int c; (c = in.get()) != EOF;) out.push_back(char(c));
+    for (int c; (c = in.get()) != EOF;)
+        out.push_back(char(c));
     return out;
 }
 
@@ -63,7 +64,9 @@ TEST_F(MemIStreamTest, AbsentTextReadsAsOneZeroCharacter) {
         const char* what;
         RESDATFILE* reader;
         const char* name;
-    } cases[] = {{"absent name", &r, "brak.txt"}, {"failed reader", &failed, "quimbel.txt"}, {"no reader", nullptr, "quimbel.txt"}};
+    } cases[] = {{"absent name", &r, "brak.txt"},
+                 {"failed reader", &failed, "quimbel.txt"},
+                 {"no reader", nullptr, "quimbel.txt"}};
     for (const Case& c : cases) {
         memistream ms(c.reader, c.name);
         EXPECT_EQ(ms.size(), 1) << c.what;

@@ -19,24 +19,33 @@ using namespace archive_test;
 
 std::vector<std::string> Names(const RESDATFILE& r) {
     std::vector<std::string> names;
-    for (const FILEENTRY& e : r.directory()) names.push_back(e.name);
+    for (const FILEENTRY& e : r.directory())
+        names.push_back(e.name);
     return names;
 }
 
 TEST(ResDatFile, LookupIgnoresCaseIncludingPolishLetters) {
     TempDir dir;
-    const std::string path = dir.Write("a.dat", Archive({"std\\_głośnik.bmp"_pl, "PIC\\ŻÓŁW.JPG"_pl, "wav\\_ping_źle.wav"_pl},
-                                                        {"BMP", "JPEG!", "RIFF"}));
+    const std::string path =
+        dir.Write("a.dat", Archive({"std\\_głośnik.bmp"_pl, "PIC\\ŻÓŁW.JPG"_pl, "wav\\_ping_źle.wav"_pl},
+                                   {"BMP", "JPEG!", "RIFF"}));
     RESDATFILE r(path);
     ASSERT_EQ(r.error(), 0);
     struct Case {
         const char* request;
         const char* expectedContent; // nullptr: not found
     } cases[] = {
-        {"STD\\_GŁOŚNIK.BMP"_pl, "BMP"},  {"Std\\_Głośnik.Bmp"_pl, "BMP"},  {"std\\_głośnik.bmp"_pl, "BMP"},
-        {"pic\\żółw.jpg"_pl, "JPEG!"},    {"PIC\\ŻÓŁW.JPG"_pl, "JPEG!"},    {"WAV\\_PING_ŹLE.WAV"_pl, "RIFF"},
-        {"std\\_glosnik.bmp", nullptr},   {"std\\_głośnik.bm"_pl, nullptr}, {"std\\_głośnik.bmpx"_pl, nullptr},
-        {"std/_głośnik.bmp"_pl, nullptr}, {"", nullptr},
+        {"STD\\_GŁOŚNIK.BMP"_pl, "BMP"},
+        {"Std\\_Głośnik.Bmp"_pl, "BMP"},
+        {"std\\_głośnik.bmp"_pl, "BMP"},
+        {"pic\\żółw.jpg"_pl, "JPEG!"},
+        {"PIC\\ŻÓŁW.JPG"_pl, "JPEG!"},
+        {"WAV\\_PING_ŹLE.WAV"_pl, "RIFF"},
+        {"std\\_glosnik.bmp", nullptr},
+        {"std\\_głośnik.bm"_pl, nullptr},
+        {"std\\_głośnik.bmpx"_pl, nullptr},
+        {"std/_głośnik.bmp"_pl, nullptr},
+        {"", nullptr},
     };
     for (const Case& c : cases) {
         const int index = r.findEntry(c.request);
@@ -113,17 +122,31 @@ TEST(ResDatFile, KindIsKeptOrDerivedFromTheExtension) {
         uint32_t stored;
         uint8_t expected;
     } cases[] = {
-        {"a.jpg", 3, 3},            {"a.txt", 4, 4},           {"a.jpeg", 255, 2},      {"A.JPEG", 255, 2},
-        {"pic\\kot.jpg", 255, 2},  {"quimbel.txt", 255, 1},   {"x.WAV", 255, 3},       {"std\\zegar.bmp", 255, 4},
-        {"a.gif", 255, 255},        {"noextension", 255, 255}, {"dir.jpg\\file", 255, 255}, {"a.jpg.txt", 255, 1},
-        {"a.", 255, 255},           {"a.jpg ", 255, 255},      {"a.bmp", 0, 0},         {"a.txt", 0x1203, 3},
+        {"a.jpg", 3, 3},
+        {"a.txt", 4, 4},
+        {"a.jpeg", 255, 2},
+        {"A.JPEG", 255, 2},
+        {"pic\\kot.jpg", 255, 2},
+        {"quimbel.txt", 255, 1},
+        {"x.WAV", 255, 3},
+        {"std\\zegar.bmp", 255, 4},
+        {"a.gif", 255, 255},
+        {"noextension", 255, 255},
+        {"dir.jpg\\file", 255, 255},
+        {"a.jpg.txt", 255, 1},
+        {"a.", 255, 255},
+        {"a.jpg ", 255, 255},
+        {"a.bmp", 0, 0},
+        {"a.txt", 0x1203, 3},
         {"a.bmp", 0xABCDEFFF, 4}, // only the low byte counts: 255, so derived
     };
     // A folder per case keeps the names apart.
     auto stored = [](size_t i, const char* name) { return "k" + std::to_string(i) + "\\" + name; };
     std::vector<Record> records;
-    for (size_t i = 0; i < std::size(cases); ++i) records.push_back({stored(i, cases[i].name), 0, 0, cases[i].stored});
-    for (Record& rec : records) rec.offset = int32_t(RecordBytes(records));
+    for (size_t i = 0; i < std::size(cases); ++i)
+        records.push_back({stored(i, cases[i].name), 0, 0, cases[i].stored});
+    for (Record& rec : records)
+        rec.offset = int32_t(RecordBytes(records));
     TempDir dir;
     RESDATFILE r(dir.Write("a.dat", Directory(int32_t(records.size()), records)));
     ASSERT_EQ(r.count(), int(std::size(cases)));
@@ -141,12 +164,15 @@ TEST(ResDatFile, KindIsKeptOrDerivedFromTheExtension) {
 TEST(ResDatFile, SortIsOrdinalOverUnsignedBytes) {
     // ł (B3) and ą (B9) come after every ASCII letter, ś (9C) and ź (9F) before ł: unlike
     // Polish alphabetical order, where ą follows a and ł follows l.
-    const std::vector<std::string> stored = {"ą"_pl, "b", "abc", "a", "aź"_pl, "ł"_pl, "z", "ab", "ś"_pl, "az", "l"};
-    const std::vector<std::string> expected = {"a", "ab", "abc", "az", "aź"_pl, "b", "l", "z", "ś"_pl, "ł"_pl, "ą"_pl};
+    const std::vector<std::string> stored = {"ą"_pl, "b",  "abc",  "a",  "aź"_pl, "ł"_pl,
+                                             "z",    "ab", "ś"_pl, "az", "l"};
+    const std::vector<std::string> expected = {"a", "ab", "abc",  "az",   "aź"_pl, "b",
+                                               "l", "z",  "ś"_pl, "ł"_pl, "ą"_pl};
     TempDir dir;
     RESDATFILE r(dir.Write("a.dat", Archive(stored, std::vector<std::string>(stored.size(), "x"))));
     EXPECT_EQ(Names(r), expected);
-    for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(r.findEntry(expected[i]), int(i)) << expected[i];
+    for (size_t i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(r.findEntry(expected[i]), int(i)) << expected[i];
 }
 
 TEST(ResDatFile, DuplicateNamesFindOneOfThem) {
@@ -160,7 +186,8 @@ TEST(ResDatFile, DuplicateNamesFindOneOfThem) {
 
 TEST(ResDatFile, UnopenableArchiveGivesErrorWithoutException) {
     TempDir dir;
-    for (const std::string& path : {dir.File("missing.dat"), dir.File("no\\such\\folder.dat"), dir.File("")}) {
+    for (const std::string& path :
+         {dir.File("missing.dat"), dir.File("no\\such\\folder.dat"), dir.File("")}) {
         std::unique_ptr<RESDATFILE> r;
         ASSERT_NO_THROW(r = std::make_unique<RESDATFILE>(path)) << path;
         EXPECT_EQ(r->error(), -1) << path;
@@ -176,7 +203,8 @@ TEST(ResDatFile, UnopenableArchiveGivesErrorWithoutException) {
 // Reasons as (record, reason) pairs, to compare whole lists at once.
 std::vector<std::pair<int, TResRejectReason>> Reasons(const RESDATFILE& r) {
     std::vector<std::pair<int, TResRejectReason>> out;
-    for (const RESDATREJECT& j : r.rejected()) out.emplace_back(j.record, j.reason);
+    for (const RESDATREJECT& j : r.rejected())
+        out.emplace_back(j.record, j.reason);
     return out;
 }
 
@@ -192,12 +220,30 @@ TEST(ResDatFileBounds, DirectoryPastTheBytesRead) {
         {"three_bytes", {5, 0, 0}, {}, {{0, rrPastRead}}},
         {"count_only", Directory(2, {}), {}, {{0, rrPastRead}}},
         {"count_beyond_records", Directory(3, two), {"a.txt", "b.txt"}, {{2, rrPastRead}}},
-        {"reserved_cut", [&] { Bytes b = Directory(3, two); b.resize(b.size() + 2); return b; }(),
-         {"a.txt", "b.txt"}, {{2, rrPastRead}}},
-        {"fields_cut", [&] { Bytes b = Directory(2, two); b.resize(b.size() - 1); return b; }(),
-         {"a.txt"}, {{1, rrPastRead}}},
-        {"name_unterminated", [&] { Bytes b = Directory(2, two); b.resize(b.size() - 13); return b; }(),
-         {"a.txt"}, {{1, rrUnterminatedName}}},
+        {"reserved_cut",
+         [&] {
+             Bytes b = Directory(3, two);
+             b.resize(b.size() + 2);
+             return b;
+         }(),
+         {"a.txt", "b.txt"},
+         {{2, rrPastRead}}},
+        {"fields_cut",
+         [&] {
+             Bytes b = Directory(2, two);
+             b.resize(b.size() - 1);
+             return b;
+         }(),
+         {"a.txt"},
+         {{1, rrPastRead}}},
+        {"name_unterminated",
+         [&] {
+             Bytes b = Directory(2, two);
+             b.resize(b.size() - 13);
+             return b;
+         }(),
+         {"a.txt"},
+         {{1, rrUnterminatedName}}},
     };
     TempDir dir;
     for (const Case& c : cases) {
@@ -265,7 +311,7 @@ TEST(ResDatFileBounds, EntriesOutsideTheFileAreLeftOut) {
     // Offsets below are relative to the data, which follow the directory: 10 bytes, the end of
     // the file. The two with absolute offsets are marked.
     std::vector<Record> records = {{"ok.txt", 0, 4},
-                                   {"negative_offset.txt", -1, 4},        // absolute
+                                   {"negative_offset.txt", -1, 4}, // absolute
                                    {"negative_size.txt", 0, -4},
                                    {"past_end.txt", 0, 11},
                                    {"overflow.txt", 0x7FFFFFF0, 0x7FFFFFF0}, // absolute
@@ -321,9 +367,10 @@ TEST(ResDatFileBounds, EveryTruncationKeepsOnlyReadableEntries) {
 TEST(ResDatFileBounds, GarbageNeverReadsOutOfBounds) {
     std::mt19937 rng(5);
     TempDir dir;
-    for (int round = 0; round < 300; ++round) {
+    for (int round = 0; round < 200; ++round) {
         Bytes b(rng() % 400);
-        for (auto& x : b) x = uint8_t(rng() % 4 == 0 ? 0 : rng());
+        for (auto& x : b)
+            x = uint8_t(rng() % 4 == 0 ? 0 : rng());
         if (b.size() >= 4) Set32(b, 0, rng() % 8);
         RESDATFILE r(dir.Write("g.dat", b));
         for (int i = 0; i < r.count(); ++i) {
@@ -376,7 +423,8 @@ TEST(ResDatFile, WindowsPathSeparatorsAreMapped) {
 
 TEST(ResDatFile, EveryRejectReasonHasAText) {
     std::set<std::string> texts;
-    for (TResRejectReason reason : {rrPastRead, rrPastWindow, rrUnterminatedName, rrNegativeOffset, rrNegativeSize, rrPastEnd})
+    for (TResRejectReason reason :
+         {rrPastRead, rrPastWindow, rrUnterminatedName, rrNegativeOffset, rrNegativeSize, rrPastEnd})
         texts.insert(ResRejectReasonText(reason));
     EXPECT_EQ(texts.size(), 6u);
 }

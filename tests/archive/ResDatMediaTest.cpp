@@ -30,17 +30,18 @@ std::string Wave(int ms, int16_t level) {
     tag("RIFF"), Put32(b, 36 + dataBytes), tag("WAVE");
     tag("fmt "), Put32(b, 16), put16(1), put16(1), Put32(b, 44100), Put32(b, 88200), put16(2), put16(16);
     tag("data"), Put32(b, dataBytes);
-    for (uint32_t i = 0; i < dataBytes / 2; ++i) put16(uint16_t(level));
+    for (uint32_t i = 0; i < dataBytes / 2; ++i)
+        put16(uint16_t(level));
     return Str(b);
 }
 
 // 2 x 2, 24 bits, bottom-up: top row red, green; bottom row blue, white.
 std::string Bitmap() {
-    const Bytes b = {'B', 'M', 70, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0,
-                     40, 0, 0, 0, 2, 0, 0, 0, 2, 0, 0, 0, 1, 0, 24, 0, 0, 0, 0, 0,
-                     0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                     0xFF, 0, 0, 0xFF, 0xFF, 0xFF, 0, 0, // bottom row
-                     0, 0, 0xFF, 0, 0xFF, 0, 0, 0};      // top row
+    const Bytes b = {
+        'B', 'M', 70,   0, 0,    0, 0, 0,  0, 0, 54, 0, 0,    0, 40, 0,    0,    0,    2, 0, 0,
+        0,   2,   0,    0, 0,    1, 0, 24, 0, 0, 0,  0, 0,    0, 0,  0,    0,    0,    0, 0, 0,
+        0,   0,   0,    0, 0,    0, 0, 0,  0, 0, 0,  0, 0xFF, 0, 0,  0xFF, 0xFF, 0xFF, 0, 0, // bottom row
+        0,   0,   0xFF, 0, 0xFF, 0, 0, 0};                                                   // top row
     return Str(b);
 }
 
@@ -75,11 +76,18 @@ protected:
     void SetUp() override {
         backend = &platform::UseHeadlessBackend();
         good = Jpeg(16, 8);
-        const std::vector<std::string> names = {
-            "wav\\a.wav", "wav\\b.wav", "wav\\bad.wav", "wav\\empty.wav", "std\\_głośnik.bmp"_pl,
-            "std\\broken.bmp", "pic\\kot.jpg", "pic\\broken.jpg", "wav\\last.wav"};
-        contents = {Wave(1000, 1000), Wave(500, -1000), "not a wave at all", "", Bitmap(),
-                    "BM but nothing else", good, good.substr(0, good.size() / 2), Wave(200, 5)};
+        const std::vector<std::string> names = {"wav\\a.wav",     "wav\\b.wav",           "wav\\bad.wav",
+                                                "wav\\empty.wav", "std\\_głośnik.bmp"_pl, "std\\broken.bmp",
+                                                "pic\\kot.jpg",   "pic\\broken.jpg",      "wav\\last.wav"};
+        contents = {Wave(1000, 1000),
+                    Wave(500, -1000),
+                    "not a wave at all",
+                    "",
+                    Bitmap(),
+                    "BM but nothing else",
+                    good,
+                    good.substr(0, good.size() / 2),
+                    Wave(200, 5)};
         path = dir.Write("kyr_Quimbel.dat", Archive(names, contents));
         image.reset(new TImage(nullptr));
     }
@@ -88,7 +96,8 @@ protected:
     // The records since the last ClearSounds, as kinds.
     std::vector<SoundRecord::Kind> Kinds() const {
         std::vector<SoundRecord::Kind> kinds;
-        for (const SoundRecord& s : backend->Sounds()) kinds.push_back(s.kind);
+        for (const SoundRecord& s : backend->Sounds())
+            kinds.push_back(s.kind);
         return kinds;
     }
 
@@ -115,7 +124,8 @@ TEST_F(ResDatMedia, BitmapLoadsAndBadBytesLeaveAnEmptyBitmap) {
     struct Case {
         const char* what;
         int index;
-    } bad[] = {{"broken bitmap", r.findEntry("std\\broken.bmp")}, {"a JPEG", r.findEntry("pic\\kot.jpg")},
+    } bad[] = {{"broken bitmap", r.findEntry("std\\broken.bmp")},
+               {"a JPEG", r.findEntry("pic\\kot.jpg")},
                {"an empty entry", r.findEntry("wav\\empty.wav")}};
     for (const Case& c : bad) {
         ASSERT_GE(c.index, 0) << c.what;
@@ -229,8 +239,8 @@ TEST_F(ResDatMedia, DurationsComeFromTheEntrySize) {
         long double expected;
         long double tolerance;
     } cases[] = {
-        {88200, 1.0L, 0.0L},                         // exactly one second
-        {132344, 1.50049886621315192L, 1e-15L},      // 1.5 s of samples plus the 44-byte header
+        {88200, 1.0L, 0.0L},                    // exactly one second
+        {132344, 1.50049886621315192L, 1e-15L}, // 1.5 s of samples plus the 44-byte header
         {0, 0.0L, 0.0L},
         {44, 44.0L / 88200.0L, 1e-18L},
     };

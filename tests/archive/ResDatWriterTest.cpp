@@ -13,17 +13,19 @@ namespace {
 
 using namespace archive_test;
 
-Bytes B(const std::string& s) { return Bytes(s.begin(), s.end()); }
+Bytes B(const std::string& s) {
+    return Bytes(s.begin(), s.end());
+}
 
 TEST(ResDatWriter, LayoutOfOneEntry) {
     CResDatWriter w;
     w.Add("Ab.txt", rkUnknown, B("xyz"));
-    const Bytes expected = {1, 0, 0, 0,                   // count
-                            0, 0, 0, 0,                   // reserved
+    const Bytes expected = {1,   0,   0,   0,                // count
+                            0,   0,   0,   0,                // reserved
                             'A', 'b', '.', 't', 'x', 't', 0, // name
-                            27, 0, 0, 0,                  // offset: 4 + 17 + 6
-                            3, 0, 0, 0,                   // size
-                            255, 0, 0, 0,                 // kind
+                            27,  0,   0,   0,                // offset: 4 + 17 + 6
+                            3,   0,   0,   0,                // size
+                            255, 0,   0,   0,                // kind
                             'x', 'y', 'z'};
     EXPECT_EQ(w.DirectorySize(), 27);
     EXPECT_EQ(w.Build(), expected);
@@ -34,7 +36,8 @@ TEST(ResDatWriter, LayoutOfOneEntry) {
 TEST(ResDatWriter, RecordsAreWrittenInTheReadersOrder) {
     CResDatWriter w;
     const std::vector<std::string> added = {"b.txt", "Ą.txt"_pl, "A.txt", "ł.txt"_pl, "ab.txt", "Z.txt"};
-    for (const std::string& name : added) w.Add(name, rkText, B(name));
+    for (const std::string& name : added)
+        w.Add(name, rkText, B(name));
     const Bytes image = w.Build();
     std::vector<std::string> written;
     size_t at = 4, expectedOffset = size_t(w.DirectorySize());
@@ -46,7 +49,8 @@ TEST(ResDatWriter, RecordsAreWrittenInTheReadersOrder) {
         expectedOffset += written.back().size();
         at += 12;
     }
-    EXPECT_EQ(written, (std::vector<std::string>{"A.txt", "ab.txt", "b.txt", "Z.txt", "ł.txt"_pl, "Ą.txt"_pl}));
+    EXPECT_EQ(written,
+              (std::vector<std::string>{"A.txt", "ab.txt", "b.txt", "Z.txt", "ł.txt"_pl, "Ą.txt"_pl}));
 }
 
 TEST(ResDatWriter, RoundTripThroughTheReader) {
@@ -59,7 +63,8 @@ TEST(ResDatWriter, RoundTripThroughTheReader) {
         {"wav\\quimn\\pusty.wav", rkWave, "", rkWave},
         {"odd.dat", 7, "seven", 7},
     };
-    for (const auto& [name, kind, bytes, _] : items) w.Add(name, kind, B(bytes));
+    for (const auto& [name, kind, bytes, _] : items)
+        w.Add(name, kind, B(bytes));
     TempDir dir;
     const std::string path = dir.File("out.dat");
     w.WriteToFile(path);

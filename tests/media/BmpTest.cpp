@@ -17,13 +17,19 @@ using platform::DecodeBmp;
 using platform::RgbaImage;
 using Bytes = std::vector<uint8_t>;
 
-void Put16(Bytes& b, size_t at, uint32_t v) { b[at] = uint8_t(v), b[at + 1] = uint8_t(v >> 8); }
-void Put32(Bytes& b, size_t at, uint32_t v) {
-    for (int i = 0; i < 4; ++i) b[at + i] = uint8_t(v >> (8 * i));
+void Put16(Bytes& b, size_t at, uint32_t v) {
+    b[at] = uint8_t(v), b[at + 1] = uint8_t(v >> 8);
 }
-void Append16(Bytes& b, uint32_t v) { b.push_back(uint8_t(v)), b.push_back(uint8_t(v >> 8)); }
+void Put32(Bytes& b, size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i)
+        b[at + i] = uint8_t(v >> (8 * i));
+}
+void Append16(Bytes& b, uint32_t v) {
+    b.push_back(uint8_t(v)), b.push_back(uint8_t(v >> 8));
+}
 void Append32(Bytes& b, uint32_t v) {
-    for (int i = 0; i < 4; ++i) b.push_back(uint8_t(v >> (8 * i)));
+    for (int i = 0; i < 4; ++i)
+        b.push_back(uint8_t(v >> (8 * i)));
 }
 
 // A picture given as 0xRRGGBB values, top row first.
@@ -33,8 +39,9 @@ struct Picture {
 };
 
 const Picture kFourColours{3, 2, {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF, 0x000000, 0xFF00FF}};
-const Picture kTwoColours{11, 2, {0, 0xFFFFFF, 0, 0, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0, 0xFFFFFF, 0, 0,
-                                  0xFFFFFF, 0xFFFFFF, 0, 0, 0, 0, 0xFFFFFF, 0xFFFFFF, 0, 0xFFFFFF, 0}};
+const Picture kTwoColours{11, 2, {0,        0xFFFFFF, 0,        0,        0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0,
+                                  0xFFFFFF, 0,        0,        0xFFFFFF, 0xFFFFFF, 0,        0,        0,
+                                  0,        0xFFFFFF, 0xFFFFFF, 0,        0xFFFFFF, 0}};
 
 struct Layout {
     const char* name;
@@ -42,8 +49,8 @@ struct Layout {
     int bits;
     uint32_t compression; // 0 plain, 3 bit fields
     bool topDown;
-    uint32_t masks[3];    // bit fields only
-    uint32_t colorsUsed;  // palette depths: 0 = 2^bits
+    uint32_t masks[3];   // bit fields only
+    uint32_t colorsUsed; // palette depths: 0 = 2^bits
 };
 
 // Writes pic in the given layout, the way a bitmap writer lays a file out.
@@ -69,10 +76,12 @@ Bytes Build(const Layout& l, const Picture& pic) {
         Put32(info, 12, l.compression);
         Put32(info, 28, l.colorsUsed);
         if (l.compression == 3 && l.headerSize > 40)
-            for (int i = 0; i < 3; ++i) Put32(info, 36 + 4 * i, l.masks[i]);
+            for (int i = 0; i < 3; ++i)
+                Put32(info, 36 + 4 * i, l.masks[i]);
         b.insert(b.end(), info.begin(), info.end());
         if (l.compression == 3 && l.headerSize == 40)
-            for (uint32_t m : l.masks) Append32(b, m);
+            for (uint32_t m : l.masks)
+                Append32(b, m);
     }
     for (uint32_t c : palette) {
         b.push_back(c & 0xFF), b.push_back((c >> 8) & 0xFF), b.push_back(c >> 16);
@@ -83,7 +92,8 @@ Bytes Build(const Layout& l, const Picture& pic) {
     auto field = [](uint32_t value8, uint32_t mask) { // 8-bit value into a mask's bits
         if (mask == 0) return 0u;
         int shift = 0;
-        while (!((mask >> shift) & 1)) ++shift;
+        while (!((mask >> shift) & 1))
+            ++shift;
         const uint32_t max = mask >> shift;
         return ((value8 * max + 127) / 255) << shift;
     };
@@ -96,7 +106,8 @@ Bytes Build(const Layout& l, const Picture& pic) {
             const uint32_t c = pic.rgb[y * pic.width + x];
             const uint32_t r = c >> 16, g = (c >> 8) & 0xFF, bl = c & 0xFF;
             if (l.bits <= 8) {
-                const uint32_t index = uint32_t(std::find(palette.begin(), palette.end(), c) - palette.begin());
+                const uint32_t index =
+                    uint32_t(std::find(palette.begin(), palette.end(), c) - palette.begin());
                 acc = (acc << l.bits) | index;
                 accBits += l.bits;
                 if (accBits == 8) line.push_back(uint8_t(acc)), acc = 0, accBits = 0;
@@ -105,16 +116,20 @@ Bytes Build(const Layout& l, const Picture& pic) {
             } else {
                 const uint32_t* m = l.masks;
                 uint32_t plain[3] = {0x7C00, 0x03E0, 0x001F};
-                if (l.compression == 0 && l.bits == 32) plain[0] = 0xFF0000, plain[1] = 0xFF00, plain[2] = 0xFF;
+                if (l.compression == 0 && l.bits == 32)
+                    plain[0] = 0xFF0000, plain[1] = 0xFF00, plain[2] = 0xFF;
                 if (l.compression == 0) m = plain;
                 uint32_t v = field(r, m[0]) | field(g, m[1]) | field(bl, m[2]);
                 if (l.compression == 0 && l.bits == 32) v |= 0x5A000000; // reserved byte, not alpha
-                if (l.bits == 16) Append16(line, v);
-                else Append32(line, v);
+                if (l.bits == 16)
+                    Append16(line, v);
+                else
+                    Append32(line, v);
             }
         }
         if (accBits) line.push_back(uint8_t(acc << (8 - accBits)));
-        while (line.size() % 4) line.push_back(0);
+        while (line.size() % 4)
+            line.push_back(0);
         b.insert(b.end(), line.begin(), line.end());
     }
     return b;
@@ -173,11 +188,12 @@ INSTANTIATE_TEST_SUITE_P(Layouts, BmpLayout, ::testing::ValuesIn(kLayouts),
 // Written out by hand, independent of Build: 2 x 2, 24 bits, bottom-up, rows padded to 8 bytes.
 TEST(BmpHandWritten, TwoByTwoTrueColour) {
     const Bytes file = {
-        'B', 'M', 70, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0,                 // file header
-        40, 0, 0, 0, 2, 0, 0, 0, 2, 0, 0, 0, 1, 0, 24, 0, 0, 0, 0, 0,   // info header ...
-        16, 0, 0, 0, 0x13, 0x0B, 0, 0, 0x13, 0x0B, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-        0x00, 0x00, 0xFF, 0x00, 0xFF, 0x00, 0, 0,                       // bottom row: red, green
-        0xFF, 0x00, 0x00, 0x10, 0x20, 0x30, 0, 0,                       // top row: blue, 0x302010
+        'B',  'M',  70,   0,    0,    0,    0, 0, 0,    0,    54, 0, 0, 0,                    // file header
+        40,   0,    0,    0,    2,    0,    0, 0, 2,    0,    0,  0, 1, 0, 24, 0, 0, 0, 0, 0, // info header
+                                                                                              // ...
+        16,   0,    0,    0,    0x13, 0x0B, 0, 0, 0x13, 0x0B, 0,  0, 0, 0, 0,  0, 0, 0, 0, 0, 0x00,
+        0x00, 0xFF, 0x00, 0xFF, 0x00, 0,    0,    // bottom row: red, green
+        0xFF, 0x00, 0x00, 0x10, 0x20, 0x30, 0, 0, // top row: blue, 0x302010
     };
     const RgbaImage img = DecodeBmp(file.data(), file.size());
     ASSERT_EQ(img.width, 2);
@@ -191,8 +207,8 @@ TEST(BmpHandWritten, MonochromeBitOrder) {
     file[0] = 'B', file[1] = 'M';
     Put32(file, 10, 62), Put32(file, 14, 40), Put32(file, 18, 10), Put32(file, 22, 1);
     Put16(file, 26, 1), Put16(file, 28, 1);
-    const Bytes rest = {0xFF, 0xFF, 0xFF, 0, 0x00, 0x00, 0x80, 0, // palette: 0 white, 1 dark red
-                        0b10110000, 0b01000000, 0, 0};
+    const Bytes rest = {0xFF,       0xFF,       0xFF, 0, 0x00, 0x00, 0x80, 0, // palette: 0 white, 1 dark red
+                        0b10110000, 0b01000000, 0,    0};
     file.insert(file.end(), rest.begin(), rest.end());
     const RgbaImage img = DecodeBmp(file.data(), file.size());
     const uint32_t W = 0xFFFFFFFF, R = 0xFF800000;
@@ -206,7 +222,8 @@ TEST(BmpRle, Rle8AllCodes) {
     file[0] = 'B', file[1] = 'M';
     Put32(file, 14, 40), Put32(file, 18, 5), Put32(file, 22, 3), Put16(file, 26, 1), Put16(file, 28, 8);
     Put32(file, 30, 1), Put32(file, 46, 4);
-    for (uint32_t c : {0x000000u, 0xFF0000u, 0x00FF00u, 0x0000FFu}) Append32(file, c);
+    for (uint32_t c : {0x000000u, 0xFF0000u, 0x00FF00u, 0x0000FFu})
+        Append32(file, c);
     Put32(file, 10, uint32_t(file.size()));
     const Bytes rle = {
         3, 1,             // bottom row: three of colour 1
@@ -233,7 +250,8 @@ TEST(BmpRle, Rle4Nibbles) {
     file[0] = 'B', file[1] = 'M';
     Put32(file, 14, 40), Put32(file, 18, 4), Put32(file, 22, 1), Put16(file, 26, 1), Put16(file, 28, 4);
     Put32(file, 30, 2), Put32(file, 46, 3);
-    for (uint32_t c : {0x000000u, 0xFF0000u, 0x00FF00u}) Append32(file, c);
+    for (uint32_t c : {0x000000u, 0xFF0000u, 0x00FF00u})
+        Append32(file, c);
     Put32(file, 10, uint32_t(file.size()));
     const Bytes rle = {3, 0x12, 0, 1}; // three pixels alternating 1 2 1, end of bitmap
     file.insert(file.end(), rle.begin(), rle.end());
@@ -293,10 +311,12 @@ TEST(BmpGarbage, RandomBytesThrowOrDecodeConsistently) {
         Bytes bytes = good;
         if (round % 2) {
             bytes.resize(rng() % 200);
-            for (auto& b : bytes) b = uint8_t(rng());
+            for (auto& b : bytes)
+                b = uint8_t(rng());
             if (bytes.size() >= 2) bytes[0] = 'B', bytes[1] = 'M';
         } else {
-            for (int k = 0; k < 3; ++k) bytes[rng() % bytes.size()] = uint8_t(rng());
+            for (int k = 0; k < 3; ++k)
+                bytes[rng() % bytes.size()] = uint8_t(rng());
         }
         try {
             const RgbaImage img = DecodeBmp(bytes.data(), bytes.size());

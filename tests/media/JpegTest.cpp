@@ -24,7 +24,9 @@ constexpr int kSide = 16;
 constexpr uint32_t kQuadrants[4] = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF}; // TL TR BL BR
 constexpr uint8_t kGreys[4] = {0, 85, 170, 255};
 
-int Quadrant(int x, int y) { return (y >= kSide / 2) * 2 + (x >= kSide / 2); }
+int Quadrant(int x, int y) {
+    return (y >= kSide / 2) * 2 + (x >= kSide / 2);
+}
 
 std::vector<uint8_t> Encode(Layout layout, bool progressive, int quality = 95) {
     jpeg_compress_struct cinfo{};
@@ -54,12 +56,20 @@ std::vector<uint8_t> Encode(Layout layout, bool progressive, int quality = 95) {
             const uint8_t r = rgb >> 16, g = (rgb >> 8) & 0xFF, b = rgb & 0xFF;
             uint8_t* p = row.data() + x * cinfo.input_components;
             switch (layout) {
-            case Layout::Rgb: p[0] = r, p[1] = g, p[2] = b; break;
-            case Layout::Grey: p[0] = kGreys[Quadrant(x, y)]; break;
+            case Layout::Rgb:
+                p[0] = r, p[1] = g, p[2] = b;
+                break;
+            case Layout::Grey:
+                p[0] = kGreys[Quadrant(x, y)];
+                break;
             // Primary colours need no black ink: C = 255 - R and so on, K = 0.
-            case Layout::CmykPlain: p[0] = 255 - r, p[1] = 255 - g, p[2] = 255 - b, p[3] = 0; break;
+            case Layout::CmykPlain:
+                p[0] = 255 - r, p[1] = 255 - g, p[2] = 255 - b, p[3] = 0;
+                break;
             case Layout::CmykAdobe:
-            case Layout::Ycck: p[0] = r, p[1] = g, p[2] = b, p[3] = 255; break; // stored inverted
+            case Layout::Ycck:
+                p[0] = r, p[1] = g, p[2] = b, p[3] = 255;
+                break; // stored inverted
             }
         }
         JSAMPROW rows[1] = {row.data()};
@@ -95,12 +105,14 @@ TEST_P(JpegDecode, DecodesQuadrantColours) {
     ASSERT_EQ(img.width, kSide);
     ASSERT_EQ(img.height, kSide);
     ASSERT_EQ(img.pixels.size(), size_t(kSide * kSide));
-    for (uint32_t px : img.pixels) ASSERT_EQ(px >> 24, 0xFFu);
+    for (uint32_t px : img.pixels)
+        ASSERT_EQ(px >> 24, 0xFFu);
     for (int q = 0; q < 4; ++q) {
         const int x = (q & 1) ? 12 : 3, y = (q & 2) ? 12 : 3;
         uint32_t expected = kQuadrants[q];
         if (c.layout == Layout::Grey) expected = kGreys[q] * 0x010101u;
-        ExpectNear(img.pixels[y * kSide + x], expected, 16, std::string(c.name) + " quadrant " + std::to_string(q));
+        ExpectNear(img.pixels[y * kSide + x], expected, 16,
+                   std::string(c.name) + " quadrant " + std::to_string(q));
     }
 }
 
@@ -124,7 +136,9 @@ TEST(JpegDecodeErrors, EveryTruncationThrows) {
     }
 }
 
-TEST(JpegDecodeErrors, NullDataThrows) { EXPECT_THROW(DecodeJpeg(nullptr, 0), EInvalidGraphic); }
+TEST(JpegDecodeErrors, NullDataThrows) {
+    EXPECT_THROW(DecodeJpeg(nullptr, 0), EInvalidGraphic);
+}
 
 // Writes width and height into the frame header, as a forged file would.
 std::vector<uint8_t> WithDimensions(std::vector<uint8_t> file, int width, int height) {
@@ -164,11 +178,13 @@ TEST(JpegDecodeErrors, DamagedBytesThrowOrDecodeConsistently) {
         std::vector<uint8_t> bytes;
         if (round < 100) {
             bytes.resize(rng() % 600);
-            for (auto& b : bytes) b = uint8_t(rng());
+            for (auto& b : bytes)
+                b = uint8_t(rng());
             if (bytes.size() >= 2) bytes[0] = 0xFF, bytes[1] = 0xD8; // get past the signature
         } else {
             bytes = good;
-            for (int k = 0; k < 4; ++k) bytes[rng() % bytes.size()] = uint8_t(rng());
+            for (int k = 0; k < 4; ++k)
+                bytes[rng() % bytes.size()] = uint8_t(rng());
         }
         try {
             const RgbaImage img = DecodeJpeg(bytes.data(), bytes.size());

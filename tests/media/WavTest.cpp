@@ -13,9 +13,12 @@ namespace {
 using platform::ParseWav;
 using Bytes = std::vector<uint8_t>;
 
-void Append16(Bytes& b, uint32_t v) { b.push_back(uint8_t(v)), b.push_back(uint8_t(v >> 8)); }
+void Append16(Bytes& b, uint32_t v) {
+    b.push_back(uint8_t(v)), b.push_back(uint8_t(v >> 8));
+}
 void Append32(Bytes& b, uint32_t v) {
-    for (int i = 0; i < 4; ++i) b.push_back(uint8_t(v >> (8 * i)));
+    for (int i = 0; i < 4; ++i)
+        b.push_back(uint8_t(v >> (8 * i)));
 }
 
 struct Chunk {
@@ -35,7 +38,8 @@ Bytes Riff(const std::vector<Chunk>& chunks, const char* form = "WAVE") {
         if (c.body.size() % 2) b.push_back(0);
     }
     const uint32_t riff = uint32_t(b.size() - 8);
-    for (int i = 0; i < 4; ++i) b[4 + i] = uint8_t(riff >> (8 * i));
+    for (int i = 0; i < 4; ++i)
+        b[4 + i] = uint8_t(riff >> (8 * i));
     return b;
 }
 
@@ -57,7 +61,8 @@ Bytes Extensible(uint16_t subTag, uint16_t channels, uint32_t rate, uint16_t bit
 
 Bytes Samples(size_t n) {
     Bytes s(n);
-    for (size_t i = 0; i < n; ++i) s[i] = uint8_t(i * 7 + 1);
+    for (size_t i = 0; i < n; ++i)
+        s[i] = uint8_t(i * 7 + 1);
     return s;
 }
 
@@ -70,11 +75,14 @@ struct Good {
 
 std::vector<Good> GoodCases() {
     std::vector<Good> g;
-    g.push_back({"mono16", Riff({{"fmt ", Fmt(1, 1, 44100, 16)}, {"data", Samples(100)}}), 1, 44100, 16, 44, 100});
-    g.push_back({"stereo8", Riff({{"fmt ", Fmt(1, 2, 22050, 8)}, {"data", Samples(64)}}), 2, 22050, 8, 44, 64});
-    g.push_back({"stereo16_odd_rate", Riff({{"fmt ", Fmt(1, 2, 7919, 16)}, {"data", Samples(8)}}), 2, 7919, 16, 44, 8});
-    g.push_back({"extensible_pcm", Riff({{"fmt ", Extensible(1, 2, 48000, 16)}, {"data", Samples(40)}}), 2, 48000,
-                 16, 12 + 8 + 40 + 8, 40});
+    g.push_back(
+        {"mono16", Riff({{"fmt ", Fmt(1, 1, 44100, 16)}, {"data", Samples(100)}}), 1, 44100, 16, 44, 100});
+    g.push_back(
+        {"stereo8", Riff({{"fmt ", Fmt(1, 2, 22050, 8)}, {"data", Samples(64)}}), 2, 22050, 8, 44, 64});
+    g.push_back({"stereo16_odd_rate", Riff({{"fmt ", Fmt(1, 2, 7919, 16)}, {"data", Samples(8)}}), 2, 7919,
+                 16, 44, 8});
+    g.push_back({"extensible_pcm", Riff({{"fmt ", Extensible(1, 2, 48000, 16)}, {"data", Samples(40)}}), 2,
+                 48000, 16, 12 + 8 + 40 + 8, 40});
     // An odd-sized chunk in front is padded to an even length before the next one.
     g.push_back({"odd_list_chunk_first",
                  Riff({{"LIST", Samples(5)}, {"fmt ", Fmt(1, 1, 8000, 8)}, {"data", Samples(3)}}), 1, 8000, 8,
@@ -84,15 +92,17 @@ std::vector<Good> GoodCases() {
     Append16(fmt18, 0);
     g.push_back({"fmt18", Riff({{"fmt ", fmt18}, {"fact", Samples(4)}, {"data", Samples(10)}}), 1, 11025, 16,
                  12 + 8 + 18 + 8 + 4 + 8, 10});
-    g.push_back({"data_before_fmt", Riff({{"data", Samples(6)}, {"fmt ", Fmt(1, 1, 8000, 16)}}), 1, 8000, 16, 20, 6});
+    g.push_back(
+        {"data_before_fmt", Riff({{"data", Samples(6)}, {"fmt ", Fmt(1, 1, 8000, 16)}}), 1, 8000, 16, 20, 6});
     // Declared longer than what exists: the whole frames that exist.
-    g.push_back({"data_short", Riff({{"fmt ", Fmt(1, 2, 44100, 16)}, {"data", Samples(10), 4000}}), 2, 44100, 16,
-                 44, 8});
-    g.push_back({"data_size_unknown", Riff({{"fmt ", Fmt(1, 1, 44100, 16)}, {"data", Samples(6), 0xFFFFFFFF}}), 1,
-                 44100, 16, 44, 6});
+    g.push_back({"data_short", Riff({{"fmt ", Fmt(1, 2, 44100, 16)}, {"data", Samples(10), 4000}}), 2, 44100,
+                 16, 44, 8});
+    g.push_back({"data_size_unknown",
+                 Riff({{"fmt ", Fmt(1, 1, 44100, 16)}, {"data", Samples(6), 0xFFFFFFFF}}), 1, 44100, 16, 44,
+                 6});
     // A trailing odd byte of a 16-bit mono chunk is not a sample.
-    g.push_back({"data_odd_length_16bit", Riff({{"fmt ", Fmt(1, 1, 44100, 16)}, {"data", Samples(7)}}), 1, 44100,
-                 16, 44, 6});
+    g.push_back({"data_odd_length_16bit", Riff({{"fmt ", Fmt(1, 1, 44100, 16)}, {"data", Samples(7)}}), 1,
+                 44100, 16, 44, 6});
     g.push_back({"empty_data", Riff({{"fmt ", Fmt(1, 1, 44100, 16)}, {"data", {}}}), 1, 44100, 16, 44, 0});
     return g;
 }
@@ -124,7 +134,12 @@ TEST(WavParse, RefusesWhatIsNotPlayable) {
         const char* name;
         Bytes file;
     } cases[] = {
-        {"rifx", [&] { Bytes b = Riff({{"fmt ", Fmt(1, 1, 44100, 16)}, {"data", data}}); b[3] = 'X'; return b; }()},
+        {"rifx",
+         [&] {
+             Bytes b = Riff({{"fmt ", Fmt(1, 1, 44100, 16)}, {"data", data}});
+             b[3] = 'X';
+             return b;
+         }()},
         {"avi_form", Riff({{"fmt ", Fmt(1, 1, 44100, 16)}, {"data", data}}, "AVI ")},
         {"no_fmt", Riff({{"data", data}})},
         {"no_data", Riff({{"fmt ", Fmt(1, 1, 44100, 16)}})},
@@ -142,7 +157,8 @@ TEST(WavParse, RefusesWhatIsNotPlayable) {
         {"fmt_cut_by_end", Riff({{"fmt ", Fmt(1, 1, 44100, 16), 400}})},
         {"empty", {}},
     };
-    for (const Bad& c : cases) EXPECT_FALSE(ParseWav(c.file.data(), c.file.size()).has_value()) << c.name;
+    for (const Bad& c : cases)
+        EXPECT_FALSE(ParseWav(c.file.data(), c.file.size()).has_value()) << c.name;
     EXPECT_FALSE(ParseWav(nullptr, 0).has_value());
 }
 
@@ -167,11 +183,13 @@ TEST(WavParse, GarbageStaysInsideTheBytes) {
     std::mt19937 rng(7);
     for (int round = 0; round < 3000; ++round) {
         Bytes b(12 + rng() % 120);
-        for (auto& x : b) x = uint8_t(rng());
+        for (auto& x : b)
+            x = uint8_t(rng());
         std::memcpy(b.data(), "RIFF", 4);
         std::memcpy(b.data() + 8, "WAVE", 4);
         // Seed some real chunk ids so the walk gets somewhere.
-        if (b.size() > 40 && round % 2) std::memcpy(b.data() + 12, "fmt ", 4), b[16] = 16, b[17] = b[18] = b[19] = 0;
+        if (b.size() > 40 && round % 2)
+            std::memcpy(b.data() + 12, "fmt ", 4), b[16] = 16, b[17] = b[18] = b[19] = 0;
         const auto info = ParseWav(b.data(), b.size());
         if (info) {
             ASSERT_GE(info->samples, b.data());
