@@ -1,6 +1,9 @@
 // TRadioButton.
 #include "platform/vcl/RadioButton.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "platform/vcl/Canvas.h"
 #include "platform/win/Windows.h"
 
@@ -42,9 +45,30 @@ void TRadioButton::Click() {
     if (!m_checked) SetChecked(true);
 }
 
+bool TRadioButton::WantsKey(WORD key) const {
+    return key == VK_UP || key == VK_DOWN || key == VK_LEFT || key == VK_RIGHT;
+}
+
 void TRadioButton::KeyDown(WORD& key, TShiftState shift) {
     TWinControl::KeyDown(key, shift);
-    if (key == VK_SPACE) m_spaceDown = true;
+    if (key == VK_SPACE) {
+        m_spaceDown = true;
+        return;
+    }
+    const bool forward = key == VK_DOWN || key == VK_RIGHT;
+    if (!(forward || key == VK_UP || key == VK_LEFT) || !Parent() || !InputEnabled()) return;
+    // The group's buttons in their parent's order; the step wraps round.
+    std::vector<TRadioButton*> group;
+    for (int i = 0; i < Parent()->ControlCount(); ++i)
+        if (auto* r = dynamic_cast<TRadioButton*>(Parent()->Controls(i)); r && (r == this || r->CanFocus()))
+            group.push_back(r);
+    const auto self = std::find(group.begin(), group.end(), this);
+    if (group.size() < 2 || self == group.end()) return;
+    const size_t at = static_cast<size_t>(self - group.begin());
+    TRadioButton* next = group[(at + (forward ? 1 : group.size() - 1)) % group.size()];
+    key = 0;
+    next->SetFocus();
+    next->SetChecked(true);
 }
 
 void TRadioButton::KeyUp(WORD& key, TShiftState shift) {

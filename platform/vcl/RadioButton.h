@@ -26,6 +26,8 @@ public:
 
     void Paint(TCanvas& canvas) override;
 
+    // Arrow keys move to the previous or next radio button of the group and check it.
+    bool WantsKey(WORD key) const override;
     void KeyDown(WORD& key, TShiftState shift) override;
     void KeyUp(WORD& key, TShiftState shift) override;
 

@@ -14,6 +14,7 @@
 #include "platform/vcl/RadioGroup.h"
 #include "platform/vcl/Shape.h"
 #include "platform/vcl/UpDown.h"
+#include "platform/win/Windows.h"
 
 namespace {
 
@@ -176,6 +177,26 @@ TEST(NameAndCaption, ControlsWithoutTextDoNotTakeTheirName) {
     EXPECT_EQ(updown->Caption(), "");
     EXPECT_EQ(shape->Caption(), "");
     EXPECT_EQ(box->Caption(), "CkPoziom"); // a caption equal to the old name follows it
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(RadioScope, ArrowKeysMoveThroughTheGroupAndCheck) {
+    Run();
+    a->SetChecked(true);
+    a->SetFocus();
+    clicks.clear();
+    backend->QueueKey(VK_DOWN);
+    Run();
+    EXPECT_TRUE(b->Focused());
+    EXPECT_EQ(Checked(), "01000");
+    backend->QueueKey(VK_DOWN); // wraps round to A, skipping the check box
+    backend->QueueKey(VK_UP);
+    Run();
+    EXPECT_EQ(Checked(), "01000");
+    EXPECT_EQ(clicks, (std::vector<std::string>{"B", "A", "B"}));
 }
 
 } // namespace
