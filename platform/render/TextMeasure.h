@@ -21,6 +21,7 @@ struct FontSpec {
 struct TextSize {
     int cx = 0; // sum of glyph advances, whole pixels
     int cy = 0; // line height (ascent + descent), whatever the text
+    bool operator==(const TextSize&) const = default;
 };
 
 // Extent of a Windows-1250 text in the given font. '&' accelerators are NOT handled here.
