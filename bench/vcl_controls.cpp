@@ -17,7 +17,13 @@ void BM_LabelCaptionAutoSize(benchmark::State& state) {
     TLabel label(nullptr);
     label.Font()->SetName("Arial");
     label.Font()->SetHeight(-static_cast<int>(state.range(0)));
-    const std::vector<AnsiString> words = {"Nie", "wszystko", "z\xB3oto", "co", "si\xEA", "\xBF" "wieci"};
+    const std::vector<AnsiString> words = {"Nie",
+                                           "wszystko",
+                                           "z\xB3oto",
+                                           "co",
+                                           "si\xEA",
+                                           "\xBF"
+                                           "wieci"};
     size_t i = 0;
     for (auto _ : state) {
         label.SetCaption(words[i++ % words.size()]);
@@ -32,7 +38,8 @@ void BM_UpDownPositionReRead(benchmark::State& state) {
     updown.SetMax(120);
     updown.SetAssociate(&edit);
     edit.SetText("87");
-    for (auto _ : state) benchmark::DoNotOptimize(updown.Position());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(updown.Position());
 }
 BENCHMARK(BM_UpDownPositionReRead);
 

@@ -1,10 +1,10 @@
 // TButton.
 #include "platform/vcl/Button.h"
 
+#include "platform/rtl/SysUtils.h"
 #include "platform/vcl/Canvas.h"
 #include "platform/vcl/ControlPaint.h"
 #include "platform/vcl/Forms.h"
-#include "platform/rtl/SysUtils.h"
 #include "platform/win/Windows.h"
 
 TButton::TButton(TComponent* owner) : TWinControl(owner) {
@@ -35,10 +35,14 @@ void TButton::SetCancel(bool value) {
 void TButton::Register() {
     TCustomForm* form = Destroying() ? nullptr : ParentForm();
     if (!form) return;
-    if (m_default) form->SetDefaultButton(this);
-    else if (form->DefaultButton() == this) form->SetDefaultButton(nullptr);
-    if (m_cancel) form->SetCancelButton(this);
-    else if (form->CancelButton() == this) form->SetCancelButton(nullptr);
+    if (m_default)
+        form->SetDefaultButton(this);
+    else if (form->DefaultButton() == this)
+        form->SetDefaultButton(nullptr);
+    if (m_cancel)
+        form->SetCancelButton(this);
+    else if (form->CancelButton() == this)
+        form->SetCancelButton(nullptr);
 }
 
 void TButton::ParentChanged() {
@@ -46,14 +50,18 @@ void TButton::ParentChanged() {
     if (m_default || m_cancel) Register();
 }
 
-char TButton::Accelerator() const { return platform::AcceleratorKey(Caption()); }
+char TButton::Accelerator() const {
+    return platform::AcceleratorKey(Caption());
+}
 
 void TButton::Click() {
     if (TCustomForm* form = ParentForm()) form->SetModalResult(m_modalResult);
     TWinControl::Click();
 }
 
-bool TButton::WantsKey(WORD key) const { return key == VK_RETURN; }
+bool TButton::WantsKey(WORD key) const {
+    return key == VK_RETURN;
+}
 
 void TButton::KeyDown(WORD& key, TShiftState shift) {
     TWinControl::KeyDown(key, shift);

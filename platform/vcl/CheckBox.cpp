@@ -9,8 +9,8 @@
 
 namespace platform {
 
-void PaintCheckControl(TControl& control, TCanvas& canvas, TCheckBoxState state, bool round, TAlignment alignment,
-                       bool focused) {
+void PaintCheckControl(TControl& control, TCanvas& canvas, TCheckBoxState state, bool round,
+                       TAlignment alignment, bool focused) {
     constexpr int kBox = 13;
     const int w = control.Width(), h = control.Height();
     canvas.Brush()->SetStyle(bsSolid);
@@ -96,13 +96,21 @@ void TCheckBox::SetAlignment(TAlignment alignment) {
 
 void TCheckBox::Toggle() {
     switch (m_state) {
-    case cbUnchecked: SetState(m_allowGrayed ? cbGrayed : cbChecked); break;
-    case cbGrayed: SetState(cbChecked); break;
-    case cbChecked: SetState(cbUnchecked); break;
+    case cbUnchecked:
+        SetState(m_allowGrayed ? cbGrayed : cbChecked);
+        break;
+    case cbGrayed:
+        SetState(cbChecked);
+        break;
+    case cbChecked:
+        SetState(cbUnchecked);
+        break;
     }
 }
 
-void TCheckBox::Click() { Toggle(); }
+void TCheckBox::Click() {
+    Toggle();
+}
 
 void TCheckBox::KeyDown(WORD& key, TShiftState shift) {
     TWinControl::KeyDown(key, shift);

@@ -53,6 +53,6 @@ private:
 
 namespace platform {
 // The 13 x 13 box (or circle, for radio buttons) and caption of a check-type control.
-void PaintCheckControl(TControl& control, TCanvas& canvas, TCheckBoxState state, bool round, TAlignment alignment,
-                       bool focused);
+void PaintCheckControl(TControl& control, TCanvas& canvas, TCheckBoxState state, bool round,
+                       TAlignment alignment, bool focused);
 } // namespace platform

@@ -25,8 +25,10 @@ public:
     }
     void Delete(int index) override {
         TStringList::Delete(index);
-        if (m_box.m_itemIndex == index) m_box.m_itemIndex = -1;
-        else if (m_box.m_itemIndex > index) --m_box.m_itemIndex;
+        if (m_box.m_itemIndex == index)
+            m_box.m_itemIndex = -1;
+        else if (m_box.m_itemIndex > index)
+            --m_box.m_itemIndex;
     }
     void Clear() override {
         TStringList::Clear();
@@ -55,11 +57,15 @@ TComboBox::~TComboBox() {
     if (Parent()) SetParent(nullptr);
 }
 
-TStrings* TComboBox::Items() const { return m_items.get(); }
+TStrings* TComboBox::Items() const {
+    return m_items.get();
+}
 
 void TComboBox::SetItems(const TStrings* items) {
-    if (items) m_items->Assign(*items);
-    else m_items->Clear();
+    if (items)
+        m_items->Assign(*items);
+    else
+        m_items->Clear();
 }
 
 void TComboBox::SetStyle(TComboBoxStyle style) {
@@ -95,7 +101,9 @@ void TComboBox::SetText(const AnsiString& text) {
     Invalidate();
 }
 
-bool TComboBox::Sorted() const { return m_items->Sorted(); }
+bool TComboBox::Sorted() const {
+    return m_items->Sorted();
+}
 
 void TComboBox::SetSorted(bool value) {
     if (value == m_items->Sorted()) return;
@@ -111,12 +119,15 @@ void TComboBox::SelectByUser(int index) {
     SetItemIndex(index);
     if (m_style != csDropDownList) StoreText(m_items->Strings(index));
     TControl::Click(); // OnClick
-    if (OnSelect) OnSelect(this);
-    else if (OnChange) OnChange(this);
+    if (OnSelect)
+        OnSelect(this);
+    else if (OnChange)
+        OnChange(this);
 }
 
 bool TComboBox::WantsKey(WORD key) const {
-    return key == VK_UP || key == VK_DOWN || key == VK_HOME || key == VK_END || key == VK_PRIOR || key == VK_NEXT;
+    return key == VK_UP || key == VK_DOWN || key == VK_HOME || key == VK_END || key == VK_PRIOR ||
+           key == VK_NEXT;
 }
 
 void TComboBox::KeyDown(WORD& key, TShiftState shift) {
@@ -125,13 +136,22 @@ void TComboBox::KeyDown(WORD& key, TShiftState shift) {
     if (count == 0 || !InputEnabled()) return;
     int target = m_itemIndex;
     switch (key) {
-    case VK_UP: target = m_itemIndex < 0 ? 0 : std::max(0, m_itemIndex - 1); break;
-    case VK_DOWN: target = std::min(count - 1, m_itemIndex + 1); break;
+    case VK_UP:
+        target = m_itemIndex < 0 ? 0 : std::max(0, m_itemIndex - 1);
+        break;
+    case VK_DOWN:
+        target = std::min(count - 1, m_itemIndex + 1);
+        break;
     case VK_HOME:
-    case VK_PRIOR: target = 0; break;
+    case VK_PRIOR:
+        target = 0;
+        break;
     case VK_END:
-    case VK_NEXT: target = count - 1; break;
-    default: return;
+    case VK_NEXT:
+        target = count - 1;
+        break;
+    default:
+        return;
     }
     if (target != m_itemIndex) SelectByUser(target);
 }
@@ -172,8 +192,10 @@ void TComboBox::Click() {
 
 void TComboBox::Paint(TCanvas& canvas) {
     TRect rect{0, 0, Width(), Height()};
-    if (Ctl3D()) platform::DrawSunkenBorder(canvas, rect);
-    else platform::Frame3D(canvas, rect, clBlack, clBlack, 1);
+    if (Ctl3D())
+        platform::DrawSunkenBorder(canvas, rect);
+    else
+        platform::Frame3D(canvas, rect, clBlack, clBlack, 1);
     canvas.Brush()->SetStyle(bsSolid);
     canvas.Brush()->SetColor(Color());
     canvas.FillRect(rect);

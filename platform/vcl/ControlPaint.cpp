@@ -102,8 +102,8 @@ void Frame3D(TCanvas& canvas, TRect& rect, TColor topLeft, TColor bottomRight, i
     canvas.Brush()->SetStyle(bsSolid);
     for (int i = 0; i < width && rect.Width() > 0 && rect.Height() > 0; ++i) {
         canvas.Brush()->SetColor(topLeft);
-        canvas.FillRect(TRect{rect.Left, rect.Top, rect.Right, rect.Top + 1});    // top
-        canvas.FillRect(TRect{rect.Left, rect.Top, rect.Left + 1, rect.Bottom});  // left
+        canvas.FillRect(TRect{rect.Left, rect.Top, rect.Right, rect.Top + 1});   // top
+        canvas.FillRect(TRect{rect.Left, rect.Top, rect.Left + 1, rect.Bottom}); // left
         canvas.Brush()->SetColor(bottomRight);
         canvas.FillRect(TRect{rect.Left, rect.Bottom - 1, rect.Right, rect.Bottom}); // bottom
         canvas.FillRect(TRect{rect.Right - 1, rect.Top, rect.Right, rect.Bottom});   // right

@@ -29,7 +29,9 @@ void TEdit::SetReadOnly(bool value) {
     Invalidate();
 }
 
-void TEdit::SetMaxLength(int length) { m_maxLength = std::max(length, 0); }
+void TEdit::SetMaxLength(int length) {
+    m_maxLength = std::max(length, 0);
+}
 
 void TEdit::SetAutoSize(bool value) {
     if (value == m_autoSize) return;
@@ -204,7 +206,9 @@ AnsiString TEdit::ShownText() const {
     return m_passwordChar ? AnsiString(Text().size(), m_passwordChar) : Text();
 }
 
-int TEdit::TextLeft() const { return Ctl3D() ? 3 : 2; }
+int TEdit::TextLeft() const {
+    return Ctl3D() ? 3 : 2;
+}
 
 int TEdit::OffsetAt(int x) const {
     const AnsiString shown = ShownText();
@@ -223,8 +227,10 @@ int TEdit::OffsetAt(int x) const {
 
 void TEdit::Paint(TCanvas& canvas) {
     TRect rect{0, 0, Width(), Height()};
-    if (Ctl3D()) platform::DrawSunkenBorder(canvas, rect);
-    else platform::Frame3D(canvas, rect, clBlack, clBlack, 1);
+    if (Ctl3D())
+        platform::DrawSunkenBorder(canvas, rect);
+    else
+        platform::Frame3D(canvas, rect, clBlack, clBlack, 1);
     canvas.Brush()->SetStyle(bsSolid);
     canvas.Brush()->SetColor(Color());
     canvas.FillRect(rect);
@@ -238,7 +244,9 @@ void TEdit::Paint(TCanvas& canvas) {
     canvas.TextRect(rect, x, y, shown);
 
     if (!Focused()) return;
-    const auto edge = [&](int offset) { return x + canvas.TextWidth(shown.substr(0, static_cast<size_t>(offset))); };
+    const auto edge = [&](int offset) {
+        return x + canvas.TextWidth(shown.substr(0, static_cast<size_t>(offset)));
+    };
     if (m_selLength > 0) {
         const TRect sel{edge(m_selStart), y, edge(m_selStart + m_selLength), y + canvas.TextHeight(" ")};
         canvas.Brush()->SetStyle(bsSolid);

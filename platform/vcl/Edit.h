@@ -79,6 +79,6 @@ private:
     char m_passwordChar = 0;
     int m_selStart = 0;
     int m_selLength = 0;
-    bool m_userEdit = false;  // TextChanged from typing keeps the caret where typing put it
+    bool m_userEdit = false;     // TextChanged from typing keeps the caret where typing put it
     TUpDown* m_upDown = nullptr; // the up-down this edit is the Associate of
 };

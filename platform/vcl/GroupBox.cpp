@@ -10,7 +10,9 @@
 
 // ---- TGroupBox ----
 
-TGroupBox::TGroupBox(TComponent* owner) : TCustomControl(owner) { SetBounds(0, 0, 185, 105); }
+TGroupBox::TGroupBox(TComponent* owner) : TCustomControl(owner) {
+    SetBounds(0, 0, 185, 105);
+}
 
 TGroupBox::~TGroupBox() {
     // Leave the parent while still a windowed control, so that it drops us from its tab order too.
@@ -43,7 +45,9 @@ int TGroupBox::PaintFrame(TCanvas& canvas) {
     return text.cy;
 }
 
-void TGroupBox::Paint(TCanvas& canvas) { PaintFrame(canvas); }
+void TGroupBox::Paint(TCanvas& canvas) {
+    PaintFrame(canvas);
+}
 
 // ---- TRadioGroup ----
 
@@ -56,8 +60,10 @@ public:
     }
     void Delete(int index) override {
         TStringList::Delete(index);
-        if (m_group.m_itemIndex == index) m_group.m_itemIndex = -1;
-        else if (m_group.m_itemIndex > index) --m_group.m_itemIndex;
+        if (m_group.m_itemIndex == index)
+            m_group.m_itemIndex = -1;
+        else if (m_group.m_itemIndex > index)
+            --m_group.m_itemIndex;
     }
     void Clear() override {
         TStringList::Clear();
@@ -78,7 +84,9 @@ TRadioGroup::TRadioGroup(TComponent* owner) : TGroupBox(owner), m_items(std::mak
 
 TRadioGroup::~TRadioGroup() = default;
 
-TStrings* TRadioGroup::Items() const { return m_items.get(); }
+TStrings* TRadioGroup::Items() const {
+    return m_items.get();
+}
 
 void TRadioGroup::SetItemIndex(int index) {
     if (index < 0 || index >= m_items->Count()) index = -1;

@@ -11,11 +11,15 @@ TImage::TImage(TComponent* owner) : TGraphicControl(owner) {
     m_picture.OnChange = [this](TObject*) { PictureChanged(); };
 }
 
-TImage::~TImage() { m_picture.OnChange = nullptr; }
+TImage::~TImage() {
+    m_picture.OnChange = nullptr;
+}
 
 void TImage::SetPicture(const TPicture* picture) {
-    if (picture) m_picture.Assign(*picture);
-    else m_picture.SetGraphic(nullptr);
+    if (picture)
+        m_picture.Assign(*picture);
+    else
+        m_picture.SetGraphic(nullptr);
 }
 
 void TImage::SetStretch(bool value) {

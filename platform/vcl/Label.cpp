@@ -54,8 +54,12 @@ void TLabel::FontChanged() {
     Invalidate();
 }
 
-void TLabel::EnabledChanged() { Invalidate(); }
-void TLabel::ColorChanged() { Invalidate(); }
+void TLabel::EnabledChanged() {
+    Invalidate();
+}
+void TLabel::ColorChanged() {
+    Invalidate();
+}
 
 void TLabel::AdjustBounds() {
     if (!m_autoSize) return;
@@ -75,11 +79,15 @@ void TLabel::Paint(TCanvas& canvas) {
 
     const TSize text = platform::MeasureCaption(*Font(), Caption(), m_showAccelChar);
     int x = 0;
-    if (m_alignment == taRightJustify) x = client.Width() - text.cx;
-    else if (m_alignment == taCenter) x = (client.Width() - text.cx) / 2;
+    if (m_alignment == taRightJustify)
+        x = client.Width() - text.cx;
+    else if (m_alignment == taCenter)
+        x = (client.Width() - text.cx) / 2;
     int y = 0;
-    if (m_layout == tlBottom) y = client.Height() - text.cy;
-    else if (m_layout == tlCenter) y = (client.Height() - text.cy) / 2;
+    if (m_layout == tlBottom)
+        y = client.Height() - text.cy;
+    else if (m_layout == tlCenter)
+        y = (client.Height() - text.cy) / 2;
     // A fixed-size label clips its text to its rectangle; the renderer clips to the control.
     platform::DrawCaption(canvas, x, y, Caption(), m_showAccelChar);
 }

@@ -37,7 +37,9 @@ int64_t TStream::CopyFrom(TStream* source, int64_t count) {
 
 // ---- TMemoryStream ----
 
-TMemoryStream::~TMemoryStream() { std::free(m_memory); }
+TMemoryStream::~TMemoryStream() {
+    std::free(m_memory);
+}
 
 void TMemoryStream::Reserve(int64_t capacity) {
     if (capacity == m_capacity) return;
@@ -92,9 +94,15 @@ int64_t TMemoryStream::Write(const void* buffer, int64_t count) {
 int64_t TMemoryStream::Seek(int64_t offset, TSeekOrigin origin) {
     int64_t base = 0;
     switch (origin) {
-    case soBeginning: base = 0; break;
-    case soCurrent: base = m_position; break;
-    case soEnd: base = m_size; break;
+    case soBeginning:
+        base = 0;
+        break;
+    case soCurrent:
+        base = m_position;
+        break;
+    case soEnd:
+        base = m_size;
+        break;
     }
     if ((offset > 0 && base > std::numeric_limits<int64_t>::max() - offset) || base + offset < 0)
         throw EStreamError("Invalid stream position");

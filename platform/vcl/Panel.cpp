@@ -11,7 +11,8 @@ namespace platform {
 void DrawPanelBevel(TCanvas& canvas, TRect& rect, TPanelBevel bevel, int width) {
     if (bevel == bvNone) return;
     const bool lowered = bevel == bvLowered;
-    Frame3D(canvas, rect, lowered ? clBtnShadow : clBtnHighlight, lowered ? clBtnHighlight : clBtnShadow, width);
+    Frame3D(canvas, rect, lowered ? clBtnShadow : clBtnHighlight, lowered ? clBtnHighlight : clBtnShadow,
+            width);
 }
 
 } // namespace platform
@@ -66,8 +67,10 @@ void TPanel::Paint(TCanvas& canvas) {
     if (!Enabled()) canvas.Font()->SetColor(clGrayText);
     const TSize text = platform::MeasureCaption(*Font(), Caption(), true);
     int x = rect.Left;
-    if (m_alignment == taCenter) x = rect.Left + (rect.Width() - text.cx) / 2;
-    else if (m_alignment == taRightJustify) x = rect.Right - text.cx;
+    if (m_alignment == taCenter)
+        x = rect.Left + (rect.Width() - text.cx) / 2;
+    else if (m_alignment == taRightJustify)
+        x = rect.Right - text.cx;
     const int y = rect.Top + (rect.Height() - text.cy) / 2;
     platform::DrawCaption(canvas, x, y, Caption(), true);
 }

@@ -38,7 +38,9 @@ void TGraphic::Assign(const TPersistent& source) {
     SetImage(graphic->m_image);
 }
 
-void TGraphic::Clear() { SetImage({}); }
+void TGraphic::Clear() {
+    SetImage({});
+}
 
 void TGraphic::Draw(TCanvas& canvas, const TRect& rect) const {
     if (Empty()) return;
@@ -89,8 +91,12 @@ void TBitmap::SetSize(int width, int height) {
     SetImage(std::move(resized));
 }
 
-void TBitmap::SetWidth(int width) { SetSize(width, Height()); }
-void TBitmap::SetHeight(int height) { SetSize(Width(), height); }
+void TBitmap::SetWidth(int width) {
+    SetSize(width, Height());
+}
+void TBitmap::SetHeight(int height) {
+    SetSize(Width(), height);
+}
 
 // ---- TJPEGImage ----
 

@@ -85,5 +85,6 @@ void TRadioButton::DoExit() {
 }
 
 void TRadioButton::Paint(TCanvas& canvas) {
-    platform::PaintCheckControl(*this, canvas, m_checked ? cbChecked : cbUnchecked, true, m_alignment, Focused());
+    platform::PaintCheckControl(*this, canvas, m_checked ? cbChecked : cbUnchecked, true, m_alignment,
+                                Focused());
 }

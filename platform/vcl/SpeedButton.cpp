@@ -4,7 +4,9 @@
 #include "platform/vcl/Canvas.h"
 #include "platform/vcl/ControlPaint.h"
 
-TSpeedButton::TSpeedButton(TComponent* owner) : TGraphicControl(owner) { SetBounds(0, 0, 23, 22); }
+TSpeedButton::TSpeedButton(TComponent* owner) : TGraphicControl(owner) {
+    SetBounds(0, 0, 23, 22);
+}
 
 void TSpeedButton::SetFlat(bool value) {
     if (value == m_flat) return;
@@ -46,5 +48,6 @@ void TSpeedButton::Paint(TCanvas& canvas) {
     if (!Enabled()) canvas.Font()->SetColor(clGrayText);
     const TSize text = platform::MeasureCaption(*Font(), Caption(), true);
     const int shift = sunken ? 1 : 0;
-    platform::DrawCaption(canvas, (Width() - text.cx) / 2 + shift, (Height() - text.cy) / 2 + shift, Caption(), true);
+    platform::DrawCaption(canvas, (Width() - text.cx) / 2 + shift, (Height() - text.cy) / 2 + shift,
+                          Caption(), true);
 }

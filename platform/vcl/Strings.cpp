@@ -34,12 +34,14 @@ void TStrings::AddStrings(const TStrings& other) {
         // Appending a list to itself must not chase its own growing end.
         const int n = Count();
         BeginUpdate();
-        for (int i = 0; i < n; ++i) Add(Strings(i));
+        for (int i = 0; i < n; ++i)
+            Add(Strings(i));
         EndUpdate();
         return;
     }
     BeginUpdate();
-    for (int i = 0; i < other.Count(); ++i) Add(other.Strings(i));
+    for (int i = 0; i < other.Count(); ++i)
+        Add(other.Strings(i));
     EndUpdate();
 }
 
@@ -53,7 +55,8 @@ void TStrings::Assign(const TPersistent& source) {
     if (&other == this) return;
     BeginUpdate();
     Clear();
-    for (int i = 0; i < other.Count(); ++i) Add(other.Strings(i));
+    for (int i = 0; i < other.Count(); ++i)
+        Add(other.Strings(i));
     EndUpdate();
 }
 
@@ -109,7 +112,8 @@ void TStrings::SetText(const AnsiString& text) {
     const size_t n = text.size();
     while (start < n) {
         size_t end = start;
-        while (end < n && text[end] != '\r' && text[end] != '\n') ++end;
+        while (end < n && text[end] != '\r' && text[end] != '\n')
+            ++end;
         Add(text.substr(start, end - start));
         if (end < n && text[end] == '\r' && end + 1 < n && text[end + 1] == '\n') ++end;
         start = end + 1;
@@ -142,7 +146,8 @@ void TStrings::SetCommaText(const AnsiString& text) {
     size_t i = 0;
     const size_t n = text.size();
     auto skipBlanks = [&] {
-        while (i < n && static_cast<unsigned char>(text[i]) <= ' ') ++i;
+        while (i < n && static_cast<unsigned char>(text[i]) <= ' ')
+            ++i;
     };
     skipBlanks();
     while (i < n) {
@@ -162,9 +167,11 @@ void TStrings::SetCommaText(const AnsiString& text) {
                 item += text[i++];
             }
             // Anything up to the next separator after a closing quote is dropped.
-            while (i < n && text[i] != ',' && static_cast<unsigned char>(text[i]) > ' ') ++i;
+            while (i < n && text[i] != ',' && static_cast<unsigned char>(text[i]) > ' ')
+                ++i;
         } else {
-            while (i < n && text[i] != ',' && static_cast<unsigned char>(text[i]) > ' ') item += text[i++];
+            while (i < n && text[i] != ',' && static_cast<unsigned char>(text[i]) > ' ')
+                item += text[i++];
         }
         Add(item);
         skipBlanks();
@@ -177,7 +184,9 @@ void TStrings::SetCommaText(const AnsiString& text) {
     EndUpdate();
 }
 
-void TStrings::BeginUpdate() { ++m_updateCount; }
+void TStrings::BeginUpdate() {
+    ++m_updateCount;
+}
 
 void TStrings::EndUpdate() {
     if (m_updateCount == 0) return;
@@ -203,10 +212,7 @@ void TStrings::CheckIndex(int index, int count) const {
 // ---- TStringList ----
 
 TStringList::TStringList(const TStringList& other)
-    : TStrings(),
-      m_items(other.m_items),
-      m_sorted(other.m_sorted),
-      m_caseSensitive(other.m_caseSensitive),
+    : TStrings(), m_items(other.m_items), m_sorted(other.m_sorted), m_caseSensitive(other.m_caseSensitive),
       m_duplicates(other.m_duplicates) {}
 
 TStringList& TStringList::operator=(const TStringList& other) {

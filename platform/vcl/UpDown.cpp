@@ -66,7 +66,8 @@ AnsiString TUpDown::FormatValue(int value) const {
     AnsiString digits = IntToStr(value);
     if (!m_thousands) return digits;
     const size_t first = digits[0] == '-' ? 1 : 0;
-    for (size_t i = digits.size(); i > first + 3; i -= 3) digits.insert(i - 3, 1, FormatSettings.ThousandSeparator);
+    for (size_t i = digits.size(); i > first + 3; i -= 3)
+        digits.insert(i - 3, 1, FormatSettings.ThousandSeparator);
     return digits;
 }
 
@@ -74,8 +75,10 @@ bool TUpDown::ReadText(int& value) const {
     if (!m_associate) return false;
     const AnsiString text = m_associate->Text();
     size_t i = 0, n = text.size();
-    while (i < n && (text[i] == ' ' || text[i] == '\t')) ++i;
-    while (n > i && (text[n - 1] == ' ' || text[n - 1] == '\t')) --n;
+    while (i < n && (text[i] == ' ' || text[i] == '\t'))
+        ++i;
+    while (n > i && (text[n - 1] == ' ' || text[n - 1] == '\t'))
+        --n;
     bool negative = false;
     if (i < n && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
     int64_t v = 0;
@@ -157,8 +160,8 @@ void TUpDown::Paint(TCanvas& canvas) {
     const int w = Width(), h = Height();
     const bool vertical = m_orientation == udVertical;
     const TRect halves[2] = {
-        vertical ? TRect{0, 0, w, h / 2} : TRect{w / 2, 0, w, h},  // btNext
-        vertical ? TRect{0, h / 2, w, h} : TRect{0, 0, w / 2, h},  // btPrev
+        vertical ? TRect{0, 0, w, h / 2} : TRect{w / 2, 0, w, h}, // btNext
+        vertical ? TRect{0, h / 2, w, h} : TRect{0, 0, w / 2, h}, // btPrev
     };
     const TColor arrow = Enabled() ? clBtnText : clGrayText;
     for (int b = 0; b < 2; ++b) {

@@ -28,7 +28,7 @@ public:
     void SetAssociate(TWinControl* control);
 
     int Min() const { return m_min; }
-    void SetMin(int value) { m_min = value; }  // Position and the text stay as they are
+    void SetMin(int value) { m_min = value; } // Position and the text stay as they are
     int Max() const { return m_max; }
     void SetMax(int value) { m_max = value; }
     int Increment() const { return m_increment; }

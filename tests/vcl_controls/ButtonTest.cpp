@@ -14,8 +14,7 @@
 
 namespace {
 
-template <class T>
-class ButtonContract : public FormFixture {};
+template <class T> class ButtonContract : public FormFixture {};
 
 using ButtonKinds = ::testing::Types<TButton, TBitBtn>;
 TYPED_TEST_SUITE(ButtonContract, ButtonKinds);
@@ -118,8 +117,15 @@ TEST(Button, DefaultsAndAccelerators) {
         const char* caption;
         char key;
     };
-    const Case cases[] = {{"&Zastosuj", 'Z'}, {"&anuluj", 'A'}, {"OK", 0}, {"a&&b", 0}, {"R&&D &test", 'T'},
-                          {"x&", 0}, {"&\xB3" "adny", '\xA3'}}; // ł -> Ł in Windows-1250
+    const Case cases[] = {{"&Zastosuj", 'Z'},
+                          {"&anuluj", 'A'},
+                          {"OK", 0},
+                          {"a&&b", 0},
+                          {"R&&D &test", 'T'},
+                          {"x&", 0},
+                          {"&\xB3"
+                           "adny",
+                           '\xA3'}}; // ł -> Ł in Windows-1250
     for (const auto& c : cases) {
         b.SetCaption(c.caption);
         EXPECT_EQ(b.Accelerator(), c.key) << c.caption;

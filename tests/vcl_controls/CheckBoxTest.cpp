@@ -33,7 +33,8 @@ TEST(CheckBox, SettingCheckedFromCodeRunsOnClickOnlyWhenTheStateChanges) {
         EXPECT_EQ(sender, &box);
         seen.push_back(box.Checked());
     };
-    for (bool value : {true, true, false, false, true}) box.SetChecked(value);
+    for (bool value : {true, true, false, false, true})
+        box.SetChecked(value);
     EXPECT_EQ(seen, (std::vector<bool>{true, false, true}));
 }
 
@@ -82,7 +83,8 @@ TEST(CheckBox, HandlersSettingOtherBoxesKeepExactlyOneChecked) {
     }
     auto checked = [&] {
         std::string s;
-        for (TCheckBox* x : {&level, &a, &b, &c}) s += x->Checked() ? '1' : '0';
+        for (TCheckBox* x : {&level, &a, &b, &c})
+            s += x->Checked() ? '1' : '0';
         return s;
     };
     struct Step {
@@ -91,9 +93,9 @@ TEST(CheckBox, HandlersSettingOtherBoxesKeepExactlyOneChecked) {
         const char* after;
     };
     const Step steps[] = {
-        {&b, true, "0010"}, {&c, true, "0001"}, {&c, false, "1000"},
-        {&level, false, "1000"}, // comes back at once
-        {&a, true, "0100"}, {&level, true, "1000"},
+        {&b, true, "0010"},  {&c, true, "0001"},
+        {&c, false, "1000"}, {&level, false, "1000"}, // comes back at once
+        {&a, true, "0100"},  {&level, true, "1000"},
     };
     for (const auto& s : steps) {
         s.box->SetChecked(s.value);
@@ -123,7 +125,8 @@ TEST(CheckBox, AllowGrayedCyclesThroughTheGrayedState) {
     box.SetAllowGrayed(true);
     std::vector<TCheckBoxState> states;
     box.OnClick = [&](TObject*) { states.push_back(box.State()); };
-    for (int i = 0; i < 4; ++i) box.Toggle();
+    for (int i = 0; i < 4; ++i)
+        box.Toggle();
     EXPECT_EQ(states, (std::vector<TCheckBoxState>{cbGrayed, cbChecked, cbUnchecked, cbGrayed}));
     EXPECT_FALSE(box.Checked());
     box.SetAllowGrayed(false); // a grayed box becomes unchecked

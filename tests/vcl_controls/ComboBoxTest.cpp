@@ -12,7 +12,8 @@ namespace {
 
 TComboBox* Fill(TComboBox* box) {
     box->SetStyle(csDropDownList);
-    for (const char* s : {"brak", "poziom", "wszystko"}) box->Items()->Add(s);
+    for (const char* s : {"brak", "poziom", "wszystko"})
+        box->Items()->Add(s);
     return box;
 }
 
@@ -36,8 +37,8 @@ TEST(ComboBox, TextIsTheSelectedItemAndItemIndexFromCodeFiresNothing) {
         int set, index;
         const char* text;
     };
-    const Case cases[] = {{1, 1, "poziom"}, {2, 2, "wszystko"}, {-1, -1, ""}, {0, 0, "brak"}, {3, -1, ""},
-                          {-5, -1, ""}};
+    const Case cases[] = {{1, 1, "poziom"}, {2, 2, "wszystko"}, {-1, -1, ""},
+                          {0, 0, "brak"},   {3, -1, ""},        {-5, -1, ""}};
     for (const auto& c : cases) {
         box.SetItemIndex(c.set);
         EXPECT_EQ(box.ItemIndex(), c.index) << c.set;
@@ -87,8 +88,8 @@ TEST_F(ComboBoxInput, UserSelectionRunsOnClickThenOnChangeWithTheNewSelection) {
     backend->QueueKey(VK_HOME);
     backend->QueueChar('w');
     Run();
-    EXPECT_EQ(events, (std::vector<std::string>{"click wszystko", "change wszystko", "click brak", "change brak",
-                                                "click wszystko", "change wszystko"}));
+    EXPECT_EQ(events, (std::vector<std::string>{"click wszystko", "change wszystko", "click brak",
+                                                "change brak", "click wszystko", "change wszystko"}));
     events.clear();
     backend->QueueClickOn(box); // no list to drop down: a click steps on, wrapping
     Run();

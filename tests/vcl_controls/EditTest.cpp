@@ -66,7 +66,7 @@ using EditInput = FormFixture;
 
 struct TypingCase {
     const char* start;
-    const char* typed;  // '\b' is Backspace
+    const char* typed; // '\b' is Backspace
     const char* result;
 };
 
@@ -80,7 +80,11 @@ TEST_F(EditInput, TypingReplacesTheAutoSelectedTextThenEdits) {
         {"", "abc\b\bz", "az"},
         {"x", "\b\b\b", ""},
         {"5", "\r\x1B", "5"}, // Enter and Esc are not text
-        {"", "\x9F" "le", "\x9F" "le"}, // "źle" in Windows-1250
+        {"",
+         "\x9F"
+         "le",
+         "\x9F"
+         "le"}, // "źle" in Windows-1250
     };
     Run();
     for (const auto& c : cases) {

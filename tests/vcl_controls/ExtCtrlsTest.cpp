@@ -70,7 +70,8 @@ TEST(Shape, FigureSitsHalfAPenInsideTheControl) {
         shape.SetShape(c.shape);
         shape.SetBounds(0, 0, c.width, c.height);
         shape.Pen()->SetWidth(c.pen);
-        EXPECT_EQ(shape.FigureRect(), c.figure) << c.shape << " " << c.width << "x" << c.height << " pen " << c.pen;
+        EXPECT_EQ(shape.FigureRect(), c.figure)
+            << c.shape << " " << c.width << "x" << c.height << " pen " << c.pen;
     }
 }
 
@@ -95,7 +96,8 @@ std::vector<uint8_t> GreyBmp(int w, int h) {
     const int stride = (w * 3 + 3) / 4 * 4;
     std::vector<uint8_t> v(54 + static_cast<size_t>(stride) * h, 0x80);
     auto put32 = [&](size_t at, uint32_t x) {
-        for (int i = 0; i < 4; ++i) v[at + i] = (x >> (8 * i)) & 0xFF;
+        for (int i = 0; i < 4; ++i)
+            v[at + i] = (x >> (8 * i)) & 0xFF;
     };
     std::fill(v.begin(), v.begin() + 54, 0);
     v[0] = 'B';
@@ -133,9 +135,9 @@ TEST(Image, PictureIsPlacedAtItsSizeCentredOrStretched) {
         {true, true, false, 20, 10, {0, 0, 100, 50}},      // stretch wins over centre
         {false, false, false, 300, 100, {0, 0, 300, 100}}, // larger: drawn clipped
         {false, true, false, 300, 100, {-100, -25, 200, 75}},
-        {false, false, true, 200, 50, {0, 0, 100, 25}},    // scaled down, aspect kept
+        {false, false, true, 200, 50, {0, 0, 100, 25}}, // scaled down, aspect kept
         {false, true, true, 200, 50, {0, 12, 100, 37}},
-        {false, false, true, 20, 10, {0, 0, 20, 10}},      // never scaled up
+        {false, false, true, 20, 10, {0, 0, 20, 10}}, // never scaled up
     };
     for (const auto& c : cases) {
         TImage image(nullptr);

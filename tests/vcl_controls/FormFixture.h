@@ -20,8 +20,7 @@ protected:
     }
 
     // A control owned by the form and placed on `parent` (the form when null).
-    template <class T>
-    T* Make(TWinControl* parent = nullptr, int left = 10, int top = 10) {
+    template <class T> T* Make(TWinControl* parent = nullptr, int left = 10, int top = 10) {
         auto* control = new T(form);
         control->SetParent(parent ? parent : form);
         control->SetLeft(left);

@@ -24,11 +24,11 @@ struct MeasureCase {
 TEST(Label, AutoSizeTakesTheShownCaptionsExtentAtOnceEvenWhileHidden) {
     const MeasureCase cases[] = {
         {"w", "w"},
-        {"", " "},                  // an empty caption measures as one blank
-        {"&Zastosuj", "Zastosuj"},  // the accelerator mark is neither drawn nor measured
-        {"a&&b", "a&b"},            // "&&" shows one '&'
+        {"", " "},                 // an empty caption measures as one blank
+        {"&Zastosuj", "Zastosuj"}, // the accelerator mark is neither drawn nor measured
+        {"a&&b", "a&b"},           // "&&" shows one '&'
         {"Ala ma kota", "Ala ma kota"},
-        {"x&", "x"},                // a lone trailing mark shows nothing
+        {"x&", "x"}, // a lone trailing mark shows nothing
     };
     for (const auto& c : cases) {
         TLabel label(nullptr);

@@ -34,7 +34,8 @@ TEST(MemoryStream, SetSizeKeepsOldBytesZeroesNewOnesAndZeroFreesTheBlock) {
 
     s.SetSize(100000); // may move the block
     auto grown = Bytes(s);
-    EXPECT_EQ(std::vector<uint8_t>(grown.begin(), grown.begin() + 4), (std::vector<uint8_t>{'a', 'b', 'c', 'd'}));
+    EXPECT_EQ(std::vector<uint8_t>(grown.begin(), grown.begin() + 4),
+              (std::vector<uint8_t>{'a', 'b', 'c', 'd'}));
     EXPECT_TRUE(std::all_of(grown.begin() + 4, grown.end(), [](uint8_t b) { return b == 0; }));
 
     s.SetSize(2);
@@ -92,7 +93,8 @@ TEST(MemoryStream, WritingPastTheEndFillsTheGapWithZeros) {
 TEST(MemoryStream, LoadFromStreamAndCopyFromTakeTheWholeSource) {
     TMemoryStream src;
     std::vector<uint8_t> data(20000);
-    for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<uint8_t>(i * 7);
+    for (size_t i = 0; i < data.size(); ++i)
+        data[i] = static_cast<uint8_t>(i * 7);
     src.WriteBuffer(data.data(), static_cast<int64_t>(data.size()));
 
     TMemoryStream loaded;
@@ -106,7 +108,7 @@ TEST(MemoryStream, LoadFromStreamAndCopyFromTakeTheWholeSource) {
     EXPECT_EQ(copied.CopyFrom(&src, 10), 10);
     EXPECT_EQ(Bytes(copied), std::vector<uint8_t>(data.end() - 10, data.end()));
     EXPECT_THROW(copied.CopyFrom(&src, 1), EReadError); // src is at its end
-    EXPECT_EQ(copied.CopyFrom(&src, 0), 20000);          // 0 = everything, from the start
+    EXPECT_EQ(copied.CopyFrom(&src, 0), 20000);         // 0 = everything, from the start
     EXPECT_EQ(copied.Size(), 20010);
 
     copied.SaveToStream(&copied); // into itself: doubles, no use of a moved block

@@ -19,7 +19,8 @@ namespace {
 
 uint32_t Argb(TColor c) {
     const TColor rgb = ColorToRGB(c);
-    return 0xFF000000u | (uint32_t(GetRValue(rgb)) << 16) | (uint32_t(GetGValue(rgb)) << 8) | uint32_t(GetBValue(rgb));
+    return 0xFF000000u | (uint32_t(GetRValue(rgb)) << 16) | (uint32_t(GetGValue(rgb)) << 8) |
+           uint32_t(GetBValue(rgb));
 }
 
 uint32_t At(const platform::RgbaImage& img, int x, int y) {
@@ -30,7 +31,8 @@ uint32_t At(const platform::RgbaImage& img, int x, int y) {
 int Count(const platform::RgbaImage& img, TRect r, uint32_t argb) {
     int n = 0;
     for (int y = r.Top; y < r.Bottom; ++y)
-        for (int x = r.Left; x < r.Right; ++x) n += At(img, x, y) == argb;
+        for (int x = r.Left; x < r.Right; ++x)
+            n += At(img, x, y) == argb;
     return n;
 }
 
@@ -50,7 +52,9 @@ TEST(PanelPaint, BevelsDrawHighlightAndShadowOnTheRightSides) {
         {bvSpace, bvNone, 1, {clBtnHighlight, face}, {clBtnShadow, face}},
         {bvNone, bvNone, 1, {face}, {face}},
         {bvNone, bvLowered, 1, {clBtnShadow, face}, {clBtnHighlight, face}},
-        {bvRaised, bvLowered, 2,
+        {bvRaised,
+         bvLowered,
+         2,
          {clBtnHighlight, clBtnHighlight, clBtnShadow, clBtnShadow, face},
          {clBtnShadow, clBtnShadow, clBtnHighlight, clBtnHighlight, face}},
     };
@@ -71,7 +75,8 @@ TEST(PanelPaint, BevelsDrawHighlightAndShadowOnTheRightSides) {
         }
         for (size_t i = 0; i < c.bottomRight.size(); ++i) {
             const int d = static_cast<int>(i);
-            EXPECT_EQ(At(img, 59 - d, 29 - d), Argb(c.bottomRight[i])) << c.outer << "/" << c.inner << " at " << d;
+            EXPECT_EQ(At(img, 59 - d, 29 - d), Argb(c.bottomRight[i]))
+                << c.outer << "/" << c.inner << " at " << d;
             EXPECT_EQ(At(img, 30, 29 - d), Argb(c.bottomRight[i])) << "bottom edge " << d;
         }
     }
@@ -142,7 +147,8 @@ TEST(ShapePaint, AWidePenStaysInsideAndTheBrushFillsTheMiddle) {
     host->SetBounds(0, 0, 65, 65);
     shape.SetParent(host);
     const auto img = platform::RenderControl(host);
-    for (TPoint p : {TPoint{0, 0}, TPoint{64, 64}, TPoint{7, 32}, TPoint{57, 32}, TPoint{32, 0}, TPoint{32, 64}})
+    for (TPoint p :
+         {TPoint{0, 0}, TPoint{64, 64}, TPoint{7, 32}, TPoint{57, 32}, TPoint{32, 0}, TPoint{32, 64}})
         EXPECT_EQ(At(img, p.x, p.y), Argb(clBlack)) << p.x << "," << p.y;
     for (TPoint p : {TPoint{8, 8}, TPoint{32, 32}, TPoint{56, 56}})
         EXPECT_EQ(At(img, p.x, p.y), Argb(15268349)) << p.x << "," << p.y;
@@ -152,11 +158,12 @@ TEST(ShapePaint, AWidePenStaysInsideAndTheBrushFillsTheMiddle) {
 
 TEST(ImagePaint, AStretchedBitmapFillsTheControl) {
     // A 2 x 2 bitmap: top row blue, red; bottom row green, white (24-bit, bottom-up).
-    const uint8_t bmp[] = {'B', 'M', 70, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0, 2, 0, 0, 0, 2, 0,
-                           0, 0, 1, 0, 24, 0, 0, 0, 0, 0, 16, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                           0, 0, 0, 0, 0, 0,
-                           0, 255, 0, 255, 255, 255, 0, 0,  // bottom row: green, white
-                           255, 0, 0, 0, 0, 255, 0, 0};     // top row: blue, red
+    const uint8_t bmp[] = {
+        'B', 'M', 70, 0, 0, 0,   0, 0,  0, 0, 54, 0, 0, 0,   40, 0,   0,   0,   2, 0, 0,
+        0,   2,   0,  0, 0, 1,   0, 24, 0, 0, 0,  0, 0, 16,  0,  0,   0,   0,   0, 0, 0,
+        0,   0,   0,  0, 0, 0,   0, 0,  0, 0, 0,  0, 0, 255, 0,  255, 255, 255, 0, 0, // bottom row: green,
+                                                                                      // white
+        255, 0,   0,  0, 0, 255, 0, 0};                                               // top row: blue, red
     TMemoryStream s;
     s.WriteBuffer(bmp, sizeof bmp);
     s.SetPosition(0);

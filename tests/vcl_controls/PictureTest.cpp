@@ -17,10 +17,15 @@ namespace {
 
 void PutLE(std::vector<uint8_t>& v, size_t at, uint32_t x, size_t bytes) {
     ASSERT_LE(at + bytes, v.size());
-    for (size_t i = 0; i < bytes; ++i) v.at(at + i) = static_cast<uint8_t>(x >> (8 * i));
+    for (size_t i = 0; i < bytes; ++i)
+        v.at(at + i) = static_cast<uint8_t>(x >> (8 * i));
 }
-void Put16(std::vector<uint8_t>& v, size_t at, uint32_t x) { PutLE(v, at, x, 2); }
-void Put32(std::vector<uint8_t>& v, size_t at, uint32_t x) { PutLE(v, at, x, 4); }
+void Put16(std::vector<uint8_t>& v, size_t at, uint32_t x) {
+    PutLE(v, at, x, 2);
+}
+void Put32(std::vector<uint8_t>& v, size_t at, uint32_t x) {
+    PutLE(v, at, x, 4);
+}
 
 // A 24-bit bottom-up bitmap, w x h, pixel (x, y) = colour(x, y) as 0xRRGGBB.
 std::vector<uint8_t> MakeBmp(int w, int h, uint32_t (*colour)(int, int)) {
@@ -46,7 +51,9 @@ std::vector<uint8_t> MakeBmp(int w, int h, uint32_t (*colour)(int, int)) {
     return v;
 }
 
-uint32_t Checker(int x, int y) { return (x + y) % 2 ? 0xFF0000 : 0x0000FF; }
+uint32_t Checker(int x, int y) {
+    return (x + y) % 2 ? 0xFF0000 : 0x0000FF;
+}
 
 // A grey w x h baseline JPEG written by libjpeg.
 std::vector<uint8_t> MakeJpeg(int w, int h) {
@@ -119,8 +126,8 @@ TEST(Bitmap, BadDataRaisesAndLeavesTheBitmapEmpty) {
     Put32(zeroWidth, 18, 0);
     std::vector<uint8_t> badDepth = good;
     Put16(badDepth, 28, 7);
-    const std::vector<std::vector<uint8_t>> cases = {{}, {'B', 'M'}, wrongMagic, truncated, zeroWidth, badDepth,
-                                                     MakeJpeg(4, 4)};
+    const std::vector<std::vector<uint8_t>> cases = {{},        {'B', 'M'}, wrongMagic,    truncated,
+                                                     zeroWidth, badDepth,   MakeJpeg(4, 4)};
     for (size_t i = 0; i < cases.size(); ++i) {
         TMemoryStream s;
         Fill(s, good);
@@ -150,8 +157,8 @@ TEST(JPEGImage, DecodesAtLoadAndReportsBadDataFromTheLoad) {
     truncated.resize(truncated.size() / 2); // the scan ends half way
     std::vector<uint8_t> noEnd = good;
     noEnd.resize(noEnd.size() - 2); // end-of-image marker missing
-    const std::vector<std::vector<uint8_t>> cases = {{}, truncated, noEnd, std::vector<uint8_t>(200, 0x41),
-                                                     MakeBmp(2, 2, Checker)};
+    const std::vector<std::vector<uint8_t>> cases = {
+        {}, truncated, noEnd, std::vector<uint8_t>(200, 0x41), MakeBmp(2, 2, Checker)};
     for (size_t i = 0; i < cases.size(); ++i) {
         Fill(s, good);
         jpg.LoadFromStream(&s);

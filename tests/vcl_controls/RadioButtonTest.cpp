@@ -45,9 +45,9 @@ protected:
 
     std::string Checked() const {
         std::string s;
-        for (TWinControl* x : {static_cast<TWinControl*>(a), static_cast<TWinControl*>(b),
-                               static_cast<TWinControl*>(box), static_cast<TWinControl*>(c),
-                               static_cast<TWinControl*>(d)})
+        for (TWinControl* x :
+             {static_cast<TWinControl*>(a), static_cast<TWinControl*>(b), static_cast<TWinControl*>(box),
+              static_cast<TWinControl*>(c), static_cast<TWinControl*>(d)})
             s += x->CheckedState().value_or(false) ? '1' : '0';
         return s;
     }
@@ -71,7 +71,7 @@ TEST_F(RadioScope, CheckingUnchecksOnlyRadioSiblingsOfTheSameParentSilently) {
     EXPECT_EQ(Checked(), "01111"); // A unchecked; box, C and D untouched
     EXPECT_EQ(clicks, (std::vector<std::string>{"B"}));
 
-    b->SetChecked(true); // already checked: nothing
+    b->SetChecked(true);  // already checked: nothing
     b->SetChecked(false); // unchecking: no OnClick
     EXPECT_EQ(Checked(), "00111");
     EXPECT_EQ(clicks, (std::vector<std::string>{"B"}));
@@ -143,7 +143,8 @@ TEST_F(RadioGroupInput, ItemIndexChecksOneItemAndFollowsItemEdits) {
     auto* group = Make<TRadioGroup>();
     group->SetBounds(10, 10, 150, 100);
     group->SetCaption("Tempo");
-    for (const char* s : {"wolne", "normalne", "szybkie"}) group->Items()->Add(s);
+    for (const char* s : {"wolne", "normalne", "szybkie"})
+        group->Items()->Add(s);
     std::vector<int> clicks;
     group->OnClick = [&](TObject*) { clicks.push_back(group->ItemIndex()); };
     EXPECT_EQ(group->ItemIndex(), -1);

@@ -30,7 +30,8 @@ protected:
         button = Make<FramedButton>(nullptr, 50, 50);
         button->SetBounds(50, 50, 100, 20);
         button->OnMouseDown = [&](TObject*, TMouseButton b, TShiftState, int x, int y) {
-            events.push_back("down " + std::to_string(x) + "," + std::to_string(y) + (button->Pressed() ? " pressed" : ""));
+            events.push_back("down " + std::to_string(x) + "," + std::to_string(y) +
+                             (button->Pressed() ? " pressed" : ""));
         };
         button->OnMouseUp = [&](TObject*, TMouseButton, TShiftState, int, int) {
             events.push_back(std::string("up") + (button->Pressed() ? " pressed" : ""));

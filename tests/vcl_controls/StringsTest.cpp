@@ -10,7 +10,8 @@ namespace {
 
 std::vector<AnsiString> Items(const TStrings& list) {
     std::vector<AnsiString> out;
-    for (int i = 0; i < list.Count(); ++i) out.push_back(list[i]);
+    for (int i = 0; i < list.Count(); ++i)
+        out.push_back(list[i]);
     return out;
 }
 
@@ -49,7 +50,8 @@ TEST(StringList, TextEndsEveryLineWithCrLfAndRoundTrips) {
 
 TEST(StringList, CommaTextQuotesWhatNeedsItAndReadsItBack) {
     TStringList list;
-    for (const char* s : {"wolne", "dwa słowa", "a,b", "cudzy\"słów", ""}) list.Add(s);
+    for (const char* s : {"wolne", "dwa słowa", "a,b", "cudzy\"słów", ""})
+        list.Add(s);
     EXPECT_EQ(list.CommaText(), "wolne,\"dwa słowa\",\"a,b\",\"cudzy\"\"słów\",\"\"");
     TStringList back;
     back.SetCommaText(list.CommaText());
@@ -62,9 +64,16 @@ TEST(StringList, CommaTextQuotesWhatNeedsItAndReadsItBack) {
 TEST(StringList, IndexOfIgnoresCaseIncludingPolishLetters) {
     TStringList list;
     list.Add("poziom");
-    list.Add("\x9F" "d\x9F" "b\xB3" "o"); // "źdźbło" in Windows-1250
+    list.Add("\x9F"
+             "d\x9F"
+             "b\xB3"
+             "o"); // "źdźbło" in Windows-1250
     EXPECT_EQ(list.IndexOf("POZIOM"), 0);
-    EXPECT_EQ(list.IndexOf("\x8F" "D\x8F" "B\xA3" "O"), 1); // "ŹDŹBŁO"
+    EXPECT_EQ(list.IndexOf("\x8F"
+                           "D\x8F"
+                           "B\xA3"
+                           "O"),
+              1); // "ŹDŹBŁO"
     EXPECT_EQ(list.IndexOf("pozio"), -1);
     list.SetCaseSensitive(true);
     EXPECT_EQ(list.IndexOf("POZIOM"), -1);
@@ -86,7 +95,8 @@ TEST(StringList, BadIndicesRaiseInsteadOfReadingPastTheList) {
 TEST(StringList, SortedListKeepsOrderAndHonoursDuplicates) {
     TStringList list;
     list.SetSorted(true);
-    for (const char* s : {"normalne", "Wolne", "szybkie", "Normalne"}) list.Add(s);
+    for (const char* s : {"normalne", "Wolne", "szybkie", "Normalne"})
+        list.Add(s);
     // Case-insensitive, stable: the first "normalne" stays, the second is ignored.
     EXPECT_EQ(Items(list), (std::vector<AnsiString>{"normalne", "szybkie", "Wolne"}));
     EXPECT_THROW(list.Insert(0, "x"), EStringListError);

@@ -47,9 +47,9 @@ TEST_F(UpDownPair, PositionReReadsTheEditsTextAndKeepsTheLastValidOne) {
     updown->SetMax(100);
     updown->SetAssociate(edit);
     const ReadCase cases[] = {
-        {"7", 7}, {"42", 42}, {" 12 ", 12}, {"+5", 5}, {"100", 100}, {"1", 1},
-        {"abc", 7}, {"", 7}, {"101", 7}, {"0", 7}, {"-3", 7}, {"12a", 7}, {"1.5", 7}, {"$1A", 7},
-        {"99999999999", 7}, {"-", 7},
+        {"7", 7},   {"42", 42}, {" 12 ", 12},       {"+5", 5}, {"100", 100}, {"1", 1},
+        {"abc", 7}, {"", 7},    {"101", 7},         {"0", 7},  {"-3", 7},    {"12a", 7},
+        {"1.5", 7}, {"$1A", 7}, {"99999999999", 7}, {"-", 7},
     };
     for (const auto& c : cases) {
         updown->SetPosition(7);
@@ -72,8 +72,14 @@ struct SetCase {
 TEST_F(UpDownPair, SettingThePositionClampsAndWritesDecimalText) {
     updown->SetAssociate(edit);
     const SetCase cases[] = {
-        {1, 100, 50, 50, "50"}, {1, 100, 0, 1, "1"},     {1, 100, 150, 100, "100"},
-        {0, 85, -7, 0, "0"},    {-10, 10, -4, -4, "-4"}, {0, 5000, 1234, 1234, "1\xA0" "234"},
+        {1, 100, 50, 50, "50"},
+        {1, 100, 0, 1, "1"},
+        {1, 100, 150, 100, "100"},
+        {0, 85, -7, 0, "0"},
+        {-10, 10, -4, -4, "-4"},
+        {0, 5000, 1234, 1234,
+         "1\xA0"
+         "234"},
     };
     for (const auto& c : cases) {
         updown->SetMin(c.min);
@@ -83,7 +89,8 @@ TEST_F(UpDownPair, SettingThePositionClampsAndWritesDecimalText) {
         EXPECT_EQ(edit->Text(), c.text);
     }
     // Thousands separators are read back too, and can be switched off.
-    edit->SetText("2\xA0" "500");
+    edit->SetText("2\xA0"
+                  "500");
     EXPECT_EQ(updown->Position(), 2500);
     updown->SetThousands(false);
     updown->SetPosition(4321);
@@ -116,10 +123,10 @@ TEST_F(UpDownPair, ClickReReadsStepsClampsAndWritesTheTextBeforeOnClick) {
         {"80", 15, 100, 1, btPrev, "79"},
         {"100", 15, 100, 1, btNext, "100"}, // at the top: stays, no wrap
         {"15", 15, 100, 1, btPrev, "15"},
-        {"3", 1, 5, 5, btNext, "5"},         // increment 5 clamps
+        {"3", 1, 5, 5, btNext, "5"}, // increment 5 clamps
         {"2", 1, 5, 5, btPrev, "1"},
-        {"abc", 1, 100, 1, btNext, "8"},     // last valid position 7, set below
-        {"200", 1, 100, 1, btPrev, "6"},     // out of range: last valid 7 again
+        {"abc", 1, 100, 1, btNext, "8"}, // last valid position 7, set below
+        {"200", 1, 100, 1, btPrev, "6"}, // out of range: last valid 7 again
     };
     for (const auto& c : cases) {
         updown->SetMin(c.min);
