@@ -12,4 +12,5 @@ bash scripts/build.sh build
 bash scripts/build.sh build-asan -DCMAKE_BUILD_TYPE=Debug -DQUIMBEL_SANITIZE=ON -DQUIMBEL_BENCH=OFF
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+export LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp
 (cd build-asan && ctest --output-on-failure -j "$jobs")
