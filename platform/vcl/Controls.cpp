@@ -600,7 +600,3 @@ TCanvas* TCustomControl::Canvas()
     return m_canvas.get();
 }
 
-// Fallbacks so the library links while the renderer's canvas (Canvas.cpp) is not built in;
-// its strong definitions replace these at link time.
-__attribute__((weak)) TCanvas::TCanvas() {}
-__attribute__((weak)) TCanvas::~TCanvas() {}

@@ -153,7 +153,7 @@ TEST_F(BackendTest, VirtualClockStartsAtTenOnTheRealDate)
     TDateTime now = platform::CurrentClock().Now();
     EXPECT_EQ(static_cast<int>(now), static_cast<int>(real.Now()));
     double hours = (now - static_cast<int>(now)) * 24.0;
-    EXPECT_GE(hours, 10.0);
+    EXPECT_GE(hours, 10.0 - 1e-6); // 10:00 as a day fraction is not exact in binary
     EXPECT_LT(hours, 11.0);
 }
 
