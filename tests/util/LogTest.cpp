@@ -110,6 +110,9 @@ struct RewriteCase {
     const char* written;
 };
 
+// Readable test names: the message, not the bytes of two pointers.
+void PrintTo(const RewriteCase& c, std::ostream* os) { *os << '"' << c.message << '"'; }
+
 class RewriteTest : public ::testing::TestWithParam<RewriteCase> {};
 
 TEST_P(RewriteTest, AppliesBothRewritesInOrder) {
