@@ -34,7 +34,7 @@ struct FaceData {
     int descender = 434;                 // font units below it (positive)
     int underlinePosition = -217;        // centre of the underline, below the baseline when negative
     int underlineThickness = 150;
-    int strikePosition = 530;            // bottom of the strike-out band above the baseline
+    int strikePosition = 530;            // top of the strike-out band above the baseline
     int strikeSize = 102;
     uint32_t glyph[256] = {};
     int32_t advanceUnits[256] = {};
@@ -197,7 +197,7 @@ SizedFont* BuildSized(const FaceData& face, int pixels) {
     sized->underlineTop = std::min(sized->underlineTop, sized->LineHeight() - lineWidth);
     const int strikeWidth = std::max(1, ScaleRound(face.strikeSize, pixels, upem));
     sized->strikeHeight = strikeWidth;
-    sized->strikeTop = sized->ascent - ScaleRound(face.strikePosition, pixels, upem) - strikeWidth;
+    sized->strikeTop = sized->ascent - ScaleRound(face.strikePosition, pixels, upem);
     return sized;
 }
 

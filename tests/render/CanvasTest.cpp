@@ -315,3 +315,34 @@ TEST(Canvas, WithoutATargetItOnlyMeasures) {
     canvas.Font()->SetStyle(TFontStyles{fsBold});
     EXPECT_GT(canvas.TextWidth("Ala"), platform::MeasureText(platform::FontSpec{}, "Ala").cx);
 }
+
+TEST(Canvas, UnderlineAndStrikeOutSpanTheMeasuredWidth) {
+    struct Case {
+        TFontStyle style;
+        bool belowBaseline;
+    } cases[] = {{fsUnderline, true}, {fsStrikeOut, false}};
+    for (const Case& c : cases) {
+        CanvasOnSurface s(200, 60);
+        s.canvas.Font()->SetHeight(-30);
+        s.canvas.Font()->SetStyle(TFontStyles{c.style});
+        s.canvas.Brush()->SetStyle(bsClear);
+        s.canvas.TextOut(10, 5, "ooo");
+        const TSize size = s.canvas.TextExtent("ooo");
+        const int baseline = 5 + platform::FontAscent(s.canvas.Font()->Spec());
+        const platform::RgbaImage image = s.Image();
+        // Rows that are black across the whole measured width and nowhere outside it.
+        int rows = 0;
+        for (int y = 0; y < 60; ++y) {
+            bool full = true;
+            for (int x = 10; x < 10 + size.cx && full; ++x) full = PixelAt(image, x, y) == 0;
+            if (!full) continue;
+            ++rows;
+            EXPECT_EQ(PixelAt(image, 9, y), 0xFFFFFFu);
+            EXPECT_EQ(PixelAt(image, 10 + size.cx, y), 0xFFFFFFu);
+            EXPECT_LT(y, 5 + size.cy);
+            if (c.belowBaseline) EXPECT_GE(y, baseline);
+            else EXPECT_LT(y, baseline);
+        }
+        EXPECT_GE(rows, 1) << c.style;
+    }
+}
