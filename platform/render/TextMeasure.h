@@ -25,6 +25,11 @@ struct TextSize {
 };
 
 // Extent of a Windows-1250 text in the given font. '&' accelerators are NOT handled here.
+// Each byte has a whole-pixel advance (the unhinted design advance rounded, raised where the
+// glyph's ink would spill more than a quarter pixel past it; control codes 0), so widths add
+// up: cx("AV") = cx("A") + cx("V"). Height: negative = em pixels, positive = cell height (the
+// largest em whose line fits), 0 = 11 px; ems are clamped to 1 ... 2048 px. A table lookup
+// per byte after the first use of a (style, size): cheap enough for layout loops.
 TextSize MeasureText(const FontSpec& font, const AnsiString& text);
 
 // Ascent in whole pixels: where the baseline sits below the top of the text box.
