@@ -321,10 +321,11 @@ int TCustomForm::ShowModal()
     auto alive = m_alive;
     m_modalResult = mrNone;
 
-    // Every other top-level form stops taking input until this one is done.
+    // Every other shown top-level form stops taking input until this one is done; one shown
+    // meanwhile (from a handler) takes input as usual.
     std::vector<std::pair<TCustomForm*, std::shared_ptr<bool>>> disabled;
     for (TCustomForm* f : d.forms) {
-        if (f == this || f->Parent()) continue;
+        if (f == this || f->Parent() || !f->Visible()) continue;
         ++f->m_modalDisabled;
         disabled.emplace_back(f, f->m_alive);
     }

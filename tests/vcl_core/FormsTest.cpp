@@ -207,6 +207,17 @@ TEST_F(ModalRun, OtherFormsTakeNoInputWhileAModalFormRuns)
                      [&] { dialog->Close(); }});
     EXPECT_EQ(dialog->ShowModal(), mrCancel);
     EXPECT_EQ(hostClicks, 0);
+
+    // A form shown from inside the modal run is not one of those held back.
+    auto later = Make<TForm>(nullptr);
+    AtIdle(backend, {[&] {
+                         later->Show();
+                         EXPECT_TRUE(later->InputAllowed());
+                         EXPECT_FALSE(host->InputAllowed());
+                         later->Hide();
+                     },
+                     [&] { dialog->Close(); }});
+    EXPECT_EQ(dialog->ShowModal(), mrCancel);
     EXPECT_TRUE(host->InputAllowed());
     backend->QueueClick(host.get(), 10, 10);
     RunUntilIdle();
