@@ -7,12 +7,15 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <numbers>
 
 #include "platform/media/RgbaImage.h"
 #include "platform/render/PaintTarget.h"
 #include "platform/render/TextDraw.h"
 
 namespace {
+
+constexpr double kPi = std::numbers::pi;
 
 void SetColor(cairo_t* cr, TColor color) {
     const TColor rgb = ColorToRGB(color);
@@ -27,7 +30,7 @@ void AddRect(cairo_t* cr, int left, int top, int right, int bottom) {
     if (right > left && bottom > top) cairo_rectangle(cr, left, top, right - left, bottom - top);
 }
 
-// A pen of width 0 still draws one pixel, as on the classic platform.
+// A pen of width 0 still draws one pixel, as the class library does.
 int PenPixels(const TPen& pen) { return std::max(pen.Width(), 1); }
 
 bool PenDraws(const TPen& pen) { return pen.Style() != psClear; }
@@ -193,7 +196,7 @@ void TCanvas::Ellipse(int x1, int y1, int x2, int y2) {
         cairo_translate(cr, cx, cy);
         cairo_scale(cr, std::max(rx - inset, 0.01), std::max(ry - inset, 0.01));
         cairo_new_path(cr);
-        cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+        cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
         cairo_restore(cr);
     };
     if (BrushFills(m_brush)) {
@@ -230,13 +233,13 @@ void TCanvas::RoundRect(int x1, int y1, int x2, int y2, int rx, int ry) {
             cairo_save(cr);
             cairo_translate(cr, x, y);
             cairo_scale(cr, ex, ey);
-            cairo_arc(cr, 0, 0, 1, from, from + M_PI / 2);
+            cairo_arc(cr, 0, 0, 1, from, from + kPi / 2);
             cairo_restore(cr);
         };
-        corner(right - ex, top + ey, -M_PI / 2);
+        corner(right - ex, top + ey, -kPi / 2);
         corner(right - ex, bottom - ey, 0);
-        corner(left + ex, bottom - ey, M_PI / 2);
-        corner(left + ex, top + ey, M_PI);
+        corner(left + ex, bottom - ey, kPi / 2);
+        corner(left + ex, top + ey, kPi);
         cairo_close_path(cr);
     };
     if (BrushFills(m_brush)) {
