@@ -1,6 +1,8 @@
 // TStream helpers and TMemoryStream.
 #include "platform/vcl/MemoryStream.h"
 
+#include "platform/win/MMSystem.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -38,11 +40,17 @@ int64_t TStream::CopyFrom(TStream* source, int64_t count) {
 // ---- TMemoryStream ----
 
 TMemoryStream::~TMemoryStream() {
+    platform::UnregisterMemoryBlock(m_memory);
     std::free(m_memory);
+}
+
+void TMemoryStream::RegisterBlock() {
+    if (m_memory) platform::RegisterMemoryBlock(m_memory, static_cast<size_t>(m_size));
 }
 
 void TMemoryStream::Reserve(int64_t capacity) {
     if (capacity == m_capacity) return;
+    platform::UnregisterMemoryBlock(m_memory);
     if (capacity == 0) {
         std::free(m_memory);
         m_memory = nullptr;
@@ -63,6 +71,7 @@ void TMemoryStream::SetSize(int64_t size) {
     Reserve(size);
     if (size > old) std::memset(m_memory + old, 0, static_cast<size_t>(size - old));
     m_size = size;
+    RegisterBlock();
     if (m_position > m_size) m_position = m_size;
 }
 
@@ -88,6 +97,7 @@ int64_t TMemoryStream::Write(const void* buffer, int64_t count) {
     std::memcpy(m_memory + m_position, buffer, static_cast<size_t>(count));
     m_position = end;
     if (end > m_size) m_size = end;
+    RegisterBlock();
     return count;
 }
 

@@ -74,6 +74,8 @@ public:
 
 private:
     void Reserve(int64_t capacity);
+    // Tells PlaySound how far the bytes go, so a wave header cannot make it read past them.
+    void RegisterBlock();
 
     uint8_t* m_memory = nullptr;
     int64_t m_size = 0;

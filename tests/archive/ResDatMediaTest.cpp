@@ -219,6 +219,21 @@ TEST_F(ResDatMedia, InvalidWaveGivesThePlatformsFailure) {
     EXPECT_FALSE(backend->SoundPlaying());
 }
 
+TEST_F(ResDatMedia, WaveHeaderClaimingMoreThanTheEntryIsReadOnlyToItsEnd) {
+    // The RIFF size says 100 MB; the entry holds a few hundred bytes. Playback must take the
+    // entry's bytes only (under the sanitizers an over-read fails this test).
+    std::string lying = Wave(100, 1000);
+    lying[4] = lying[5] = lying[6] = 0;
+    lying[7] = 0x06;
+    const std::string file = dir.Write("lying.dat", Archive({"wav\\lying.wav"}, {lying}));
+    RESDATFILE r(file);
+    backend->ClearSounds();
+    r.playSound("wav\\lying.wav", SND_ASYNC);
+    ASSERT_FALSE(backend->Sounds().empty());
+    const SoundRecord& played = backend->Sounds().back();
+    EXPECT_LE(played.bytes, lying.size());
+}
+
 TEST_F(ResDatMedia, DestroyingTheReaderStopsOnlyItsOwnSound) {
     auto player = std::make_unique<RESDATFILE>(path);
     ASSERT_NE(player->playSound("wav\\a.wav", SND_ASYNC), 0);
