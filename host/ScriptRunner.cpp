@@ -341,6 +341,9 @@ void ScriptRunner::DoStart(const std::vector<std::string>& args) {
     m_record.reset();
     const int result = m_module.ShowExerForm(a, b);
     m_inSession = false;
+    // The window closed while the script still waited for a state: that state never came.
+    if (m_pending.kind == Pending::Kind::UntilState)
+        Fail("state " + std::to_string(m_pending.state) + " not reached before the session ended");
     m_pending = {};
     // Whatever the session left of a requested advance does not outlive it.
     m_backend.CancelAdvance();

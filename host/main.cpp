@@ -68,7 +68,12 @@ int main(int argc, char** argv) {
     app.add_option("--clock", clockText, "Virtual start time, e.g. 2026-12-31T10:00:00 (default: 10:00 today)");
     app.add_option("--screen", screenText, "Screen size WIDTHxHEIGHT")->capture_default_str();
     app.add_option("--screenshots", screenshotDir, "Folder for the PNGs of `shot` lines");
-    CLI11_PARSE(app, argc, argv);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        // --help is a success; every wrong command line exits 2, as the script errors do.
+        return app.exit(e) == 0 ? 0 : 2;
+    }
 
     if (!headless) return Usage("the on-screen mode is not available yet; run with --headless --script FILE");
     if (scriptPath.empty()) return Usage("--headless needs --script FILE");
