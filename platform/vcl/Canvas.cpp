@@ -62,13 +62,13 @@ TCanvas::TCanvas() = default;
 TCanvas::~TCanvas() = default;
 
 TSize TCanvas::TextExtent(const AnsiString& text) const {
-    const platform::TextSize size = platform::MeasureText(m_font.Spec(), text);
+    const platform::TextSize size = platform::MeasureText(m_font.Face(), text);
     return TSize{size.cx, size.cy};
 }
 
 void TCanvas::TextOut(int x, int y, const AnsiString& text) {
-    const platform::FontSpec spec = m_font.Spec();
-    const platform::TextSize size = platform::MeasureText(spec, text);
+    const platform::FontSpec face = m_font.Face();
+    const platform::TextSize size = platform::MeasureText(face, text);
     if (m_target && !m_target->ClipEmpty()) {
         cairo_t* cr = m_target->Context();
         if (BrushFills(m_brush)) {
@@ -77,7 +77,7 @@ void TCanvas::TextOut(int x, int y, const AnsiString& text) {
             cairo_fill(cr);
         }
         SetColor(cr, m_font.Color());
-        platform::DrawTextRun(cr, spec, x, y, text);
+        platform::DrawTextRun(cr, face, x, y, text);
     }
     // The current position moves to the end of the text, as the class library does.
     m_penPos = TPoint{x + size.cx, y};
@@ -96,7 +96,7 @@ void TCanvas::TextRect(const TRect& clip, int x, int y, const AnsiString& text) 
         cairo_paint(cr);
     }
     SetColor(cr, m_font.Color());
-    platform::DrawTextRun(cr, m_font.Spec(), x, y, text);
+    platform::DrawTextRun(cr, m_font.Face(), x, y, text);
     cairo_restore(cr);
 }
 

@@ -57,11 +57,11 @@ char AcceleratorKey(const AnsiString& caption) {
 
 TSize MeasureCaption(const TFont& font, const AnsiString& caption, bool showAccel) {
     const AnsiString text = showAccel ? ResolveAccelerator(caption).text : caption;
-    const FontSpec spec = font.Spec();
+    const FontSpec face = font.Face();
     TSize size;
     for (const AnsiString& line : SplitLines(text)) {
         // An empty line is as high as any other; measuring a blank gives the classic width.
-        const TextSize ext = MeasureText(spec, line.empty() ? AnsiString(" ") : line);
+        const TextSize ext = MeasureText(face, line.empty() ? AnsiString(" ") : line);
         size.cx = std::max(size.cx, ext.cx);
         size.cy += ext.cy;
     }
@@ -81,7 +81,7 @@ void DrawCaption(TCanvas& canvas, int x, int y, const AnsiString& caption, bool 
         if (accel >= 0 && accel < static_cast<int>(line.size())) {
             const int left = x + canvas.TextWidth(line.substr(0, static_cast<size_t>(accel)));
             const int right = left + canvas.TextWidth(line.substr(static_cast<size_t>(accel), 1));
-            const int baseline = lineTop + FontAscent(canvas.Font()->Spec()) + 1;
+            const int baseline = lineTop + FontAscent(canvas.Font()->Face()) + 1;
             canvas.Brush()->SetStyle(bsSolid);
             canvas.Brush()->SetColor(canvas.Font()->Color());
             canvas.FillRect(TRect{left, baseline, right, baseline + 1});

@@ -51,7 +51,7 @@ void TEdit::SetPasswordChar(char c) {
 }
 
 int TEdit::AutoHeight() const {
-    return platform::MeasureText(Font()->Spec(), " ").cy + (Ctl3D() ? 8 : 6);
+    return platform::MeasureText(Font()->Face(), " ").cy + (Ctl3D() ? 8 : 6);
 }
 
 void TEdit::AdjustHeight() {
@@ -212,10 +212,10 @@ int TEdit::TextLeft() const {
 
 int TEdit::OffsetAt(int x) const {
     const AnsiString shown = ShownText();
-    const platform::FontSpec spec = Font()->Spec();
+    const platform::FontSpec face = Font()->Face();
     int best = 0, bestDistance = std::abs(x - TextLeft());
     for (size_t i = 1; i <= shown.size(); ++i) {
-        const int edge = TextLeft() + platform::MeasureText(spec, shown.substr(0, i)).cx;
+        const int edge = TextLeft() + platform::MeasureText(face, shown.substr(0, i)).cx;
         const int distance = std::abs(x - edge);
         if (distance < bestDistance) {
             best = static_cast<int>(i);

@@ -99,16 +99,16 @@ void TFont::SetColor(TColor color)
     Changed();
 }
 
-platform::FontSpec TFont::Spec() const
+platform::FontSpec TFont::Face() const
 {
-    platform::FontSpec spec;
-    spec.name = m_name;
-    spec.height = m_height;
-    spec.bold = m_style.Contains(fsBold);
-    spec.italic = m_style.Contains(fsItalic);
-    spec.underline = m_style.Contains(fsUnderline);
-    spec.strikeOut = m_style.Contains(fsStrikeOut);
-    return spec;
+    platform::FontSpec face;
+    face.name = m_name;
+    face.height = m_height;
+    face.bold = m_style.Contains(fsBold);
+    face.italic = m_style.Contains(fsItalic);
+    face.underline = m_style.Contains(fsUnderline);
+    face.strikeOut = m_style.Contains(fsStrikeOut);
+    return face;
 }
 
 void TFont::Changed()

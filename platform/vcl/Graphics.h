@@ -94,7 +94,7 @@ public:
     void SetColor(TColor color);
 
     // What the text engine needs to measure and draw this font.
-    platform::FontSpec Spec() const;
+    platform::FontSpec Face() const;
 
     // Fired after every change; the owning control re-measures and repaints in it.
     std::function<void(TObject* Sender)> OnChange;

@@ -310,7 +310,7 @@ TEST(Canvas, WithoutATargetItOnlyMeasures) {
     canvas.Rectangle(0, 0, 10, 10);
     canvas.TextOut(0, 0, "Ala");
     canvas.LineTo(5, 5);
-    const platform::TextSize measured = platform::MeasureText(canvas.Font()->Spec(), "Ala");
+    const platform::TextSize measured = platform::MeasureText(canvas.Font()->Face(), "Ala");
     EXPECT_EQ(canvas.TextExtent("Ala"), (TSize{measured.cx, measured.cy}));
     canvas.Font()->SetStyle(TFontStyles{fsBold});
     EXPECT_GT(canvas.TextWidth("Ala"), platform::MeasureText(platform::FontSpec{}, "Ala").cx);
@@ -328,7 +328,7 @@ TEST(Canvas, UnderlineAndStrikeOutSpanTheMeasuredWidth) {
         s.canvas.Brush()->SetStyle(bsClear);
         s.canvas.TextOut(10, 5, "ooo");
         const TSize size = s.canvas.TextExtent("ooo");
-        const int baseline = 5 + platform::FontAscent(s.canvas.Font()->Spec());
+        const int baseline = 5 + platform::FontAscent(s.canvas.Font()->Face());
         const platform::RgbaImage image = s.Image();
         // Rows that are black across the whole measured width and nowhere outside it.
         int rows = 0;

@@ -89,7 +89,7 @@ TEST_F(ControlTreeTest, PanelWithLabelAndEdit) {
 
     // The label fills exactly its auto-sized box and draws its caption in red inside it.
     const TRect labelBox{18, 16, 18 + label->Width(), 16 + label->Height()};
-    EXPECT_EQ(label->Width(), platform::MeasureText(label->Font()->Spec(), label->Caption()).cx);
+    EXPECT_EQ(label->Width(), platform::MeasureText(label->Font()->Face(), label->Caption()).cx);
     EXPECT_EQ(PixelAt(image, labelBox.Left, labelBox.Top), Rgb(15268349));
     EXPECT_EQ(PixelAt(image, labelBox.Right - 1, labelBox.Top), Rgb(15268349));
     EXPECT_EQ(PixelAt(image, labelBox.Right, labelBox.Top + 5), Rgb(14264716));

@@ -36,7 +36,7 @@ TEST(Edit, AutoHeightIsTheLineHeightPlusSixFlatOrEightIn3D) {
     EXPECT_EQ(edit.Height(), 21); // the settings panel's numeric fields
     for (int size : {8, 9, 10, 14, 24}) {
         edit.Font()->SetSize(size);
-        const int line = platform::MeasureText(edit.Font()->Spec(), " ").cy;
+        const int line = platform::MeasureText(edit.Font()->Face(), " ").cy;
         edit.SetCtl3D(false);
         EXPECT_EQ(edit.Height(), line + 6) << size;
         edit.SetCtl3D(true);
