@@ -84,4 +84,14 @@ void BM_PoolStringCreateRelease(benchmark::State& state) {
 }
 BENCHMARK(BM_PoolStringCreateRelease);
 
+void BM_FormatFloatThousands(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(FormatFloat("#,##0.00", 1234567.891));
+}
+BENCHMARK(BM_FormatFloatThousands);
+
+void BM_StrToInt(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(StrToInt(" 12345"));
+}
+BENCHMARK(BM_StrToInt);
+
 }  // namespace
