@@ -34,6 +34,8 @@ std::vector<ScriptLine> ReadScript(const std::string& path) {
     while (std::getline(in, text)) {
         ++number;
         if (!text.empty() && text.back() == '\r') text.pop_back();
+        // Editors on other systems start a UTF-8 file with a byte order mark.
+        if (number == 1 && text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
         size_t first = text.find_first_not_of(" \t");
         if (first == std::string::npos || text[first] == '#') continue;
         ScriptLine line;

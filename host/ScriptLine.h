@@ -18,7 +18,8 @@ struct ScriptLine {
 // the last is the remainder after the one blank that follows the previous word, untouched.
 std::vector<std::string> SplitArguments(const std::string& rest, size_t count);
 
-// Reads the script; skips blank lines and lines whose first non-blank character is '#'.
+// Reads the script (UTF-8, a byte order mark allowed, LF or CR LF); skips blank lines and
+// lines whose first non-blank character is '#'.
 // Throws std::runtime_error when the file cannot be read.
 std::vector<ScriptLine> ReadScript(const std::string& path);
 

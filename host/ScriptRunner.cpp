@@ -114,6 +114,13 @@ void ScriptRunner::Fail(const std::string& message) const {
     std::_Exit(2);
 }
 
+int64_t ScriptRunner::Milliseconds(double seconds) const {
+    // Far beyond any session, and well inside the clock's milliseconds.
+    constexpr double kMaxSeconds = 1e9;
+    if (!(seconds <= kMaxSeconds)) Fail("at most 1000000000 seconds in one line");
+    return static_cast<int64_t>(std::llround(seconds * 1000.0));
+}
+
 void ScriptRunner::ResultsReceived(const TRN_RESULTS& results) { m_record = ResultsJson(results); }
 
 platform::HeadlessBackend::IdleResult ScriptRunner::Step() {
@@ -159,7 +166,7 @@ void ScriptRunner::Execute(const ScriptLine& line) {
     } else if (v == "wait") {
         auto seconds = ParseSeconds(line.rest);
         if (!seconds) Fail("wait needs a number of seconds");
-        m_backend.RequestAdvance(static_cast<int64_t>(std::llround(*seconds * 1000.0)));
+        m_backend.RequestAdvance(Milliseconds(*seconds));
     } else if (v == "until") {
         auto args = SplitArguments(line.rest, 4);
         if (args.size() < 2 || args[0] != "state") Fail("usage: until state N [max SECONDS]");
@@ -173,7 +180,7 @@ void ScriptRunner::Execute(const ScriptLine& line) {
         }
         if (!m_module.GetExerFormAddress()) Fail("there is no exercise window");
         if (!m_inSession) Fail("until state runs inside a session");
-        m_pending = {Pending::Kind::UntilState, *state, m_backend.NowMs() + static_cast<int64_t>(std::llround(max * 1000))};
+        m_pending = {Pending::Kind::UntilState, *state, m_backend.NowMs() + Milliseconds(max)};
     } else if (v == "end") {
         double max = 7200;
         if (!line.rest.empty()) {
@@ -183,7 +190,7 @@ void ScriptRunner::Execute(const ScriptLine& line) {
             max = *m;
         }
         m_endReached = true;
-        m_pending = {Pending::Kind::EndSession, 0, m_backend.NowMs() + static_cast<int64_t>(std::llround(max * 1000))};
+        m_pending = {Pending::Kind::EndSession, 0, m_backend.NowMs() + Milliseconds(max)};
     } else if (v == "key") {
         DoKey(line.rest);
     } else if (v == "shot") {

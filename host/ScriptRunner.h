@@ -44,6 +44,8 @@ public:
 private:
     [[noreturn]] void Fail(const std::string& message) const;
     void Execute(const ScriptLine& line);
+    // Seconds of a `wait`, `until ... max` or `end max` as clock milliseconds; fails when too long.
+    int64_t Milliseconds(double seconds) const;
 
     void DoSet(const std::vector<std::string>& args);
     void DoClick(const std::string& rest);

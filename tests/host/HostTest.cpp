@@ -502,6 +502,8 @@ TEST(HostScript, EveryFailureExitsTwoWithItsLineOnStandardError) {
         {"click QuimbelCkPoziom up\n", "is not an up-down", 2},
         {"start 1\nend\n", "usage: start [A B]", 2},
         {"wait wkrótce\n", "wait needs a number of seconds", 2},
+        {"wait 99999999999999999999\n", "at most 1000000000 seconds in one line", 2},
+        {"start 1 2\nuntil state 1 max 1000000001\nend\n", "at most 1000000000 seconds in one line", 2},
         {"key F13\n", "unknown key F13", 2},
         {"dump bokiem\n", "usage: dump [panel|exercise|top]", 2},
         {"shot panel\n", "shot needs --screenshots DIR", 2},
@@ -517,6 +519,24 @@ TEST(HostScript, EveryFailureExitsTwoWithItsLineOnStandardError) {
         EXPECT_EQ(run.lines.size(), c.linesBefore) << run.out;
         EXPECT_TRUE(run.All("finalize").empty());
     }
+}
+
+TEST(HostScript, ByteOrderMarkCrLfCommentsAndBlankLinesChangeNothing) {
+    HostFolder host;
+    host.BuildArchive(Material());
+    const HostRun plain = host.Run("set QuimbelCkPrzyslowia 1\nstart 5 6\nend\ndialogs\n", {"--clock", "2026-06-01T12:00:00"});
+    const HostRun dressed = host.Run("\xEF\xBB\xBF# ustawienia\r\n"
+                                     "set QuimbelCkPrzyslowia 1\r\n"
+                                     "\r\n"
+                                     "   # sesja\r\n"
+                                     "start 5 6\r\n"
+                                     "end\r\n"
+                                     "dialogs",
+                                     {"--clock", "2026-06-01T12:00:00"});
+    ExpectCleanRun(plain);
+    ExpectCleanRun(dressed);
+    EXPECT_EQ(plain.Kinds(), (std::vector<std::string>{"info", "init", "session", "dialogs", "finalize"}));
+    EXPECT_EQ(dressed.out, plain.out);
 }
 
 TEST(HostScript, WrongCommandLinesExitTwoBeforeLoadingTheModule) {
