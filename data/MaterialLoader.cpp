@@ -196,9 +196,8 @@ const char* MaterialProblemText(MaterialProblem problem) {
     case MaterialProblem::GapCountBeyondTokens:
         return "gap count larger than the number of tokens after it";
     case MaterialProblem::NoWords: return "no word left for the sentence";
-    case MaterialProblem::NoGaps: return "no gap: at least one missing word is needed";
     case MaterialProblem::GapOutsideSentence: return "gap position outside the sentence";
-    case MaterialProblem::GapsNotAscending: return "gap positions not in ascending order";
+    case MaterialProblem::GapRepeated: return "the same gap position twice";
     case MaterialProblem::EmptyMissingWord: return "a missing word is only punctuation";
     case MaterialProblem::TooManyWords: return "more than 12 words: the window shows at most 12";
     case MaterialProblem::TooManyGaps: return "more than 3 gaps: the window shows at most 3";
@@ -208,6 +207,9 @@ const char* MaterialProblemText(MaterialProblem problem) {
     case MaterialProblem::ExtraTokens:
         return "more than 16 tokens after the gap count: the rest of the line is ignored";
     case MaterialProblem::ZeroByte: return "zero byte: the rest of the line is ignored";
+    case MaterialProblem::NoGaps: return "no gap: the sentence is shown whole, nothing to complete";
+    case MaterialProblem::GapsReordered:
+        return "gap positions not in sentence order: stored in sentence order";
     }
     return "";
 }
@@ -223,9 +225,8 @@ const char* MaterialProblemLogText(MaterialProblem problem) {
     case MaterialProblem::NegativeGapCount: return "ujemna liczba luk"_pl;
     case MaterialProblem::GapCountBeyondTokens: return "liczba luk większa niż liczba wyrazów"_pl;
     case MaterialProblem::NoWords: return "brak wyrazów zdania"_pl;
-    case MaterialProblem::NoGaps: return "brak luk"_pl;
     case MaterialProblem::GapOutsideSentence: return "numer luki poza zdaniem"_pl;
-    case MaterialProblem::GapsNotAscending: return "numery luk nie rosną"_pl;
+    case MaterialProblem::GapRepeated: return "numer luki powtórzony"_pl;
     case MaterialProblem::EmptyMissingWord: return "brakujący wyraz bez liter"_pl;
     case MaterialProblem::TooManyWords: return "więcej niż 12 wyrazów"_pl;
     case MaterialProblem::TooManyGaps: return "więcej niż 3 luki"_pl;
@@ -233,6 +234,8 @@ const char* MaterialProblemLogText(MaterialProblem problem) {
     case MaterialProblem::TokenCut: return "wyraz dłuższy niż 99 znaków skrócony"_pl;
     case MaterialProblem::ExtraTokens: return "wyrazy ponad 16 pominięte"_pl;
     case MaterialProblem::ZeroByte: return "bajt zerowy kończy wiersz"_pl;
+    case MaterialProblem::NoGaps: return "brak luk, zdanie pokazane w całości"_pl;
+    case MaterialProblem::GapsReordered: return "numery luk ułożone w kolejności zdania"_pl;
     }
     return "";
 }
@@ -342,10 +345,6 @@ void MaterialLoader::ParseLine(int number, const AnsiString& line, QuestSet& mat
         return;
     }
     const int N = static_cast<int>(gapCount);
-    if (N == 0) {
-        Reject(number, line, MaterialProblem::NoGaps);
-        return;
-    }
     const int K = scan.tokens[n - 1][0] == '$' ? (group == 3 ? 1 : N) : 0;
     const int wordCount = n - N - K;
     if (wordCount <= 0) {
@@ -367,18 +366,40 @@ void MaterialLoader::ParseLine(int number, const AnsiString& line, QuestSet& mat
     item.group = group;
     item.noPictures = (group == 0 && item.level > 14) ? 1 : 0;
 
+    // Gap k of the line is word positions[k]; its alternative, if any, is alternative k.
+    std::vector<int32_t> positions;
+    bool outside = false;
     for (int k = 0; k < N; ++k) {
         const int64_t position = DecimalPrefix(scan.tokens[k]) - 1;
-        if (position < 0 || position >= wordCount) {
-            ModuleMessageBox(cline, "!");
-            Reject(number, line, MaterialProblem::GapOutsideSentence);
+        if (position < 0 || position >= wordCount)
+            outside = true;
+        else
+            positions.push_back(static_cast<int32_t>(position));
+    }
+    if (outside) {
+        ModuleMessageBox(cline, "!");
+        Reject(number, line, MaterialProblem::GapOutsideSentence);
+        return;
+    }
+    // The window lays the gaps out left to right and fills the letters of the expected answer
+    // into them in that order, so the gaps are stored in sentence order; each keeps its own
+    // alternative.
+    std::vector<int> order(static_cast<size_t>(N));
+    for (int k = 0; k < N; ++k)
+        order[static_cast<size_t>(k)] = k;
+    std::stable_sort(order.begin(), order.end(), [&positions](int a, int b) {
+        return positions[static_cast<size_t>(a)] < positions[static_cast<size_t>(b)];
+    });
+    bool reordered = false;
+    for (int i = 0; i < N; ++i) {
+        const int k = order[static_cast<size_t>(i)];
+        if (k != i)
+            reordered = true;
+        if (i > 0 && positions[static_cast<size_t>(k)] == item.gaps.back()) {
+            Reject(number, line, MaterialProblem::GapRepeated);
             return;
         }
-        if (!item.gaps.empty() && position <= item.gaps.back()) {
-            Reject(number, line, MaterialProblem::GapsNotAscending);
-            return;
-        }
-        item.gaps.push_back(static_cast<int32_t>(position));
+        item.gaps.push_back(positions[static_cast<size_t>(k)]);
     }
 
     if (wordCount > kMaterialMaxWords) {
@@ -406,9 +427,10 @@ void MaterialLoader::ParseLine(int number, const AnsiString& line, QuestSet& mat
     // The item is sound; only now do its names join the lists.
     std::vector<AnsiString> newPictures;
     if (group != 3) {
-        for (int k = 0; k < N; ++k) {
-            const AnsiString answer = K > 0 ? alternatives[k].substr(1)
-                                            : StripTrailingMarks(item.words[item.gaps[k]]);
+        for (int i = 0; i < N; ++i) {
+            const int k = order[static_cast<size_t>(i)];
+            const AnsiString answer = K > 0 ? alternatives[static_cast<size_t>(k)].substr(1)
+                                            : StripTrailingMarks(item.words[item.gaps[i]]);
             const AnsiString lower = AnsiLowerCase(answer);
             item.answers.push_back(lower);
             item.pictures.push_back(PictureName(lower));
@@ -469,6 +491,10 @@ void MaterialLoader::ParseLine(int number, const AnsiString& line, QuestSet& mat
         Warn(number, line, MaterialProblem::TokenCut);
     if (scan.extra)
         Warn(number, line, MaterialProblem::ExtraTokens);
+    if (N == 0)
+        Warn(number, line, MaterialProblem::NoGaps);
+    if (reordered)
+        Warn(number, line, MaterialProblem::GapsReordered);
     pictureNames.insert(pictureNames.end(), newPictures.begin(), newPictures.end());
     soundNames.insert(soundNames.end(), newSounds.begin(), newSounds.end());
     material[group].push_back(std::move(item));

@@ -13,14 +13,18 @@
 // - fewer than six fields (code, level, count and three tokens, blank lines included) or a
 //   level or count that is not a number: skipped; a blank line is not reported;
 // - a number beyond 32 bits, an unknown group code, a negative gap count, more gap
-//   positions than tokens, no word left once the alternatives are taken, no gap: rejected;
+//   positions than tokens, no word left once the alternatives are taken: rejected;
 // - a gap position outside the sentence: a message box "!" with the line, then rejected;
-// - gap positions not strictly ascending, a missing word that is nothing but punctuation:
-//   rejected (the exercise window fills the gaps in sentence order);
+// - the same gap position twice, a missing word that is nothing but punctuation: rejected
+//   (one word cannot be two gaps; a gap needs at least one letter cell);
 // - more than 12 words, more than 3 gaps, more than 30 letter cells over the missing words:
 //   rejected, since the exercise window has no room to show them;
-// - a token longer than 99 characters is cut to 99 (warning); tokens beyond the 16 after the
-//   gap count are ignored (warning); a zero byte ends the line (warning).
+// - gap positions out of sentence order: kept, stored in sentence order with their answers
+//   and pictures moved along (the exercise window fills the gaps left to right) (warning);
+// - no gap at all: kept, the sentence is shown whole (warning);
+// - a token longer than 99 characters is cut to 99 and the rest of it dropped, so that it
+//   does not turn into words of its own (warning); tokens beyond the 16 after the gap count
+//   are ignored (warning); a zero byte ends the line (warning).
 // Every rejection except the skipped short lines is written to the log; warnings are too.
 #include <functional>
 #include <optional>
@@ -50,9 +54,8 @@ enum class MaterialProblem {
     NegativeGapCount,
     GapCountBeyondTokens,
     NoWords,
-    NoGaps,
     GapOutsideSentence,
-    GapsNotAscending,
+    GapRepeated,
     EmptyMissingWord,
     TooManyWords,
     TooManyGaps,
@@ -61,7 +64,10 @@ enum class MaterialProblem {
     TokenCut,
     ExtraTokens,
     ZeroByte,
+    NoGaps,
+    GapsReordered,
 };
+inline constexpr MaterialProblem kLastMaterialProblem = MaterialProblem::GapsReordered;
 
 struct MaterialNote {
     int line = 0;          // 1-based line number in the material

@@ -403,7 +403,6 @@ INSTANTIATE_TEST_SUITE_P(
         Bad("DPOW 1 2 1 2 $a $b", MaterialProblem::NoWords),
         Bad("DPRZ 1 2 1 2 $a", MaterialProblem::NoWords),
         Bad("DPOR 1 3 1 2 3", MaterialProblem::NoWords),
-        Bad("DPOR 1 0 a b c", MaterialProblem::NoGaps),
         Bad("PDST 1 1 4 ala ma kota", MaterialProblem::GapOutsideSentence, true),
         Bad("PDST 1 1 0 ala ma kota", MaterialProblem::GapOutsideSentence, true),
         Bad("PDST 1 1 x ala ma kota", MaterialProblem::GapOutsideSentence, true),
@@ -415,8 +414,11 @@ INSTANTIATE_TEST_SUITE_P(
         Bad("DPOR 1 2 7 8 ala ma kota", MaterialProblem::GapOutsideSentence, true),
         // alternatives are not words: a gap on one is outside the sentence
         Bad("DPOW 1 1 4 ala ma kota $kot", MaterialProblem::GapOutsideSentence, true),
-        Bad("PDST 1 2 3 1 ala ma kota", MaterialProblem::GapsNotAscending),
-        Bad("PDST 1 2 2 2 ala ma kota", MaterialProblem::GapsNotAscending),
+        // every gap is checked before the order is: an outside gap after a lower one still shows the box
+        Bad("DPOR 1 3 3 1 9 ala ma kota", MaterialProblem::GapOutsideSentence, true),
+        // one word cannot be two gaps, side by side in the line or not
+        Bad("PDST 1 2 2 2 ala ma kota", MaterialProblem::GapRepeated),
+        Bad("DPOR 1 3 3 1 3 ala ma kota", MaterialProblem::GapRepeated),
         Bad("DPOR 1 1 2 ala ... kota", MaterialProblem::EmptyMissingWord),
         Bad("DPOR 1 1 13 a b c d e f g h i j k l m", MaterialProblem::TooManyWords),
         Bad("DPOR 1 4 1 2 3 4 a b c d e", MaterialProblem::TooManyGaps),
@@ -501,6 +503,75 @@ TEST(MalformedMaterial, ByteOrderMarkSpoilsTheFirstGroupCode) {
     EXPECT_EQ(l.material[1].size(), 1u);
 }
 
+TEST(MalformedMaterial, GapsOutOfSentenceOrderAreStoredInOrderWithTheirOwnAnswers) {
+    const Loaded l = Load("DPOR 1 2 3 1 Czarny jak smoła $smola $kolor\n"
+                          "PDST 1 3 3 1 2 ala ma kota\n"
+                          "DPRZ 1 2 3 1 Co nagle, to po diable.\n"
+                          "DPOW 1 2 1 3 Mówić do ściany.\n");
+    EXPECT_TRUE(l.rejected.empty());
+    ASSERT_EQ(l.ItemCount(), 4u);
+
+    // Alternative k belongs to gap k of the line and moves with it.
+    const SngQuest& simile = l.Item(1);
+    EXPECT_EQ(simile.gaps, (std::vector<int32_t>{0, 2}));
+    EXPECT_EQ(U(simile.answers), (Strings{"kolor", "smola"}));
+    EXPECT_EQ(U(simile.pictures), (Strings{"pic\\kolor.jpg", "pic\\smola.jpg"}));
+    EXPECT_EQ(U(ExpectedAnswer(simile)), "Czarnysmoła");
+    EXPECT_EQ(U(simile.TextForm()), "DPOR1 Czarny jak smoła 1{kolor} 3{smola}");
+
+    const SngQuest& general = l.Item(0);
+    EXPECT_EQ(general.gaps, (std::vector<int32_t>{0, 1, 2}));
+    EXPECT_EQ(U(general.answers), (Strings{"ala", "ma", "kota"}));
+    EXPECT_EQ(U(ExpectedAnswer(general)), "Alamakota");
+
+    const SngQuest& proverb = l.Item(3);
+    EXPECT_EQ(proverb.gaps, (std::vector<int32_t>{0, 2}));
+    EXPECT_EQ(U(proverb.answers), (Strings{"co_nagle,_to_po_diable"}));
+    EXPECT_EQ(U(ExpectedAnswer(proverb)), "Coto");
+
+    // The media lists follow the stored order too.
+    EXPECT_EQ(U(l.pictures), (Strings{"pic\\kolor.jpg", "pic\\smola.jpg", "pic\\ala.jpg",
+                                      "pic\\ma.jpg", "pic\\kota.jpg",
+                                      "pic\\co_nagle,_to_po_diable.jpg", "pic\\mówić.jpg",
+                                      "pic\\ściany.jpg"}));
+
+    // Reordered lines are reported; a line already in order is not.
+    ASSERT_EQ(l.warnings.size(), 3u);
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(l.warnings[i].problem, MaterialProblem::GapsReordered);
+        EXPECT_EQ(l.warnings[i].line, static_cast<int>(i) + 1);
+    }
+    EXPECT_EQ(l.log[1].rfind("Uwaga do wiersza materiału nr 1 (", 0), 0u) << l.log[1];
+}
+
+TEST(MalformedMaterial, ALineWithoutGapsIsKeptWhole) {
+    const Loaded l = Load("DPOR 1 0 ala ma kota\n"
+                          "DPOW 2 0 Mówić do ściany. $ściana\n"
+                          "DPRZ 1 0 Co nagle, to po diable.\n");
+    EXPECT_TRUE(l.rejected.empty());
+    ASSERT_EQ(l.ItemCount(), 3u);
+
+    const SngQuest& simile = l.Item(1);
+    EXPECT_EQ(U(simile.words), (Strings{"ala", "ma", "kota"}));
+    EXPECT_TRUE(simile.gaps.empty());
+    EXPECT_TRUE(simile.answers.empty());
+    EXPECT_TRUE(simile.pictures.empty());
+    EXPECT_EQ(U(ExpectedAnswer(simile)), "");
+    EXPECT_EQ(U(simile.TextForm()), "DPOR1 ala ma kota");
+
+    // With no gap there is no alternative: the "$" token is a word.
+    EXPECT_EQ(U(l.Item(2).words), (Strings{"Mówić", "do", "ściany.", "$ściana"}));
+
+    // A proverb still has its sentence answer and picture.
+    EXPECT_EQ(U(l.Item(3).answers), (Strings{"co_nagle,_to_po_diable"}));
+    EXPECT_EQ(U(l.pictures), (Strings{"pic\\co_nagle,_to_po_diable.jpg"}));
+    EXPECT_EQ(l.sounds.size(), 6u);
+
+    ASSERT_EQ(l.warnings.size(), 3u);
+    for (const MaterialNote& w : l.warnings)
+        EXPECT_EQ(w.problem, MaterialProblem::NoGaps);
+}
+
 TEST(MalformedMaterial, RejectedItemsAddNoMediaNames) {
     const Loaded l = Load("PDST 1 1 9 ala ma kota\nDPOR 1 5 1 2 3 4 5 a b c d e\n");
     EXPECT_EQ(l.ItemCount(), 0u);
@@ -511,7 +582,7 @@ TEST(MalformedMaterial, RejectedItemsAddNoMediaNames) {
 }
 
 TEST(MalformedMaterial, ReasonsHaveTextsInBothLanguages) {
-    for (int p = 0; p <= static_cast<int>(MaterialProblem::ZeroByte); ++p) {
+    for (int p = 0; p <= static_cast<int>(kLastMaterialProblem); ++p) {
         EXPECT_STRNE(MaterialProblemText(static_cast<MaterialProblem>(p)), "") << p;
         EXPECT_STRNE(MaterialProblemLogText(static_cast<MaterialProblem>(p)), "") << p;
     }

@@ -348,14 +348,15 @@ TEST(PackCli, HelpOnEveryCommandAndErrorsOnStandardError) {
         EXPECT_EQ(r.exit, 0) << args[0];
         EXPECT_NE(r.out.find("Usage"), std::string::npos) << r.out;
     }
-    const Result none = RunPack({});
-    EXPECT_NE(none.exit, 0);
-    const Result unknown = RunPack({"frobnicate"});
-    EXPECT_NE(unknown.exit, 0);
-    EXPECT_FALSE(unknown.err.empty());
-    const Result missingArg = RunPack({"extract", "only-archive.dat"});
-    EXPECT_NE(missingArg.exit, 0);
-    EXPECT_FALSE(missingArg.err.empty());
+    // A wrong command line fails like any other command: exit code 2, message on standard error.
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{}, {"frobnicate"}, {"extract", "only-archive.dat"},
+          {"check", "a.dat", "b.dat"}, {"list", "a.dat", "--jsn"}, {"create", "dir"}}) {
+        const Result r = RunPack(args);
+        EXPECT_EQ(r.exit, 2) << (args.empty() ? std::string("(none)") : args[0]);
+        EXPECT_FALSE(r.err.empty());
+        EXPECT_TRUE(r.out.empty()) << r.out;
+    }
 }
 
 // ---- check ---------------------------------------------------------------------------------
@@ -516,6 +517,39 @@ TEST(PackCheck, ExitCodes) {
     EXPECT_NE(missing.exit, 0);
     EXPECT_NE(missing.exit, 1);
     EXPECT_NE(missing.err.find("cannot open"), std::string::npos);
+}
+
+TEST(PackCheck, ReorderedAndGaplessLinesWarnShortLinesFail) {
+    TempDir tmp;
+    WriteAll(tmp / "m/Quimbel.txt", "DPOR 1 2 3 1 Czarny jak smoła $smoła $kolor\n"
+                                    "DPOR 1 0 Biały jak śnieg.\n");
+    ASSERT_EQ(RunPack({"create", (tmp / "m").string(), (tmp / "m.dat").string()}).exit, 0);
+    const Result r = RunPack({"check", (tmp / "m.dat").string(), "--json"});
+    EXPECT_EQ(r.exit, 0) << r.out;
+    const json report = json::parse(r.out);
+    ASSERT_EQ(report["items"].size(), 2u);
+    const json& reordered = report["items"][0];
+    EXPECT_EQ(reordered["gaps"], json::parse("[0, 2]"));
+    EXPECT_EQ(Strings(reordered["answers"]), (std::vector<std::string>{"kolor", "smoła"}));
+    EXPECT_EQ(reordered["expected"], "Czarnysmoła");
+    EXPECT_EQ(Strings(reordered["firstSyllables"]), (std::vector<std::string>{"CZAR", "SMO"}));
+    EXPECT_TRUE(report["items"][1]["gaps"].empty());
+    ASSERT_EQ(report["warnings"].size(), 2u);
+    EXPECT_NE(report["warnings"][0]["reason"].get<std::string>().find("sentence order"), std::string::npos);
+    EXPECT_EQ(report["warnings"][1]["line"], 2);
+    EXPECT_NE(report["warnings"][1]["reason"].get<std::string>().find("no gap"), std::string::npos);
+    EXPECT_TRUE(report["rejected"].empty());
+
+    // A line too short to be an item is skipped by the module without a word, but a check
+    // lists it and fails: it is most often an item that lost its words.
+    WriteAll(tmp / "s/Quimbel.txt", "DPOR 1 1 3 Biały jak śnieg.\nDPOR 1 1 3 Biały\n");
+    ASSERT_EQ(RunPack({"create", (tmp / "s").string(), (tmp / "s.dat").string()}).exit, 0);
+    const Result shortLine = RunPack({"check", (tmp / "s.dat").string(), "--json"});
+    EXPECT_EQ(shortLine.exit, 1);
+    const json s = json::parse(shortLine.out);
+    ASSERT_EQ(s["rejected"].size(), 1u);
+    EXPECT_EQ(s["rejected"][0]["line"], 2);
+    EXPECT_EQ(s["log"].size(), 3u); // start, end and the resource list: no line for the skipped one
 }
 
 std::map<std::string, std::pair<uintmax_t, fs::file_time_type>> Snapshot(const fs::path& root) {

@@ -41,7 +41,13 @@ int main(int argc, char** argv) {
     check->add_option("ARCHIVE", archive, "archive to check")->required();
     check->add_flag("--json", json, "one JSON object");
 
-    CLI11_PARSE(app, argc, argv);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        // --help ends here with 0; a wrong command line is a failed command like any other,
+        // not one of CLI11's own codes, so that 1 keeps meaning "check found problems".
+        return app.exit(e) == 0 ? 0 : kPackFailure;
+    }
 
     try {
         if (*create)
