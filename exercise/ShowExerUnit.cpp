@@ -46,6 +46,7 @@ void TQuimbelShowExer::SetState(SessionState state) {
 void TQuimbelShowExer::FormCreate(TObject*) {}
 
 void TQuimbelShowExer::FormShow(TObject*) {
+    m_resultsDue = true;
     SetWindowState(wsMaximized);
     Panel1->Hide();
     SetState(SessionState::NotStarted);
@@ -66,5 +67,11 @@ void TQuimbelShowExer::FormCloseQuery(TObject*, bool& CanClose) { CanClose = m_s
 
 void TQuimbelShowExer::FormClose(TObject*, TCloseAction&) {
     Timer->SetEnabled(false);
+    // Once per showing: a close that follows a failed one (the exception path of the export)
+    // must not hand the same session to the host again.
+    if (!m_resultsDue) return;
+    m_resultsDue = false;
     m_data->EndSession();
 }
+
+void TQuimbelShowExer::AbortSession() { Timer->SetEnabled(false); }

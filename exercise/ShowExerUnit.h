@@ -36,6 +36,9 @@ public:
     void FormCloseQuery(TObject* Sender, bool& CanClose);
     void FormClose(TObject* Sender, TCloseAction& Action);
     void TimerTimer(TObject* Sender);
+    // An exception ended the modal run: nothing of the session may run on, not even a tick
+    // of a window that refused to close.
+    void AbortSession();
 
     SessionState State() const { return m_state; }
 
@@ -48,4 +51,5 @@ private:
 
     TQuimbelData* m_data;
     SessionState m_state = SessionState::NotStarted;
+    bool m_resultsDue = false; // the session of this showing has not handed its results on yet
 };

@@ -92,7 +92,13 @@ QUIMBEL_EXPORT int ShowExerForm(int value1, int value2) {
     } catch (...) {
         ShowBox(AnsiString());
     }
-    QuimbelShowExer->Close();
+    // Closing may run the window's close handlers, which may fail as well; whatever they do,
+    // the failure stays inside and no tick of the broken session follows.
+    try {
+        QuimbelShowExer->Close();
+    } catch (...) {
+    }
+    QuimbelShowExer->AbortSession();
     return -2;
 }
 

@@ -1,32 +1,54 @@
-// The module's boundary as a host meets it: the eight exports, the identity record and the
-// return codes of a module whose archive is missing.
+// The module's boundary as a host meets it: the eight exports, the identity record, the return
+// codes, the results callback and the exercise window's lifecycle, with kyr_Quimbel.so loaded
+// by dlopen.
+//
+// The module finds its archive in the folder of the running executable. PluginTest runs here,
+// with no archive beside this program. ReadyModuleTest needs an archive: each of its tests runs
+// itself again in a copy of this program placed in a temporary folder beside a small archive,
+// and reports the copy's outcome.
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <memory>
 #include <set>
+#include <sstream>
 #include <string>
 
+#include "archive/ResDatWriter.h"
 #include "plugin/HostRecords.h"
+#include "platform/backend/EventLoop.h"
 #include "platform/backend/HeadlessBackend.h"
+#include "platform/rtl/Cp1250.h"
+#include "platform/rtl/StringPool.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/vcl/Edit.h"
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/Panel.h"
+#include "platform/vcl/Timer.h"
 #include "platform/win/ExePath.h"
+#include "util/Log.h"
 
 namespace {
+
+namespace fs = std::filesystem;
 
 struct Module {
     void* handle = nullptr;
     int (*InitializeScriptForms)(TApplication*, TScreen*) = nullptr;
     int (*ShowExerForm)(int, int) = nullptr;
-    void* (*GetExerFormAddress)() = nullptr;
-    void* (*GetPropFormAddress)() = nullptr;
-    void* (*GetPanelAddress)() = nullptr;
+    TForm* (*GetExerFormAddress)() = nullptr;
+    TForm* (*GetPropFormAddress)() = nullptr;
+    TPanel* (*GetPanelAddress)() = nullptr;
     int (*FinalizeScriptForms)() = nullptr;
     int (*GetScriptInfo)(SCRIPT_INIT*) = nullptr;
     int (*SetCallbackFunction)(TResultsCallback) = nullptr;
@@ -60,7 +82,7 @@ protected:
     void SetUp() override {
         platform::UseHeadlessBackend();
         const std::string folder = platform::ToOsPath(ExtractFilePath(platform::ExecutablePath()));
-        ASSERT_FALSE(std::filesystem::exists(folder + "kyr_Quimbel.dat"))
+        ASSERT_FALSE(fs::exists(folder + "kyr_Quimbel.dat"))
             << "these tests need a folder without an archive beside the test program";
         module = std::make_unique<Module>();
         ASSERT_TRUE(module->Complete()) << dlerror();
@@ -124,9 +146,337 @@ TEST_F(PluginTest, MissingArchiveLeavesTheModuleFailedButFinalisable) {
     EXPECT_EQ(module->FinalizeScriptForms(), 0); // nothing left to destroy
     EXPECT_EQ(module->SetCallbackFunction(&NoCallback), -1);
     EXPECT_EQ(module->ShowExerForm(1, 2), -1);
-    module.reset(); // unload: the module's own application and screen come back
+    module.reset();
     delete screen;
     delete app;
+}
+
+// ---------------------------------------------------------------- a module with its archive
+
+constexpr const char* kCopyVariable = "QUIMBEL_PLUGIN_TEST_COPY";
+
+const char* kMaterial = "PDST 1 1 3 Ala ma kota.\n"
+                        "PDST 1 1 3 Mama gotuje obiad.\n"
+                        "PDST 1 1 3 Tata czyta gazetę.\n"
+                        "PDST 2 1 3 Kot pije mleko.\n"
+                        "PDST 2 1 3 Zima jest mroźna.\n"
+                        "PDST 2 1 3 Wolny jak ptak.\n";
+
+std::string ReadAll(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream all;
+    all << in.rdbuf();
+    return all.str();
+}
+
+// What the host's callback saw, copied during the call as a host must.
+struct Delivery {
+    TRN_RESULTS results;
+    std::string props;
+    uint32_t propsHandle = 0;
+    std::string windowState; // the window's state edit during the call
+    bool timerRunning = true;
+    int64_t atMs = 0;
+    TDateTime now = 0;
+};
+
+class ReadyModuleTest : public ::testing::Test {
+public:
+    void SetUp() override {
+        inCopy = std::getenv(kCopyVariable) != nullptr;
+        if (!inCopy) {
+            RunInCopy();
+            return;
+        }
+        self = this;
+        backend = &platform::UseHeadlessBackend();
+        // The modal loop waits on virtual time: every wait moves the clock on by one tick.
+        backend->SetIdleHook([this] {
+            backend->RequestAdvance(100);
+            return platform::HeadlessBackend::IdleResult::Continue;
+        });
+        module = std::make_unique<Module>();
+        ASSERT_TRUE(module->Complete()) << dlerror();
+        app = new TApplication(nullptr);
+        app->SetTitle("Ostrelka");
+        screen = new TScreen(nullptr);
+        ASSERT_EQ(module->InitializeScriptForms(app, screen), 0);
+        window = module->GetExerFormAddress();
+        ASSERT_NE(window, nullptr);
+        timer = dynamic_cast<TTimer*>(window->FindComponent("Timer"));
+        state = dynamic_cast<TEdit*>(window->FindComponent("EState"));
+        ASSERT_NE(timer, nullptr);
+        ASSERT_NE(state, nullptr);
+        ASSERT_EQ(module->SetCallbackFunction(&Deliver), 0);
+    }
+
+    void TearDown() override {
+        if (!inCopy) return;
+        if (module) {
+            EXPECT_EQ(module->FinalizeScriptForms(), 0);
+            module.reset();
+        }
+        delete screen;
+        delete app;
+        self = nullptr;
+    }
+
+    // In the test program itself: runs this very test in a copy beside an archive. True there,
+    // where the test's body has nothing more to do.
+    bool InParent() const { return !inCopy; }
+
+    void RunInCopy() {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        const std::string name = std::string(info->test_suite_name()) + "." + info->name();
+        std::string leaf = info->name();
+        for (char& c : leaf)
+            if (c == '/') c = '-';
+        const fs::path dir = fs::temp_directory_path() / ("quimbel-plugin-" + std::to_string(::getpid()) + "-" + leaf);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        const fs::path copy = dir / "plugin_tests";
+        fs::copy_file(fs::read_symlink("/proc/self/exe"), copy);
+        CResDatWriter writer;
+        const std::string text = platform::Utf8ToCp1250(kMaterial);
+        writer.Add("Quimbel.txt", rkText, std::vector<uint8_t>(text.begin(), text.end()));
+        writer.WriteToFile((dir / "kyr_Quimbel.dat").string());
+        const std::string command = std::string(kCopyVariable) + "=1 '" + copy.string() + "' --gtest_filter='" + name +
+                                    "' > '" + (dir / "output.txt").string() + "' 2>&1";
+        const int status = std::system(command.c_str());
+        const std::string output = ReadAll(dir / "output.txt");
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the copy failed:\n" << output;
+        EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
+        fs::remove_all(dir);
+    }
+
+    static void Deliver(TRN_RESULTS& r) {
+        Delivery d;
+        d.results = r;
+        d.results.script = platform::PoolString(); // the strings stay the module's: their text is copied below
+        d.results.props = platform::PoolString();
+        d.now = Date() + Time();
+        d.props = platform::Cp1250ToUtf8(r.props.Text());
+        d.propsHandle = r.props.Handle();
+        d.windowState = self->state->Text();
+        d.timerRunning = self->timer->Enabled();
+        d.atMs = self->backend->NowMs();
+        self->delivered.push_back(d);
+        if (self->onDelivery) self->onDelivery();
+    }
+
+    TEdit* Edit(const char* name) const { return dynamic_cast<TEdit*>(app->FindComponent(name)); }
+
+    // Lets the host's own loop run on for a while after a session.
+    void RunHostLoop(int64_t ms) {
+        backend->RequestAdvance(ms);
+        while (backend->AdvancePending()) platform::LoopStep();
+    }
+
+    std::vector<std::string> LogMessages() const {
+        std::vector<std::string> out;
+        std::istringstream lines(ReadAll(platform::ToOsPath(LogFilePath("kyr_Quimbel", Date()))));
+        std::string line;
+        while (std::getline(lines, line)) {
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            if (line.size() > 11 && line.compare(8, 3, " > ") == 0) out.push_back(platform::Cp1250ToUtf8(line.substr(11)));
+        }
+        return out;
+    }
+    size_t PropertiesLines() const {
+        size_t n = 0;
+        for (const auto& m : LogMessages()) n += m.rfind("Właściwości: ", 0) == 0;
+        return n;
+    }
+
+    static inline ReadyModuleTest* self = nullptr;
+    bool inCopy = false;
+    platform::HeadlessBackend* backend = nullptr;
+    std::unique_ptr<Module> module;
+    TApplication* app = nullptr;
+    TScreen* screen = nullptr;
+    TForm* window = nullptr;
+    TTimer* timer = nullptr;
+    TEdit* state = nullptr;
+    std::vector<Delivery> delivered;
+    std::function<void()> onDelivery;
+};
+
+TEST_F(ReadyModuleTest, SessionEndsAtItsFirstTickAndHandsItsResultsOnOnce) {
+    if (InParent()) return;
+    EXPECT_NE(module->GetPropFormAddress(), nullptr);
+    ASSERT_NE(module->GetPanelAddress(), nullptr);
+    EXPECT_EQ(module->GetPanelAddress()->Name(), "Panel_Quimbel");
+    EXPECT_EQ(app->FindComponent("QuimbelShowExer"), window); // owned by the host's application
+
+    const int64_t shownAt = backend->NowMs();
+    EXPECT_EQ(module->ShowExerForm(7, -3), mrCancel);
+    ASSERT_EQ(delivered.size(), 1u);
+    const Delivery& d = delivered[0];
+    EXPECT_EQ(d.atMs - shownAt, 100) << "one tick of the 100 ms timer";
+    EXPECT_EQ(d.windowState, "11");
+    EXPECT_FALSE(d.timerRunning);
+    // No task was played: results without level records.
+    const TRN_RESULTS& r = d.results;
+    EXPECT_EQ(r.hostArg1, 7);
+    EXPECT_EQ(r.hostArg2, -3);
+    EXPECT_EQ(r.levelStart, 1);
+    EXPECT_EQ(r.levelStop, 1);
+    EXPECT_EQ(r.total, 0);
+    EXPECT_EQ(r.score, 0.0f);
+    EXPECT_EQ(r.reactionMin, 100.0f);
+    EXPECT_EQ(r.reactionMax, 0.0f);
+    EXPECT_EQ(r.scale, 0.0);
+    EXPECT_EQ(r.interrupted, 1);
+    EXPECT_EQ(r.endTime, d.now);
+    EXPECT_NE(d.props.find("QuimbelEPoziom=1; "), std::string::npos) << d.props;
+    // The record and its strings are gone once the callback has returned.
+    EXPECT_NE(d.propsHandle, 0u);
+    EXPECT_EQ(platform::StringPool::RefCount(d.propsHandle), 0u);
+
+    EXPECT_FALSE(window->Visible());
+    EXPECT_FALSE(timer->Enabled());
+    EXPECT_EQ(PropertiesLines(), 1u);
+}
+
+TEST_F(ReadyModuleTest, SessionsInARowReadThePanelAnew) {
+    if (InParent()) return;
+    ASSERT_EQ(module->ShowExerForm(1, 2), mrCancel);
+    Edit("QuimbelEPoziom")->SetText("2");
+    ASSERT_EQ(module->ShowExerForm(3, 4), mrCancel);
+    ASSERT_EQ(delivered.size(), 2u);
+    EXPECT_EQ(delivered[0].results.levelStart, 1);
+    EXPECT_EQ(delivered[1].results.levelStart, 2);
+    EXPECT_EQ(delivered[1].results.hostArg1, 3);
+    EXPECT_EQ(delivered[1].results.hostArg2, 4);
+    EXPECT_NE(delivered[1].props.find("QuimbelEPoziom=2; "), std::string::npos);
+    EXPECT_EQ(PropertiesLines(), 2u);
+    EXPECT_NE(LogMessages().back().find("PoziomMat1=2;"), std::string::npos);
+}
+
+TEST_F(ReadyModuleTest, NullCallbackIsStoredToo) {
+    if (InParent()) return;
+    EXPECT_EQ(module->SetCallbackFunction(nullptr), 0);
+    EXPECT_EQ(module->ShowExerForm(1, 2), mrCancel);
+    EXPECT_TRUE(delivered.empty());
+    EXPECT_EQ(module->SetCallbackFunction(&Deliver), 0);
+    EXPECT_EQ(module->ShowExerForm(1, 2), mrCancel);
+    EXPECT_EQ(delivered.size(), 1u);
+}
+
+// Ways an exception ends a session inside the modal run. Each ends with -2 and one message
+// box, the window hidden, and no further callback or tick of that session afterwards; the next
+// session runs normally.
+struct Failure {
+    const char* name;
+    const char* box;      // the message box's text (UTF-8)
+    size_t callbacks;     // deliveries of the failed session
+    std::function<void(ReadyModuleTest&)> arrange;
+};
+
+void PrintTo(const Failure& f, std::ostream* os) { *os << f.name; }
+
+class ExceptionInSessionTest : public ReadyModuleTest, public ::testing::WithParamInterface<Failure> {};
+
+TEST_P(ExceptionInSessionTest, EndsWithMinusTwoAndAMessageBox) {
+    if (InParent()) return;
+    const Failure& f = GetParam();
+    f.arrange(*this);
+    backend->ClearDialogs();
+    int result = 0;
+    EXPECT_NO_THROW(result = module->ShowExerForm(5, 6));
+    EXPECT_EQ(result, -2);
+    ASSERT_EQ(backend->Dialogs().size(), 1u);
+    EXPECT_EQ(backend->Dialogs()[0].kind, platform::DialogKind::MessageBox);
+    EXPECT_EQ(platform::Cp1250ToUtf8(backend->Dialogs()[0].text), f.box);
+    EXPECT_EQ(backend->Dialogs()[0].caption, "Ostrelka");
+    EXPECT_EQ(delivered.size(), f.callbacks);
+    EXPECT_FALSE(window->Visible());
+    EXPECT_FALSE(window->Modal());
+
+    const std::string stateAfter = state->Text();
+    RunHostLoop(3000);
+    EXPECT_FALSE(timer->Enabled());
+    EXPECT_EQ(state->Text(), stateAfter) << "a tick of the failed session ran";
+    EXPECT_EQ(delivered.size(), f.callbacks);
+    EXPECT_EQ(backend->Dialogs().size(), 1u);
+
+    // The host puts things right; the next session is an ordinary one.
+    onDelivery = nullptr;
+    state->OnChange = nullptr;
+    Edit("QuimbelENazPrezSluch")->SetText("5");
+    Edit("QuimbelEPowPrezSluch")->SetText("5");
+    EXPECT_EQ(module->ShowExerForm(8, 9), mrCancel);
+    ASSERT_EQ(delivered.size(), f.callbacks + 1);
+    EXPECT_EQ(delivered.back().results.hostArg1, 8);
+}
+
+// A host timer that fails once, half-way to the window's first tick.
+TTimer* g_hostTimer = nullptr;
+
+INSTANTIATE_TEST_SUITE_P(
+    Sources, ExceptionInSessionTest,
+    ::testing::Values(
+        // The presentation edits have no exit check: their text reaches the start of the training.
+        Failure{"LettersInNamingPresentations", "'abc' is not a valid integer value", 0,
+                [](ReadyModuleTest& t) { t.Edit("QuimbelENazPrezSluch")->SetText("abc"); }},
+        Failure{"EmptyRepeatingPresentations", "'' is not a valid integer value", 0,
+                [](ReadyModuleTest& t) { t.Edit("QuimbelEPowPrezSluch")->SetText(""); }},
+        // The window refuses to close before its end screen: its timer must not run on.
+        Failure{"HostTimer", "Błąd programu", 0,
+                [](ReadyModuleTest&) {
+                    g_hostTimer = new TTimer(Application);
+                    g_hostTimer->SetInterval(50);
+                    g_hostTimer->OnTimer = [](TObject*) {
+                        g_hostTimer->SetEnabled(false);
+                        throw Exception("Błąd programu"_pl);
+                    };
+                    g_hostTimer->SetEnabled(true);
+                }},
+        // The results were handed on once; closing again must not hand them on a second time.
+        Failure{"CallbackRaises", "Nie zapisano wyników", 1,
+                [](ReadyModuleTest& t) { t.onDelivery = [] { throw Exception("Nie zapisano wyników"_pl); }; }},
+        Failure{"CallbackRaisesSomethingElse", "", 1, [](ReadyModuleTest& t) { t.onDelivery = [] { throw 42; }; }},
+        // The end screen's tick fails; the close that follows fails in the host's callback.
+        Failure{"TickAndThenTheClose", "Stan", 1,
+                [](ReadyModuleTest& t) {
+                    t.state->OnChange = [&t](TObject*) {
+                        if (t.state->Text() == "11") throw Exception("Stan");
+                    };
+                    t.onDelivery = [] { throw Exception("Nie zapisano wyników"_pl); };
+                }}),
+    [](const ::testing::TestParamInfo<Failure>& info) { return std::string(info.param.name); });
+
+// A host that starts a session from inside the results callback meets a window still showing.
+TEST_F(ReadyModuleTest, ShowingTheWindowWhileItIsShownIsRefused) {
+    if (InParent()) return;
+    int nested = 0;
+    onDelivery = [&] {
+        onDelivery = nullptr;
+        nested = module->ShowExerForm(1, 1);
+    };
+    EXPECT_EQ(module->ShowExerForm(2, 2), mrCancel);
+    EXPECT_EQ(nested, -2);
+    ASSERT_EQ(backend->Dialogs().size(), 1u);
+    EXPECT_EQ(backend->Dialogs()[0].text, "Cannot make a visible window modal");
+    EXPECT_EQ(delivered.size(), 1u);
+    EXPECT_FALSE(window->Visible());
+    EXPECT_EQ(module->ShowExerForm(3, 3), mrCancel);
+    EXPECT_EQ(delivered.size(), 2u);
+}
+
+TEST_F(ReadyModuleTest, FinalisationDestroysTheThreeObjects) {
+    if (InParent()) return;
+    const AnsiString formName = module->GetPropFormAddress()->Name();
+    EXPECT_EQ(module->FinalizeScriptForms(), 0);
+    for (const AnsiString& name : {AnsiString("QuimbelData"), AnsiString("QuimbelShowExer"), formName})
+        EXPECT_EQ(app->FindComponent(name), nullptr) << name;
+    EXPECT_EQ(app->FindComponent("QuimbelEPoziom"), nullptr);
+    EXPECT_EQ(module->GetExerFormAddress(), nullptr);
+    EXPECT_EQ(module->GetPropFormAddress(), nullptr);
+    EXPECT_EQ(module->GetPanelAddress(), nullptr);
+    EXPECT_EQ(module->ShowExerForm(1, 2), -1);
+    EXPECT_EQ(module->SetCallbackFunction(&Deliver), -1);
+    EXPECT_EQ(module->FinalizeScriptForms(), 0);
 }
 
 } // namespace
