@@ -18,7 +18,7 @@
 #include "platform/vcl/Shape.h"
 #include "platform/vcl/UpDown.h"
 
-// Colour of the main settings panel (stored value; RGB 140, 169, 217).
+// Colour of the main settings panel (stored value; RGB 140, 168, 217).
 constexpr TColor clQuimbelPanel = 14264716;
 
 class CBasePanelCont : public TForm {

@@ -464,3 +464,52 @@ TEST(BasePanelCont, OptionalRowsAndOtherFlags)
     EXPECT_EQ(form->ELiczbaPowtPrez->Text(), "x");
     form->Hide();
 }
+
+TEST_F(SettingsFormTest, ThresholdRowsHaveTheirLabelsAndPercentSigns)
+{
+    struct Row {
+        const char* caption;
+        int top;
+        TEdit* edit; // whose hint the row label carries; nullptr: no hint
+    } rows[] = {
+        {"wyższy", 35, form->EPoziomWyzszy},
+        {"niższy", 60, form->EPoziomNizszy},
+        {"aktualny", 86, nullptr},
+    };
+    TPanel* group = form->PRegulacjaPoziomuTrudnosci;
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.caption);
+        TLabel* label = nullptr;
+        int percents = 0;
+        for (int i = 0; i < group->ControlCount(); ++i) {
+            auto* l = dynamic_cast<TLabel*>(group->Controls(i));
+            if (!l || l->Top() != r.top) continue;
+            if (Utf8(l->Caption()) == r.caption) label = l;
+            if (l->Caption() == "%") {
+                ++percents;
+                EXPECT_EQ(l->Left(), 158);
+                EXPECT_TRUE(l->Transparent());
+                EXPECT_EQ(l->Hint(), "");
+            }
+        }
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(percents, 1);
+        EXPECT_EQ(label->Left(), 37);
+        EXPECT_TRUE(label->Transparent());
+        EXPECT_EQ(label->Hint(), r.edit ? r.edit->Hint() : AnsiString());
+        if (r.edit) {
+            EXPECT_FALSE(r.edit->Hint().empty());
+            EXPECT_EQ(r.edit->Top(), r.top - 3); // centred on the label
+        }
+    }
+}
+
+TEST_F(SettingsFormTest, MaterialLevelEditsTakeTheirTabOrderInCreationOrder)
+{
+    // 0, 1 and 1 applied one after another: the proverbs edit takes place 1 and pushes the
+    // sayings edit to 2; the three lead the group's tab order, ahead of the check boxes.
+    EXPECT_EQ(form->VantrelEPoziomPor->TabOrder(), 0);
+    EXPECT_EQ(form->VantrelEPoziomPrz->TabOrder(), 1);
+    EXPECT_EQ(form->VantrelEPoziomPow->TabOrder(), 2);
+    EXPECT_GT(form->CkPorownania->TabOrder(), 2);
+}
