@@ -80,6 +80,24 @@ void Put16(std::string& s, uint16_t v) {
     s += static_cast<char>(v >> 8);
 }
 
+// The environment of this process for the host, except that a sanitizer build of the host
+// keeps the summary of its leak suppressions off standard error, which the tests read, and
+// takes the project's suppressions when none were given.
+std::vector<std::string> ChildEnvironment() {
+    std::vector<std::string> env;
+    bool lsan = false;
+    for (char** e = environ; *e; ++e) {
+        std::string entry = *e;
+        if (entry.rfind("LSAN_OPTIONS=", 0) == 0) {
+            entry += ":print_suppressions=0";
+            lsan = true;
+        }
+        env.push_back(std::move(entry));
+    }
+    if (!lsan) env.push_back("LSAN_OPTIONS=suppressions=" QUIMBEL_SOURCE_DIR "/scripts/lsan.supp:print_suppressions=0");
+    return env;
+}
+
 // Runs a program with its output caught in files; no shell, so no quoting.
 HostRun Spawn(const std::vector<std::string>& argv, const fs::path& outFile, const fs::path& errFile) {
     HostRun run;
@@ -91,8 +109,12 @@ HostRun Spawn(const std::vector<std::string>& argv, const fs::path& outFile, con
     std::vector<char*> args;
     for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
+    std::vector<std::string> envStrings = ChildEnvironment();
+    std::vector<char*> env;
+    for (std::string& e : envStrings) env.push_back(e.data());
+    env.push_back(nullptr);
     pid_t pid = 0;
-    const int rc = posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ);
+    const int rc = posix_spawn(&pid, args[0], &actions, nullptr, args.data(), env.data());
     posix_spawn_file_actions_destroy(&actions);
     if (rc != 0) {
         ADD_FAILURE() << "cannot start " << argv[0] << ": " << std::strerror(rc);
