@@ -410,10 +410,18 @@ void TQuimbelData::EndSession() {
     if (callback) callback(results);
 }
 
+// The interim summaries count the level being played as if it were closed. A closed level is
+// in history already (or, broken off before it could be judged, counts nowhere), so it is not
+// counted a second time while its last screens are shown.
+bool TQuimbelData::AppendPlayedLevel() {
+    if (current.total <= 0 || current.finished) return false;
+    history.push_back(current);
+    return true;
+}
+
 void TQuimbelData::SessionSummary(TRN_RESULTS& results) {
     DropTrailingEmpty(history);
-    const bool appended = current.total > 0;
-    if (appended) history.push_back(current);
+    const bool appended = AppendPlayedLevel();
     float reactionSum = 0;
     SumRecords(history, results, reactionSum);
     if (!appended && history.empty()) {
@@ -432,8 +440,7 @@ void TQuimbelData::SessionSummary(TRN_RESULTS& results) {
 
 void TQuimbelData::CurrentResults(TRN_RESULTS& results) {
     DropTrailingEmpty(history);
-    const bool appended = current.total > 0;
-    if (appended) history.push_back(current);
+    const bool appended = AppendPlayedLevel();
     float reactionSum = 0;
     SumRecords(history, results, reactionSum);
     if (!appended && history.empty()) {

@@ -90,6 +90,8 @@ private:
     // The common summing step over a list of level records.
     void SumRecords(std::vector<TrainingLevel>& records, TRN_RESULTS& results, float& reactionSum);
     AnsiString PropertiesText() const;
+    // Appends a copy of `current` for an interim summary when it is still being played.
+    bool AppendPlayedLevel();
     // The level of the item at taskIndex, or the level record's own when it lies outside.
     int32_t LevelAt(int32_t index) const;
 };

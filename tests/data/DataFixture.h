@@ -27,8 +27,11 @@ protected:
     // Builds the archive from UTF-8 material lines and creates form and data module over it.
     void Load(const std::string& materialUtf8) {
         backend = &platform::UseHeadlessBackend();
-        dir = std::filesystem::temp_directory_path() /
-              ("quimbel-data-" + std::to_string(::getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        // Parameterised tests are named "Name/3": one folder level all the same.
+        std::string leaf = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        for (char& c : leaf)
+            if (c == '/') c = '-';
+        dir = std::filesystem::temp_directory_path() / ("quimbel-data-" + std::to_string(::getpid()) + "-" + leaf);
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
         SetLogBaseFolder(dir.string());
@@ -50,6 +53,14 @@ protected:
         task.reactionLeft = static_cast<float>(task.reactionLimit) - reactionUsed;
         lastLevel = task.level;
         return data->RecordResult(task);
+    }
+
+    // The "Właściwości: " records of today's log.
+    std::vector<std::string> PropertiesLines() const {
+        std::vector<std::string> out;
+        for (const auto& m : LogMessages())
+            if (m.rfind("Właściwości: ", 0) == 0) out.push_back(m);
+        return out;
     }
 
     // Every record of today's log, the time stamp removed.

@@ -14,24 +14,7 @@ Received* g_received = nullptr;
 
 void Callback(TRN_RESULTS& r) {
     ++g_received->calls;
-    g_received->results.endTime = r.endTime;
-    g_received->results.workTime = r.workTime;
-    g_received->results.pauseTime = r.pauseTime;
-    g_received->results.hostArg1 = r.hostArg1;
-    g_received->results.hostArg2 = r.hostArg2;
-    g_received->results.levelStart = r.levelStart;
-    g_received->results.levelStop = r.levelStop;
-    g_received->results.correct = r.correct;
-    g_received->results.incorrect = r.incorrect;
-    g_received->results.total = r.total;
-    g_received->results.timeExp = r.timeExp;
-    g_received->results.pauses = r.pauses;
-    g_received->results.score = r.score;
-    g_received->results.reactionMin = r.reactionMin;
-    g_received->results.reactionMax = r.reactionMax;
-    g_received->results.reactionMean = r.reactionMean;
-    g_received->results.scale = r.scale;
-    g_received->results.interrupted = r.interrupted;
+    g_received->results = r; // the copy holds its own references to the strings
     g_received->props = platform::Cp1250ToUtf8(r.props.Text());
 }
 
@@ -94,21 +77,42 @@ TEST_F(ResultsTest, RecordsAreSummedTrailingEmptyOnesDropped) {
     data->history[0].reactionMin = 4;
     data->history[0].reactionMax = 9;
     data->history[0].reactionMean = 15; // sum of three reaction times
+    data->history[0].replays = 2;
+    data->history[0].workTicks = 600;
+    data->history[0].pauseTicks = 50;
+    data->history[0].interrupted = 0;
     data->history[1].reactionMin = 2;
     data->history[1].reactionMax = 6;
     data->history[1].reactionMean = 12;
+    data->history[1].replays = 5;
+    data->history[1].workTicks = 1200;
+    data->history[1].pauseTicks = 100;
+    data->history[1].interrupted = 1;
+    data->history[2].interrupted = 0; // dropped: the flag of the last kept record counts
+    const TDateTime now = Date() + Time();
     data->EndSession();
     const TRN_RESULTS& r = received.results;
+    EXPECT_EQ(r.endTime, now);
     EXPECT_EQ(r.levelStart, 1);
     EXPECT_EQ(r.levelStop, 2);
+    EXPECT_EQ(r.correct, 5);
+    EXPECT_EQ(r.incorrect, 1);
     EXPECT_EQ(r.total, 7);
     EXPECT_EQ(r.timeExp, 1);
     EXPECT_EQ(r.pauses, 2); // (2 + 3) / 2
+    EXPECT_EQ(r.replays, 7);
+    EXPECT_EQ(r.corrections, 0);
     EXPECT_EQ(r.reactionMin, 2.0f);
     EXPECT_EQ(r.reactionMax, 9.0f);
     EXPECT_EQ(r.reactionMean, 27.0f / 6.0f);
+    EXPECT_EQ(r.workTime, 600 / 864000.0 + 1200 / 864000.0);
+    EXPECT_EQ(r.pauseTime, 50 / 864000.0 + 100 / 864000.0);
     EXPECT_EQ(r.scale, 100.0);
-    EXPECT_EQ(data->history.size(), 2u);
+    EXPECT_EQ(r.interrupted, 1);
+    ASSERT_EQ(data->history.size(), 2u);
+    // Each record keeps its own times.
+    EXPECT_EQ(data->history[1].workTime, 1200 / 864000.0);
+    EXPECT_EQ(data->history[1].pauseTime, 100 / 864000.0);
 }
 
 TEST_F(ResultsTest, ScoreRoundsEachTermToSinglePrecision) {
@@ -159,12 +163,46 @@ TEST_F(ResultsTest, SummaryDuringTheFirstLevelCountsItsAnswers) {
     EXPECT_FALSE(summary.props.Text().empty());
     EXPECT_TRUE(data->history.empty());
     TRN_RESULTS counters;
+    counters.props = AnsiString("the caller's");
     data->CurrentResults(counters);
     EXPECT_EQ(counters.total, 2);
     EXPECT_EQ(counters.score, 0.0f);
-    EXPECT_TRUE(counters.props.Text().empty());
+    EXPECT_EQ(counters.props.Text(), "the caller's");
     EXPECT_EQ(counters.reactionMean, 4.0f); // the sum, undivided
     EXPECT_EQ(received.calls, 0);
+}
+
+// After the last answer of a level that did not let the session go on, the level is closed
+// into history while its last screens still show: the pause summary counts it once.
+TEST_F(ResultsTest, SummaryAfterTheLevelClosedCountsItOnce) {
+    form->EPoziom->SetText("3"); // two items
+    data->StartTraining();
+    Answer(true);
+    Answer(false);
+    ASSERT_EQ(data->history.size(), 1u);
+    ASSERT_EQ(data->current.total, 2);
+    TRN_RESULTS summary;
+    data->SessionSummary(summary);
+    EXPECT_EQ(summary.total, 2);
+    EXPECT_EQ(summary.correct, 1);
+    EXPECT_EQ(summary.levelStop, 3);
+    EXPECT_EQ(summary.score, 0.0f);
+    TRN_RESULTS counters;
+    data->CurrentResults(counters);
+    EXPECT_EQ(counters.total, 2);
+    EXPECT_EQ(data->history.size(), 1u);
+}
+
+TEST_F(ResultsTest, SummaryDuringALaterLevelCountsBoth) {
+    for (int i = 0; i < 4; ++i) Answer(true); // level 1 used up: level 2 starts
+    Answer(false);
+    TRN_RESULTS summary;
+    data->SessionSummary(summary);
+    EXPECT_EQ(summary.levelStart, 1);
+    EXPECT_EQ(summary.levelStop, 2);
+    EXPECT_EQ(summary.total, 5);
+    EXPECT_EQ(summary.correct, 4);
+    EXPECT_EQ(data->history.size(), 1u);
 }
 
 TEST_F(ResultsTest, SummaryBeforeAnyAnswer) {
