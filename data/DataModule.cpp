@@ -17,10 +17,16 @@ namespace {
 
 constexpr double kTicksPerDay = 864000.0;
 
-int ReadNumber(const TEdit* edit) { return StrToInt(edit->Text()); }
-uint8_t ReadBox(const TCheckBox* box) { return box->Checked() ? 1 : 0; }
+int ReadNumber(const TEdit* edit) {
+    return StrToInt(edit->Text());
+}
+uint8_t ReadBox(const TCheckBox* box) {
+    return box->Checked() ? 1 : 0;
+}
 
-void WriteNumber(TEdit* edit, int value) { edit->SetText(IntToStr(value)); }
+void WriteNumber(TEdit* edit, int value) {
+    edit->SetText(IntToStr(value));
+}
 
 } // namespace
 
@@ -196,7 +202,8 @@ int TQuimbelData::NextTask(SngQuest& task) {
     if (current.rangeReady != 1) {
         current.rangeReady = 1;
         int32_t first = 0;
-        while (first < size && topic[first].level != current.level) ++first;
+        while (first < size && topic[first].level != current.level)
+            ++first;
         current.rangeFirst = first;
         if (first == size) {
             // The level has no item in its group: nothing to hand out, and nothing to read.
@@ -205,7 +212,8 @@ int TQuimbelData::NextTask(SngQuest& task) {
             return 0;
         }
         int32_t end = first + 1;
-        while (end < size && topic[end].level == topic[first].level) ++end;
+        while (end < size && topic[end].level == topic[first].level)
+            ++end;
         current.rangeEnd = end;
         current.taskIndex = first + platform::Rand() % (end - first);
     }
@@ -265,13 +273,15 @@ int TQuimbelData::RecordResult(SngQuest& task) {
         used.push_back(current.taskIndex);
         int32_t n = (current.rangeEnd - current.rangeFirst) - static_cast<int32_t>(used.size());
         int32_t index = current.rangeFirst;
-        while (index < current.rangeEnd && isUsed(index)) ++index;
+        while (index < current.rangeEnd && isUsed(index))
+            ++index;
         if (n <= 0) {
             index = current.rangeEnd;
         } else {
             while (index < current.rangeEnd && platform::Rand() % n != 0) {
                 ++index;
-                while (index < current.rangeEnd && isUsed(index)) ++index;
+                while (index < current.rangeEnd && isUsed(index))
+                    ++index;
                 --n;
             }
         }
@@ -370,7 +380,8 @@ float Score(const TRN_RESULTS& r) {
 }
 
 void DropTrailingEmpty(std::vector<TrainingLevel>& history) {
-    while (!history.empty() && history.back().total == 0) history.pop_back();
+    while (!history.empty() && history.back().total == 0)
+        history.pop_back();
 }
 
 } // namespace
@@ -397,13 +408,14 @@ void TQuimbelData::EndSession() {
     results.script = AnsiString();
     results.props = PropertiesText();
     if (!history.empty()) {
-        WriteLog(kLogName, "Ustawienia: LevelStart=" + IntToStr(results.levelStart) + ";LevelStop=" +
-                               IntToStr(results.levelStop) + ";Correct=" + IntToStr(results.correct) +
-                               ";Incorrect=" + IntToStr(results.incorrect) + ";Total=" + IntToStr(results.total) +
-                               ";TimeExp=" + IntToStr(results.timeExp) + ";");
-        WriteLog(kLogName, "Zamknięcie: Ekranow="_pl + IntToStr(results.total) + ";CzasPracy=" +
-                               TimeToStr(results.workTime) + ";Props=" + results.props.Text() + "Script=" +
-                               results.script.Text() + ";");
+        WriteLog(kLogName,
+                 "Ustawienia: LevelStart=" + IntToStr(results.levelStart) +
+                     ";LevelStop=" + IntToStr(results.levelStop) + ";Correct=" + IntToStr(results.correct) +
+                     ";Incorrect=" + IntToStr(results.incorrect) + ";Total=" + IntToStr(results.total) +
+                     ";TimeExp=" + IntToStr(results.timeExp) + ";");
+        WriteLog(kLogName, "Zamknięcie: Ekranow="_pl + IntToStr(results.total) +
+                               ";CzasPracy=" + TimeToStr(results.workTime) +
+                               ";Props=" + results.props.Text() + "Script=" + results.script.Text() + ";");
     }
     results.hostArg1 = hostArg1;
     results.hostArg2 = hostArg2;

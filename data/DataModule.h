@@ -8,8 +8,8 @@
 #include "archive/ResDatFile.h"
 #include "data/SngQuest.h"
 #include "data/TrainingLevel.h"
-#include "plugin/HostRecords.h"
 #include "platform/vcl/Forms.h"
+#include "plugin/HostRecords.h"
 
 class TQuimbelPanelForm;
 
@@ -80,7 +80,7 @@ public:
     int32_t pace = 0;
 
     TResultsCallback callback = nullptr;
-    int32_t error = 0; // 0 ready, -1 archive not opened, 1 material not loaded
+    int32_t error = 0;    // 0 ready, -1 archive not opened, 1 material not loaded
     char levelChange = 0; // 'C', 'N', 'P', or 0
     int32_t hostArg1 = 0;
     int32_t hostArg2 = 0;

@@ -63,7 +63,9 @@ void TQuimbelShowExer::TimerTimer(TObject*) {
     Close();
 }
 
-void TQuimbelShowExer::FormCloseQuery(TObject*, bool& CanClose) { CanClose = m_state == SessionState::Finished; }
+void TQuimbelShowExer::FormCloseQuery(TObject*, bool& CanClose) {
+    CanClose = m_state == SessionState::Finished;
+}
 
 void TQuimbelShowExer::FormClose(TObject*, TCloseAction&) {
     Timer->SetEnabled(false);
@@ -74,4 +76,6 @@ void TQuimbelShowExer::FormClose(TObject*, TCloseAction&) {
     m_data->EndSession();
 }
 
-void TQuimbelShowExer::AbortSession() { Timer->SetEnabled(false); }
+void TQuimbelShowExer::AbortSession() {
+    Timer->SetEnabled(false);
+}

@@ -5,12 +5,12 @@
 
 #include "data/DataModule.h"
 #include "exercise/ShowExerUnit.h"
-#include "plugin/HostRecords.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/vcl/Forms.h"
 #include "platform/win/ExePath.h"
 #include "platform/win/LibraryHooks.h"
 #include "platform/win/Windows.h"
+#include "plugin/HostRecords.h"
 #include "settings/PanelCont.h"
 
 #define QUIMBEL_EXPORT extern "C" __attribute__((visibility("default")))
@@ -102,11 +102,17 @@ QUIMBEL_EXPORT int ShowExerForm(int value1, int value2) {
     return -2;
 }
 
-QUIMBEL_EXPORT TForm* GetExerFormAddress() { return QuimbelShowExer; }
+QUIMBEL_EXPORT TForm* GetExerFormAddress() {
+    return QuimbelShowExer;
+}
 
-QUIMBEL_EXPORT TForm* GetPropFormAddress() { return QuimbelPanelForm; }
+QUIMBEL_EXPORT TForm* GetPropFormAddress() {
+    return QuimbelPanelForm;
+}
 
-QUIMBEL_EXPORT TPanel* GetPanelAddress() { return QuimbelPanelForm ? QuimbelPanelForm->Panel_Quimbel : nullptr; }
+QUIMBEL_EXPORT TPanel* GetPanelAddress() {
+    return QuimbelPanelForm ? QuimbelPanelForm->Panel_Quimbel : nullptr;
+}
 
 QUIMBEL_EXPORT int FinalizeScriptForms() {
     try {

@@ -31,7 +31,8 @@ protected:
         std::string leaf = ::testing::UnitTest::GetInstance()->current_test_info()->name();
         for (char& c : leaf)
             if (c == '/') c = '-';
-        dir = std::filesystem::temp_directory_path() / ("quimbel-data-" + std::to_string(::getpid()) + "-" + leaf);
+        dir = std::filesystem::temp_directory_path() /
+              ("quimbel-data-" + std::to_string(::getpid()) + "-" + leaf);
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
         SetLogBaseFolder(dir.string());
@@ -74,7 +75,8 @@ protected:
         std::string line;
         while (std::getline(lines, line)) {
             if (!line.empty() && line.back() == '\r') line.pop_back();
-            if (line.size() > 11 && line.compare(8, 3, " > ") == 0) out.push_back(platform::Cp1250ToUtf8(line.substr(11)));
+            if (line.size() > 11 && line.compare(8, 3, " > ") == 0)
+                out.push_back(platform::Cp1250ToUtf8(line.substr(11)));
         }
         return out;
     }
@@ -88,15 +90,14 @@ protected:
 };
 
 // Four items in levels 1 and 2 of group 0, two in level 3.
-inline const char* kFourPerLevel =
-    "PDST 1 1 3 Ala ma kota.\n"
-    "PDST 1 1 3 Mama gotuje obiad.\n"
-    "PDST 1 1 3 Tata czyta gazetę.\n"
-    "PDST 1 1 2 Pies szczeka głośno.\n"
-    "PDST 2 1 3 Kot pije mleko.\n"
-    "PDST 2 1 4 Babcia piecze pyszne ciasto.\n"
-    "PDST 2 1 2 Słońce świeci jasno.\n"
-    "PDST 2 1 3 Zima jest mroźna.\n"
-    "PDST 3 1 3 Wolny jak ptak.\n"
-    "PDST 3 1 3 Silny jak koń.\n"
-    "DPRZ 1 1 5 Co nagle, to po diable.\n";
+inline const char* kFourPerLevel = "PDST 1 1 3 Ala ma kota.\n"
+                                   "PDST 1 1 3 Mama gotuje obiad.\n"
+                                   "PDST 1 1 3 Tata czyta gazetę.\n"
+                                   "PDST 1 1 2 Pies szczeka głośno.\n"
+                                   "PDST 2 1 3 Kot pije mleko.\n"
+                                   "PDST 2 1 4 Babcia piecze pyszne ciasto.\n"
+                                   "PDST 2 1 2 Słońce świeci jasno.\n"
+                                   "PDST 2 1 3 Zima jest mroźna.\n"
+                                   "PDST 3 1 3 Wolny jak ptak.\n"
+                                   "PDST 3 1 3 Silny jak koń.\n"
+                                   "DPRZ 1 1 5 Co nagle, to po diable.\n";

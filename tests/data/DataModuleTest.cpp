@@ -3,8 +3,8 @@
 #include <set>
 #include <tuple>
 
-#include "tests/data/DataFixture.h"
 #include "platform/rtl/Random.h"
+#include "tests/data/DataFixture.h"
 
 namespace {
 
@@ -19,18 +19,20 @@ TEST_F(DataTest, DefaultsAreReadAndLoggedAtTrainingStart) {
                           "PrezDzwiek=1;TrybCwicz=0;");
     // The fields the line does not show.
     const TQuimbelData& d = *data;
-    const std::vector<std::pair<const char*, int>> fields = {
-        {"reactionSeconds", d.reactionSeconds}, {"minTasks", d.minTasks},
-        {"mode", d.mode},                       {"reactionCheck", d.reactionCheck},
-        {"lowerThreshold", d.lowerThreshold},   {"upperThreshold", d.upperThreshold},
-        {"keyboard", d.keyboard},               {"panelInput", d.panelInput},
-        {"mouse", d.mouse},                     {"touch", d.touch},
-        {"visualFeedback", d.visualFeedback},   {"auditoryFeedback", d.auditoryFeedback},
-        {"levelChangeInfo", d.levelChangeInfo}, {"infoMode", d.infoMode},
-        {"pace", d.pace}};
-    const std::vector<int> expected = {30, 3, 0, 0, 60, 80, 1, 0, 1, 0, 1, 0, 0, 1, 2};
-    ASSERT_EQ(fields.size(), expected.size());
-    for (size_t i = 0; i < fields.size(); ++i) EXPECT_EQ(fields[i].second, expected[i]) << fields[i].first;
+    struct Default {
+        const char* name;
+        int value, expected;
+    };
+    for (const Default& f :
+         {Default{"reactionSeconds", d.reactionSeconds, 30}, Default{"minTasks", d.minTasks, 3},
+          Default{"mode", d.mode, 0}, Default{"reactionCheck", d.reactionCheck, 0},
+          Default{"lowerThreshold", d.lowerThreshold, 60}, Default{"upperThreshold", d.upperThreshold, 80},
+          Default{"keyboard", d.keyboard, 1}, Default{"panelInput", d.panelInput, 0},
+          Default{"mouse", d.mouse, 1}, Default{"touch", d.touch, 0},
+          Default{"visualFeedback", d.visualFeedback, 1}, Default{"auditoryFeedback", d.auditoryFeedback, 0},
+          Default{"levelChangeInfo", d.levelChangeInfo, 0}, Default{"infoMode", d.infoMode, 1},
+          Default{"pace", d.pace, 2}})
+        EXPECT_EQ(f.value, f.expected) << f.name;
     EXPECT_EQ(d.current.level, 1);
     EXPECT_EQ(d.current.minTasks, 3);
 }
@@ -151,12 +153,12 @@ INSTANTIATE_TEST_SUITE_P(
 // The three ways a judged level (three right answers) closes.
 struct CloseCase {
     const char* name;
-    int closeWith;           // 0 a fourth answer uses the level up, 1 break-off, 2 training time over
-    int recordResult;        // what RecordResult returns
-    uint8_t interrupted;     // of the closed record
-    int nextTask;            // what NextTask returns afterwards
-    int levelAfter;          // of current
-    size_t propertiesLines;  // "Właściwości: " lines written by the close
+    int closeWith;          // 0 a fourth answer uses the level up, 1 break-off, 2 training time over
+    int recordResult;       // what RecordResult returns
+    uint8_t interrupted;    // of the closed record
+    int nextTask;           // what NextTask returns afterwards
+    int levelAfter;         // of current
+    size_t propertiesLines; // "Właściwości: " lines written by the close
 };
 
 class CloseTest : public DataTest, public ::testing::WithParamInterface<CloseCase> {};
@@ -166,7 +168,8 @@ TEST_P(CloseTest, LevelGoesUpAndThePanelShowsIt) {
     Load(kFourPerLevel);
     data->ResetSession();
     data->StartTraining();
-    for (int i = 0; i < 3; ++i) ASSERT_EQ(Answer(true), 1);
+    for (int i = 0; i < 3; ++i)
+        ASSERT_EQ(Answer(true), 1);
     EXPECT_TRUE(data->history.empty());
     const size_t linesBefore = PropertiesLines().size();
 
@@ -203,7 +206,9 @@ INSTANTIATE_TEST_SUITE_P(Table, CloseTest,
                              // No new level starts after a break-off or the end of the time.
                              CloseCase{"BrokenOff", 1, 0, 1, 0, 1, 1},
                              CloseCase{"TimeOver", 2, 1, 0, 0, 1, 1}),
-                         [](const ::testing::TestParamInfo<CloseCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<CloseCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(DataTest, LevelOfTwoItemsIsNotJudgedAndEndsTheTraining) {
     Load(kFourPerLevel);
@@ -317,7 +322,8 @@ TEST_F(DataTest, SessionsInARow) {
     Load(kFourPerLevel);
     data->ResetSession();
     data->StartTraining();
-    for (int i = 0; i < 3; ++i) Answer(true);
+    for (int i = 0; i < 3; ++i)
+        Answer(true);
     SngQuest task;
     ASSERT_EQ(data->NextTask(task), 1);
     task.interrupted = 1;
@@ -331,7 +337,8 @@ TEST_F(DataTest, SessionsInARow) {
     data->StartTraining();
     EXPECT_EQ(data->current.level, 2);
     EXPECT_EQ(data->current.interrupted, 1) << "a level start leaves the flag as it was";
-    for (int i = 0; i < 4; ++i) Answer(false);
+    for (int i = 0; i < 4; ++i)
+        Answer(false);
     ASSERT_EQ(data->history.size(), 1u);
     EXPECT_EQ(data->history[0].level, 2);
     EXPECT_EQ(data->history[0].interrupted, 1);
@@ -395,22 +402,35 @@ TEST_F(DataTest, RecordWrittenToThePanelReadsBackTheSame) {
     data->StartTraining();
     TQuimbelData& d = *data;
     const std::vector<std::tuple<const char*, int32_t*, int32_t>> numbers = {
-        {"levels[0]", &d.levels[0], 5},         {"levels[1]", &d.levels[1], 2},
-        {"levels[2]", &d.levels[2], 3},         {"levels[3]", &d.levels[3], 2},
-        {"trainingMinutes", &d.trainingMinutes, 45}, {"reactionSeconds", &d.reactionSeconds, 55},
-        {"pace", &d.pace, 3},                   {"group", &d.group, 2},
-        {"lowerThreshold", &d.lowerThreshold, 40}, {"upperThreshold", &d.upperThreshold, 90},
+        {"levels[0]", &d.levels[0], 5},
+        {"levels[1]", &d.levels[1], 2},
+        {"levels[2]", &d.levels[2], 3},
+        {"levels[3]", &d.levels[3], 2},
+        {"trainingMinutes", &d.trainingMinutes, 45},
+        {"reactionSeconds", &d.reactionSeconds, 55},
+        {"pace", &d.pace, 3},
+        {"group", &d.group, 2},
+        {"lowerThreshold", &d.lowerThreshold, 40},
+        {"upperThreshold", &d.upperThreshold, 90},
         {"namingPresentations", &d.namingPresentations, 3},
         {"repeatingPresentations", &d.repeatingPresentations, 7}};
     const std::vector<std::tuple<const char*, uint8_t*, uint8_t>> flags = {
-        {"reactionCheck", &d.reactionCheck, 1}, {"auditoryFeedback", &d.auditoryFeedback, 1},
-        {"visualFeedback", &d.visualFeedback, 0}, {"keyboard", &d.keyboard, 0},
-        {"panelInput", &d.panelInput, 1},       {"mouse", &d.mouse, 0},
-        {"touch", &d.touch, 1},                 {"firstLetter", &d.firstLetter, 0},
-        {"firstSyllable", &d.firstSyllable, 1}, {"form", &d.form, 1},
-        {"soundPresentation", &d.soundPresentation, 0}, {"mode", &d.mode, 1}};
-    for (auto& [name, field, value] : numbers) *field = value;
-    for (auto& [name, field, value] : flags) *field = value;
+        {"reactionCheck", &d.reactionCheck, 1},
+        {"auditoryFeedback", &d.auditoryFeedback, 1},
+        {"visualFeedback", &d.visualFeedback, 0},
+        {"keyboard", &d.keyboard, 0},
+        {"panelInput", &d.panelInput, 1},
+        {"mouse", &d.mouse, 0},
+        {"touch", &d.touch, 1},
+        {"firstLetter", &d.firstLetter, 0},
+        {"firstSyllable", &d.firstSyllable, 1},
+        {"form", &d.form, 1},
+        {"soundPresentation", &d.soundPresentation, 0},
+        {"mode", &d.mode, 1}};
+    for (auto& [name, field, value] : numbers)
+        *field = value;
+    for (auto& [name, field, value] : flags)
+        *field = value;
     // These two are not written back: the panel keeps its own.
     d.infoMode = 2;
     d.levelChangeInfo = 1;
@@ -419,11 +439,15 @@ TEST_F(DataTest, RecordWrittenToThePanelReadsBackTheSame) {
     EXPECT_TRUE(form->CkPowiedzenia->Checked());
     EXPECT_TRUE(form->RBSamodzielny->Checked());
 
-    for (auto& [name, field, value] : numbers) *field = -9;
-    for (auto& [name, field, value] : flags) *field = 9;
+    for (auto& [name, field, value] : numbers)
+        *field = -9;
+    for (auto& [name, field, value] : flags)
+        *field = 9;
     d.SettingsFromPanel();
-    for (auto& [name, field, value] : numbers) EXPECT_EQ(*field, value) << name;
-    for (auto& [name, field, value] : flags) EXPECT_EQ(*field, value) << name;
+    for (auto& [name, field, value] : numbers)
+        EXPECT_EQ(*field, value) << name;
+    for (auto& [name, field, value] : flags)
+        EXPECT_EQ(*field, value) << name;
     EXPECT_EQ(d.infoMode, 1);
     EXPECT_EQ(d.levelChangeInfo, 0);
 }

@@ -66,10 +66,13 @@ TEST_F(ResultsTest, SessionWithoutRecordsStillReachesTheHost) {
     EXPECT_EQ(r.hostArg2, -3);
     // The properties text: the 46 controls of the panel, each closed by "; ".
     size_t items = 0;
-    for (size_t at = received.props.find("; "); at != std::string::npos; at = received.props.find("; ", at + 2)) ++items;
+    for (size_t at = received.props.find("; "); at != std::string::npos;
+         at = received.props.find("; ", at + 2))
+        ++items;
     EXPECT_EQ(items, 46u);
     EXPECT_EQ(received.props.rfind("QuimbelCBInfoPanel=poziom; ", 0), 0u);
-    for (const auto& line : LogMessages()) EXPECT_NE(line.rfind("Ustawienia: ", 0), 0u) << line;
+    for (const auto& line : LogMessages())
+        EXPECT_NE(line.rfind("Ustawienia: ", 0), 0u) << line;
 }
 
 TEST_F(ResultsTest, RecordsAreSummedTrailingEmptyOnesDropped) {
@@ -144,9 +147,11 @@ TEST_F(ResultsTest, TwoLogLinesCloseTheSession) {
     data->EndSession();
     const auto log = LogMessages();
     ASSERT_GE(log.size(), 2u);
-    EXPECT_EQ(log[log.size() - 2], "Ustawienia: LevelStart=2;LevelStop=2;Correct=7;Incorrect=2;Total=10;TimeExp=1;");
+    EXPECT_EQ(log[log.size() - 2],
+              "Ustawienia: LevelStart=2;LevelStop=2;Correct=7;Incorrect=2;Total=10;TimeExp=1;");
     const std::string& closing = log.back();
-    EXPECT_EQ(closing.rfind("Zamknięcie: Ekranow=10;CzasPracy=00:06:30;Props=CBInfoPanel=poziom;", 0), 0u) << closing;
+    EXPECT_EQ(closing.rfind("Zamknięcie: Ekranow=10;CzasPracy=00:06:30;Props=CBInfoPanel=poziom;", 0), 0u)
+        << closing;
     EXPECT_NE(closing.find(";Script=;"), std::string::npos);
     EXPECT_EQ(closing.find("Quimbel"), std::string::npos);
     EXPECT_EQ(received.results.workTime, 3900 / 864000.0);
@@ -194,7 +199,8 @@ TEST_F(ResultsTest, SummaryAfterTheLevelClosedCountsItOnce) {
 }
 
 TEST_F(ResultsTest, SummaryDuringALaterLevelCountsBoth) {
-    for (int i = 0; i < 4; ++i) Answer(true); // level 1 used up: level 2 starts
+    for (int i = 0; i < 4; ++i)
+        Answer(true); // level 1 used up: level 2 starts
     Answer(false);
     TRN_RESULTS summary;
     data->SessionSummary(summary);

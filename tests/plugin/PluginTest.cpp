@@ -25,7 +25,6 @@
 #include <string>
 
 #include "archive/ResDatWriter.h"
-#include "plugin/HostRecords.h"
 #include "platform/backend/EventLoop.h"
 #include "platform/backend/HeadlessBackend.h"
 #include "platform/rtl/Cp1250.h"
@@ -36,6 +35,7 @@
 #include "platform/vcl/Panel.h"
 #include "platform/vcl/Timer.h"
 #include "platform/win/ExePath.h"
+#include "plugin/HostRecords.h"
 #include "util/Log.h"
 
 namespace {
@@ -68,7 +68,9 @@ struct Module {
     ~Module() {
         if (handle) dlclose(handle);
     }
-    template <class Fn> void Bind(const char* name, Fn& fn) { fn = reinterpret_cast<Fn>(dlsym(handle, name)); }
+    template <class Fn> void Bind(const char* name, Fn& fn) {
+        fn = reinterpret_cast<Fn>(dlsym(handle, name));
+    }
     bool Complete() const {
         return handle && InitializeScriptForms && ShowExerForm && GetExerFormAddress && GetPropFormAddress &&
                GetPanelAddress && FinalizeScriptForms && GetScriptInfo && SetCallbackFunction;
@@ -101,11 +103,12 @@ TEST_F(PluginTest, ExportsExactlyTheEightFunctions) {
         const size_t blank = text.find_last_of(' ');
         const std::string name = text.substr(blank + 1, text.find_last_not_of("\r\n") - blank);
         const char type = text.size() > 17 ? text[17] : '?';
-        if (type == 'T' || type == 'D' || type == 'B' || type == 'W' || type == 'V' || type == 'R') exported.insert(name);
+        if (type == 'T' || type == 'D' || type == 'B' || type == 'W' || type == 'V' || type == 'R')
+            exported.insert(name);
     }
-    const std::set<std::string> expected = {"InitializeScriptForms", "ShowExerForm", "GetExerFormAddress",
-                                            "GetPropFormAddress", "GetPanelAddress", "FinalizeScriptForms",
-                                            "GetScriptInfo", "SetCallbackFunction"};
+    const std::set<std::string> expected = {
+        "InitializeScriptForms", "ShowExerForm",        "GetExerFormAddress", "GetPropFormAddress",
+        "GetPanelAddress",       "FinalizeScriptForms", "GetScriptInfo",      "SetCallbackFunction"};
     EXPECT_EQ(exported, expected);
 }
 
@@ -118,7 +121,8 @@ TEST_F(PluginTest, IdentityRecordIsConstantAndZeroPadded) {
     auto field = [bytes](size_t offset, size_t width, const char* text) {
         const size_t n = std::strlen(text);
         EXPECT_EQ(std::memcmp(bytes + offset, text, n), 0) << text;
-        for (size_t i = offset + n; i < offset + width; ++i) EXPECT_EQ(bytes[i], 0) << text << " byte " << i;
+        for (size_t i = offset + n; i < offset + width; ++i)
+            EXPECT_EQ(bytes[i], 0) << text << " byte " << i;
     };
     field(0, 50, "Ekspresja");
     field(50, 80, "Ostrelka - Ekspresja");
@@ -178,6 +182,8 @@ struct Delivery {
     bool timerRunning = true;
     int64_t atMs = 0;
     TDateTime now = 0;
+    int windowWidth = 0, windowHeight = 0;
+    bool panel1Visible = true;
 };
 
 class ReadyModuleTest : public ::testing::Test {
@@ -231,7 +237,8 @@ public:
         std::string leaf = info->name();
         for (char& c : leaf)
             if (c == '/') c = '-';
-        const fs::path dir = fs::temp_directory_path() / ("quimbel-plugin-" + std::to_string(::getpid()) + "-" + leaf);
+        const fs::path dir =
+            fs::temp_directory_path() / ("quimbel-plugin-" + std::to_string(::getpid()) + "-" + leaf);
         fs::remove_all(dir);
         fs::create_directories(dir);
         const fs::path copy = dir / "plugin_tests";
@@ -240,8 +247,9 @@ public:
         const std::string text = platform::Utf8ToCp1250(kMaterial);
         writer.Add("Quimbel.txt", rkText, std::vector<uint8_t>(text.begin(), text.end()));
         writer.WriteToFile((dir / "kyr_Quimbel.dat").string());
-        const std::string command = std::string(kCopyVariable) + "=1 '" + copy.string() + "' --gtest_filter='" + name +
-                                    "' > '" + (dir / "output.txt").string() + "' 2>&1";
+        const std::string command = std::string(kCopyVariable) + "=1 '" + copy.string() +
+                                    "' --gtest_filter='" + name + "' > '" + (dir / "output.txt").string() +
+                                    "' 2>&1";
         const int status = std::system(command.c_str());
         const std::string output = ReadAll(dir / "output.txt");
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the copy failed:\n" << output;
@@ -252,7 +260,8 @@ public:
     static void Deliver(TRN_RESULTS& r) {
         Delivery d;
         d.results = r;
-        d.results.script = platform::PoolString(); // the strings stay the module's: their text is copied below
+        d.results.script =
+            platform::PoolString(); // the strings stay the module's: their text is copied below
         d.results.props = platform::PoolString();
         d.now = Date() + Time();
         d.props = platform::Cp1250ToUtf8(r.props.Text());
@@ -260,6 +269,9 @@ public:
         d.windowState = self->state->Text();
         d.timerRunning = self->timer->Enabled();
         d.atMs = self->backend->NowMs();
+        d.windowWidth = self->window->Width();
+        d.windowHeight = self->window->Height();
+        d.panel1Visible = dynamic_cast<TControl*>(self->window->FindComponent("Panel1"))->Visible();
         self->delivered.push_back(d);
         if (self->onDelivery) self->onDelivery();
     }
@@ -269,7 +281,8 @@ public:
     // Lets the host's own loop run on for a while after a session.
     void RunHostLoop(int64_t ms) {
         backend->RequestAdvance(ms);
-        while (backend->AdvancePending()) platform::LoopStep();
+        while (backend->AdvancePending())
+            platform::LoopStep();
     }
 
     std::vector<std::string> LogMessages() const {
@@ -278,13 +291,15 @@ public:
         std::string line;
         while (std::getline(lines, line)) {
             if (!line.empty() && line.back() == '\r') line.pop_back();
-            if (line.size() > 11 && line.compare(8, 3, " > ") == 0) out.push_back(platform::Cp1250ToUtf8(line.substr(11)));
+            if (line.size() > 11 && line.compare(8, 3, " > ") == 0)
+                out.push_back(platform::Cp1250ToUtf8(line.substr(11)));
         }
         return out;
     }
     size_t PropertiesLines() const {
         size_t n = 0;
-        for (const auto& m : LogMessages()) n += m.rfind("Właściwości: ", 0) == 0;
+        for (const auto& m : LogMessages())
+            n += m.rfind("Właściwości: ", 0) == 0;
         return n;
     }
 
@@ -315,6 +330,10 @@ TEST_F(ReadyModuleTest, SessionEndsAtItsFirstTickAndHandsItsResultsOnOnce) {
     EXPECT_EQ(d.atMs - shownAt, 100) << "one tick of the 100 ms timer";
     EXPECT_EQ(d.windowState, "11");
     EXPECT_FALSE(d.timerRunning);
+    // Borderless and maximised, it covers the host's screen; the diagnostic panel stays hidden.
+    EXPECT_EQ(d.windowWidth, screen->Width());
+    EXPECT_EQ(d.windowHeight, screen->Height());
+    EXPECT_FALSE(d.panel1Visible);
     // No task was played: results without level records.
     const TRN_RESULTS& r = d.results;
     EXPECT_EQ(r.hostArg1, 7);
@@ -368,12 +387,15 @@ TEST_F(ReadyModuleTest, NullCallbackIsStoredToo) {
 // session runs normally.
 struct Failure {
     const char* name;
-    const char* box;      // the message box's text (UTF-8)
-    size_t callbacks;     // deliveries of the failed session
+    const char* box;        // the message box's text (UTF-8)
+    size_t callbacks;       // deliveries of the failed session
+    const char* stateAfter; // where the session stood: 255 before the start, 0 instruction, 11 end
     std::function<void(ReadyModuleTest&)> arrange;
 };
 
-void PrintTo(const Failure& f, std::ostream* os) { *os << f.name; }
+void PrintTo(const Failure& f, std::ostream* os) {
+    *os << f.name;
+}
 
 class ExceptionInSessionTest : public ReadyModuleTest, public ::testing::WithParamInterface<Failure> {};
 
@@ -393,10 +415,10 @@ TEST_P(ExceptionInSessionTest, EndsWithMinusTwoAndAMessageBox) {
     EXPECT_FALSE(window->Visible());
     EXPECT_FALSE(window->Modal());
 
-    const std::string stateAfter = state->Text();
+    EXPECT_EQ(state->Text(), f.stateAfter);
     RunHostLoop(3000);
     EXPECT_FALSE(timer->Enabled());
-    EXPECT_EQ(state->Text(), stateAfter) << "a tick of the failed session ran";
+    EXPECT_EQ(state->Text(), f.stateAfter) << "a tick of the failed session ran";
     EXPECT_EQ(delivered.size(), f.callbacks);
     EXPECT_EQ(backend->Dialogs().size(), 1u);
 
@@ -417,12 +439,12 @@ INSTANTIATE_TEST_SUITE_P(
     Sources, ExceptionInSessionTest,
     ::testing::Values(
         // The presentation edits have no exit check: their text reaches the start of the training.
-        Failure{"LettersInNamingPresentations", "'abc' is not a valid integer value", 0,
+        Failure{"LettersInNamingPresentations", "'abc' is not a valid integer value", 0, "255",
                 [](ReadyModuleTest& t) { t.Edit("QuimbelENazPrezSluch")->SetText("abc"); }},
-        Failure{"EmptyRepeatingPresentations", "'' is not a valid integer value", 0,
+        Failure{"EmptyRepeatingPresentations", "'' is not a valid integer value", 0, "255",
                 [](ReadyModuleTest& t) { t.Edit("QuimbelEPowPrezSluch")->SetText(""); }},
         // The window refuses to close before its end screen: its timer must not run on.
-        Failure{"HostTimer", "Błąd programu", 0,
+        Failure{"HostTimer", "Błąd programu", 0, "0",
                 [](ReadyModuleTest&) {
                     g_hostTimer = new TTimer(Application);
                     g_hostTimer->SetInterval(50);
@@ -433,11 +455,13 @@ INSTANTIATE_TEST_SUITE_P(
                     g_hostTimer->SetEnabled(true);
                 }},
         // The results were handed on once; closing again must not hand them on a second time.
-        Failure{"CallbackRaises", "Nie zapisano wyników", 1,
-                [](ReadyModuleTest& t) { t.onDelivery = [] { throw Exception("Nie zapisano wyników"_pl); }; }},
-        Failure{"CallbackRaisesSomethingElse", "", 1, [](ReadyModuleTest& t) { t.onDelivery = [] { throw 42; }; }},
+        Failure{
+            "CallbackRaises", "Nie zapisano wyników", 1, "11",
+            [](ReadyModuleTest& t) { t.onDelivery = [] { throw Exception("Nie zapisano wyników"_pl); }; }},
+        Failure{"CallbackRaisesSomethingElse", "", 1, "11",
+                [](ReadyModuleTest& t) { t.onDelivery = [] { throw 42; }; }},
         // The end screen's tick fails; the close that follows fails in the host's callback.
-        Failure{"TickAndThenTheClose", "Stan", 1,
+        Failure{"TickAndThenTheClose", "Stan", 1, "11",
                 [](ReadyModuleTest& t) {
                     t.state->OnChange = [&t](TObject*) {
                         if (t.state->Text() == "11") throw Exception("Stan");
