@@ -103,6 +103,11 @@ TEST(SngQuest, ProverbTextFormShowsTheSentenceAnswerThenTheWordsOfFurtherGaps) {
     EXPECT_EQ(U(l.Item(3).TextForm()),
               "DPRZ2 Gdzie kucharek sześć, tam nie ma co jeść. "
               "1{gdzie_kucharek_sześć,_tam_nie_ma_co_jeść} 3{sześć}");
+    // One answer and one picture for the whole proverb, however many gaps it has.
+    EXPECT_EQ(l.Item(3).gaps, (std::vector<int32_t>{0, 2}));
+    EXPECT_EQ(l.Item(3).answers.size(), 1u);
+    EXPECT_EQ(U(l.pictures), (Strings{"pic\\gdzie_kucharek_sześć,_tam_nie_ma_co_jeść.jpg"}));
+    EXPECT_EQ(U(ExpectedAnswer(l.Item(3))), "Gdziesześć");
 }
 
 TEST(SngQuest, IsCorrectComparesAfterWindows1250UpperCasing) {
