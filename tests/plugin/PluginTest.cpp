@@ -357,6 +357,25 @@ TEST_F(ReadyModuleTest, SessionEndsAtItsFirstTickAndHandsItsResultsOnOnce) {
     EXPECT_EQ(PropertiesLines(), 1u);
 }
 
+TEST_F(ReadyModuleTest, ClosingBeforeTheEndScreenIsRefused) {
+    if (InParent()) return;
+    bool asked = false;
+    backend->SetIdleHook([this, &asked] {
+        if (!asked && window->Visible()) {
+            asked = true;
+            backend->QueueCloseBox(window);
+        } else {
+            backend->RequestAdvance(100);
+        }
+        return platform::HeadlessBackend::IdleResult::Continue;
+    });
+    const int64_t shownAt = backend->NowMs();
+    EXPECT_EQ(module->ShowExerForm(1, 2), mrCancel);
+    EXPECT_TRUE(asked);
+    ASSERT_EQ(delivered.size(), 1u);
+    EXPECT_EQ(delivered[0].atMs - shownAt, 100) << "the session went on to its first tick";
+}
+
 TEST_F(ReadyModuleTest, SessionsInARowReadThePanelAnew) {
     if (InParent()) return;
     ASSERT_EQ(module->ShowExerForm(1, 2), mrCancel);
