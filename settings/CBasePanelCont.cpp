@@ -391,9 +391,9 @@ void CBasePanelCont::CreateThresholdGroup(TPanel* panel, TComponent* owner, TCol
     EPoziomAktualny->SetBounds(editLeft, CentredOn(rowLabels[2], EPoziomAktualny->Height()), 42,
                                EPoziomAktualny->Height());
 
-    EPoziomWyzszy->OnEnter = [this](TObject* Sender) { NumericEditEnter(Sender); };
+    EPoziomWyzszy->OnEnter = [this](TObject* Sender) { ThresholdEnter(Sender); };
     EPoziomWyzszy->OnExit = [this](TObject* Sender) { UpperThresholdExit(Sender); };
-    EPoziomNizszy->OnEnter = [this](TObject* Sender) { NumericEditEnter(Sender); };
+    EPoziomNizszy->OnEnter = [this](TObject* Sender) { ThresholdEnter(Sender); };
     EPoziomNizszy->OnExit = [this](TObject* Sender) { LowerThresholdExit(Sender); };
     UDPoziomWyzszy->OnClick = [this](TObject* Sender, TUDBtnType Button) { UpperThresholdClick(Sender, Button); };
     UDPoziomNizszy->OnClick = [this](TObject* Sender, TUDBtnType Button) { LowerThresholdClick(Sender, Button); };
@@ -560,9 +560,42 @@ bool CBasePanelCont::ValidateNumericEdit(TEdit* edit, TUpDown* upDown)
     return true;
 }
 
+AnsiString CBasePanelCont::ThresholdTexts() const
+{
+    return EPoziomNizszy->Text() + "-" + EPoziomWyzszy->Text() + " " + EPoziomAktualny->Text();
+}
+
+void CBasePanelCont::ThresholdEnter(TObject* Sender)
+{
+    NumericEditEnter(Sender);
+    m_thresholdsOnEntry = ThresholdTexts();
+}
+
+// A refused entry gets back the text it had on entry. The arrows (which leave the focus where
+// it is) may have moved both thresholds and the current range meanwhile, so unless all three are
+// as they were on entry, the restored value is coupled like an accepted one and the current
+// range follows; a refused entry on an untouched pair changes nothing.
+void CBasePanelCont::CoupleRestoredThreshold(bool upperLeft)
+{
+    if (ThresholdTexts() == m_thresholdsOnEntry) return;
+    TEdit* edit = upperLeft ? EPoziomWyzszy : EPoziomNizszy;
+    TUpDown* upDown = upperLeft ? UDPoziomWyzszy : UDPoziomNizszy;
+    int value = 0;
+    if (!ReadPositiveDecimal(edit->Text(), value) || value < upDown->Min() || value > upDown->Max()) return;
+    if (upperLeft) {
+        if (value < UDPoziomNizszy->Position() + 15) UDPoziomNizszy->SetPosition(value - 15);
+    } else {
+        if (value > UDPoziomWyzszy->Position() - 15) UDPoziomWyzszy->SetPosition(value + 15);
+    }
+    RefreshCurrentRange();
+}
+
 void CBasePanelCont::UpperThresholdExit(TObject*)
 {
-    if (!ValidateNumericEdit(EPoziomWyzszy, UDPoziomWyzszy)) return;
+    if (!ValidateNumericEdit(EPoziomWyzszy, UDPoziomWyzszy)) {
+        CoupleRestoredThreshold(true);
+        return;
+    }
     const int upper = UDPoziomWyzszy->Position();
     if (upper < UDPoziomNizszy->Position() + 15) UDPoziomNizszy->SetPosition(upper - 15);
     RefreshCurrentRange();
@@ -570,7 +603,10 @@ void CBasePanelCont::UpperThresholdExit(TObject*)
 
 void CBasePanelCont::LowerThresholdExit(TObject*)
 {
-    if (!ValidateNumericEdit(EPoziomNizszy, UDPoziomNizszy)) return;
+    if (!ValidateNumericEdit(EPoziomNizszy, UDPoziomNizszy)) {
+        CoupleRestoredThreshold(false);
+        return;
+    }
     const int lower = UDPoziomNizszy->Position();
     if (lower > UDPoziomWyzszy->Position() - 15) UDPoziomWyzszy->SetPosition(lower + 15);
     RefreshCurrentRange();

@@ -53,6 +53,8 @@ public:
     // Trims the edit's text and checks it against the up-down's range; a rejected text shows
     // its message and gets the saved text back. True when the entry stands.
     bool ValidateNumericEdit(TEdit* edit, TUpDown* upDown);
+    // A threshold edit also remembers both thresholds on entry.
+    void ThresholdEnter(TObject* Sender);
     void UpperThresholdExit(TObject* Sender);
     void LowerThresholdExit(TObject* Sender);
     void UpperThresholdClick(TObject* Sender, TUDBtnType Button);
@@ -171,9 +173,15 @@ protected:
 
     // The trimmed text a numeric edit had when it received the focus.
     AnsiString m_savedText;
+    // Both threshold texts and the current range when a threshold edit received the focus.
+    AnsiString m_thresholdsOnEntry;
     int32_t m_renameCounter = 0;
 
 private:
+    // After a refused threshold entry got its saved text back: see UpperThresholdExit.
+    void CoupleRestoredThreshold(bool upperLeft);
+    AnsiString ThresholdTexts() const;
+
     void CreateBasicGroup(TPanel* panel, TComponent* owner, TColor groupColour);
     void CreateThresholdGroup(TPanel* panel, TComponent* owner, TColor groupColour);
     void CreateFeedbackGroup(TPanel* panel, TComponent* owner, TColor groupColour);

@@ -7,6 +7,7 @@
 #include "platform/vcl/CheckBox.h"
 #include "platform/vcl/ComboBox.h"
 #include "platform/vcl/Edit.h"
+#include "platform/vcl/Forms.h"
 #include "platform/vcl/GroupBox.h"
 #include "platform/vcl/Panel.h"
 #include "platform/vcl/RadioButton.h"
@@ -42,9 +43,10 @@ void MergeInto(LPAR& into, LPAR& from)
 
 } // namespace
 
-void ClampUpDownEdits(TWinControl* container)
+namespace {
+
+void ClampChildren(TWinControl* container)
 {
-    if (!container) return;
     for (int i = 0; i < container->ControlCount(); ++i) {
         TControl* child = container->Controls(i);
         if (IsExactly<TUpDown>(child)) {
@@ -54,8 +56,26 @@ void ClampUpDownEdits(TWinControl* container)
             if (StrToInt(edit->Text()) > upDown->Max()) edit->SetText(IntToStr(upDown->Max()));
             if (StrToInt(edit->Text()) < upDown->Min()) edit->SetText(IntToStr(upDown->Min()));
         } else if (IsEnteredContainer(child)) {
-            ClampUpDownEdits(static_cast<TWinControl*>(child));
+            ClampChildren(static_cast<TWinControl*>(child));
         }
+    }
+}
+
+} // namespace
+
+void ClampUpDownEdits(TWinControl* container)
+{
+    if (!container) return;
+    ClampChildren(container);
+    // A host shows the settings panel inside its own window: the panel then has another
+    // parent but is still the form's own (it owns it), and its values must be clamped all the
+    // same before they are read.
+    if (!dynamic_cast<TCustomForm*>(container)) return;
+    for (int i = 0; i < container->ComponentCount(); ++i) {
+        auto* lent = dynamic_cast<TWinControl*>(container->Components(i));
+        if (!lent || !IsEnteredContainer(lent) || !lent->Parent()) continue;
+        if (lent->Parent() == container || container->ContainsControl(lent)) continue;
+        ClampChildren(lent);
     }
 }
 

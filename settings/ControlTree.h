@@ -10,6 +10,7 @@
 // For every TUpDown with a non-empty associated text: above Max the text becomes Max, then
 // below Min it becomes Min. The up-down's own position follows its edit. A text that is not a
 // number raises EConvertError to the caller; an up-down without an associate is passed over.
+// A form's own panels that a host has placed in its window are clamped with the form.
 void ClampUpDownEdits(TWinControl* container);
 
 // Empties `list` and fills it with one pair per edit, up-down, combo box, check box, radio

@@ -58,3 +58,12 @@ void TQuimbelPanelForm::FormShow(TObject*)
     ExpressionFormClick(RBNazywanie);
     WorkModeClick(RBNadzorowany);
 }
+
+// Enter and Esc end a showing through the default and cancel buttons without moving the focus.
+// The field being typed in is left first, as a click on Apply or Cancel leaves it, so that its
+// exit validation runs and no unchecked text stays behind for the next training to read.
+bool TQuimbelPanelForm::CloseQuery()
+{
+    if (ActiveControl() && Showing()) SetActiveControl(nullptr);
+    return CThisPanelCont::CloseQuery();
+}

@@ -16,6 +16,8 @@ public:
     // Brings the enabled and visible states in line with the boxes and radio buttons; runs at
     // every showing of the form.
     void FormShow(TObject* Sender);
+    // Leaves the focused field before the form closes (see the definition).
+    bool CloseQuery() override;
 
     TPanel* Panel_Quimbel = nullptr;
 };
