@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <algorithm>
 #include <limits>
+#include <string_view>
 
 #include "platform/rtl/Cp1250.h"
 #include "platform/rtl/SysUtils.h"
@@ -17,11 +18,51 @@ bool IsCSpace(unsigned char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
-bool IsBlank(const AnsiString& line) {
+bool IsBlank(std::string_view line) {
     for (unsigned char c : line)
         if (!IsCSpace(c))
             return false;
     return true;
+}
+
+// A letter of Windows-1250 (one with a case partner, or ß) or a decimal digit: what a missing
+// word needs at least one of, and what the patient can be asked to type.
+bool IsLetterOrDigit(unsigned char c) {
+    if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))
+        return true;
+    if (c < 0x80)
+        return false;
+    const char ch = static_cast<char>(c);
+    return c == 0xDF || AnsiUpperChar(ch) != ch || AnsiLowerChar(ch) != ch;
+}
+
+bool HasLetterOrDigit(const AnsiString& word) {
+    for (unsigned char c : word)
+        if (IsLetterOrDigit(c))
+            return true;
+    return false;
+}
+
+bool OnlyLettersAndDigits(const AnsiString& word) {
+    for (unsigned char c : word)
+        if (!IsLetterOrDigit(c))
+            return false;
+    return true;
+}
+
+// Windows-1250 never puts these pairs in Polish text; UTF-8 spells the Polish letters so.
+bool LooksLikeUtf8(std::string_view line, bool first) {
+    if (first && line.substr(0, 3) == "\xEF\xBB\xBF")
+        return true;
+    for (size_t i = 0; i + 1 < line.size(); ++i) {
+        const unsigned char a = static_cast<unsigned char>(line[i]);
+        const unsigned char b = static_cast<unsigned char>(line[i + 1]);
+        if ((a == 0xC3 && (b == 0x93 || b == 0xB3)) ||
+            (a == 0xC4 && (b == 0x84 || b == 0x85 || b == 0x86 || b == 0x87 || b == 0x98 || b == 0x99)) ||
+            (a == 0xC5 && ((b >= 0x81 && b <= 0x84) || b == 0x9A || b == 0x9B || (b >= 0xB9 && b <= 0xBC))))
+            return true;
+    }
+    return false;
 }
 
 // One line read the way "%s %d %d" followed by sixteen " %s" reads it: fields counts the
@@ -198,11 +239,15 @@ const char* MaterialProblemText(MaterialProblem problem) {
     case MaterialProblem::NoWords: return "no word left for the sentence";
     case MaterialProblem::GapOutsideSentence: return "gap position outside the sentence";
     case MaterialProblem::GapRepeated: return "the same gap position twice";
-    case MaterialProblem::EmptyMissingWord: return "a missing word is only punctuation";
+    case MaterialProblem::EmptyMissingWord:
+        return "a missing word is only punctuation (no letter or digit)";
     case MaterialProblem::TooManyWords: return "more than 12 words: the window shows at most 12";
     case MaterialProblem::TooManyGaps: return "more than 3 gaps: the window shows at most 3";
     case MaterialProblem::TooManyLetterCells:
         return "more than 30 letters in the missing words: the window has 30 letter cells";
+    case MaterialProblem::AlternativesCut:
+        return "more than 16 tokens after the gap count: the alternatives at the end of the line "
+               "are not read, and words would be taken for them";
     case MaterialProblem::TokenCut: return "token longer than 99 characters cut to 99";
     case MaterialProblem::ExtraTokens:
         return "more than 16 tokens after the gap count: the rest of the line is ignored";
@@ -210,6 +255,20 @@ const char* MaterialProblemText(MaterialProblem problem) {
     case MaterialProblem::NoGaps: return "no gap: the sentence is shown whole, nothing to complete";
     case MaterialProblem::GapsReordered:
         return "gap positions not in sentence order: stored in sentence order";
+    case MaterialProblem::NoBreakSpace:
+        return "a no-break space (0xA0) joins words: the module reads them as one word";
+    case MaterialProblem::GapNotLettersOnly:
+        return "a missing word holds a character other than a letter or digit: the patient has "
+               "to type it, and the first-syllable hint stops at it";
+    case MaterialProblem::DollarWord:
+        return "a word of the sentence begins with \"$\": an alternative too many?";
+    case MaterialProblem::AlternativeWithoutDollar:
+        return "an alternative does not begin with \"$\": its first character is dropped all the same";
+    case MaterialProblem::EmptyAlternative:
+        return "an alternative is \"$\" alone: the picture is named after the word";
+    case MaterialProblem::Utf8Text:
+        return "the material looks like UTF-8 (a byte order mark or Polish letters as UTF-8 pairs): "
+               "it was stored unconverted, so its Polish letters show wrong; pack it without --raw";
     }
     return "";
 }
@@ -231,11 +290,18 @@ const char* MaterialProblemLogText(MaterialProblem problem) {
     case MaterialProblem::TooManyWords: return "więcej niż 12 wyrazów"_pl;
     case MaterialProblem::TooManyGaps: return "więcej niż 3 luki"_pl;
     case MaterialProblem::TooManyLetterCells: return "więcej niż 30 liter w lukach"_pl;
+    case MaterialProblem::AlternativesCut: return "alternatywy poza 16 wyrazami"_pl;
     case MaterialProblem::TokenCut: return "wyraz dłuższy niż 99 znaków skrócony"_pl;
     case MaterialProblem::ExtraTokens: return "wyrazy ponad 16 pominięte"_pl;
     case MaterialProblem::ZeroByte: return "bajt zerowy kończy wiersz"_pl;
     case MaterialProblem::NoGaps: return "brak luk, zdanie pokazane w całości"_pl;
     case MaterialProblem::GapsReordered: return "numery luk ułożone w kolejności zdania"_pl;
+    case MaterialProblem::NoBreakSpace: return "twarda spacja łączy wyrazy"_pl;
+    case MaterialProblem::GapNotLettersOnly: return "brakujący wyraz ze znakiem innym niż litera"_pl;
+    case MaterialProblem::DollarWord: return "wyraz zdania zaczyna się od $"_pl;
+    case MaterialProblem::AlternativeWithoutDollar: return "alternatywa bez $"_pl;
+    case MaterialProblem::EmptyAlternative: return "pusta alternatywa"_pl;
+    case MaterialProblem::Utf8Text: return "tekst w UTF-8"_pl;
     }
     return "";
 }
@@ -280,19 +346,46 @@ int MaterialLoader::LoadMaterial(QuestSet& material, std::vector<AnsiString>& so
     }
     WriteLog(kLogName, "Rozpoczęcie ładowania zasobów."_pl);
 
-    // Lines end at a line feed; a carriage return before it is part of the break. A last line
-    // without a line feed counts too.
+    // Lines end at a line feed; carriage returns before it are part of the break. A carriage
+    // return that no line feed follows ends a line too: a file from an editor that ends lines
+    // so would otherwise be one line. A last line without a break counts too.
+    const std::string_view all(*text);
     size_t start = 0;
     int number = 0;
-    while (start < text->size()) {
-        size_t end = text->find('\n', start);
-        if (end == AnsiString::npos)
-            end = text->size();
-        AnsiString line = text->substr(start, end - start);
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        ParseLine(++number, line, material, soundNames, pictureNames);
-        start = end + 1;
+    bool utf8Reported = false;
+    while (start < all.size()) {
+        size_t end = all.find_first_of("\r\n", start);
+        size_t next = all.size();
+        if (end == std::string_view::npos) {
+            end = all.size();
+        } else {
+            next = end;
+            while (next < all.size() && all[next] == '\r')
+                ++next;
+            if (next < all.size() && all[next] == '\n')
+                ++next;
+            else if (next > end + 1)
+                next = end + 1; // lone carriage returns: one line break each
+        }
+        const std::string_view line = all.substr(start, end - start);
+        ++number;
+        start = next;
+        if (IsBlank(line))
+            continue;
+        if (line.size() > static_cast<size_t>(kMaterialMaxLineLength)) {
+            // Only the part a line may hold is kept: the report and the log stay bounded.
+            Reject(number, AnsiString(line.substr(0, kMaterialMaxLineLength)),
+                   MaterialProblem::LineTooLong);
+            continue;
+        }
+        const AnsiString text1250(line);
+        if (!utf8Reported && LooksLikeUtf8(line, number == 1)) {
+            Warn(number, text1250, MaterialProblem::Utf8Text);
+            utf8Reported = true;
+        }
+        if (line.find('\xA0') != std::string_view::npos)
+            Warn(number, text1250, MaterialProblem::NoBreakSpace);
+        ParseLine(number, text1250, material, soundNames, pictureNames);
     }
 
     WriteLog(kLogName, "Ładowanie zasobów zakończone pomyślnie."_pl);
@@ -302,14 +395,6 @@ int MaterialLoader::LoadMaterial(QuestSet& material, std::vector<AnsiString>& so
 void MaterialLoader::ParseLine(int number, const AnsiString& line, QuestSet& material,
                                std::vector<AnsiString>& soundNames,
                                std::vector<AnsiString>& pictureNames) {
-    if (IsBlank(line))
-        return;
-    if (line.size() > static_cast<size_t>(kMaterialMaxLineLength)) {
-        // Only the part a line may hold is kept: the report and the log stay bounded.
-        Reject(number, line.substr(0, kMaterialMaxLineLength), MaterialProblem::LineTooLong);
-        return;
-    }
-
     // The line is a C string to the scanner: a zero byte ends it.
     const size_t zero = line.find('\0');
     const AnsiString cline = zero == AnsiString::npos ? line : line.substr(0, zero);
@@ -349,6 +434,14 @@ void MaterialLoader::ParseLine(int number, const AnsiString& line, QuestSet& mat
     const int wordCount = n - N - K;
     if (wordCount <= 0) {
         Reject(number, line, MaterialProblem::NoWords);
+        return;
+    }
+    bool alternativeWithoutDollar = false;
+    for (int i = n - K; i < n; ++i)
+        if (scan.tokens[static_cast<size_t>(i)][0] != '$')
+            alternativeWithoutDollar = true;
+    if (alternativeWithoutDollar && scan.extra) {
+        Reject(number, line, MaterialProblem::AlternativesCut);
         return;
     }
 
@@ -411,12 +504,15 @@ void MaterialLoader::ParseLine(int number, const AnsiString& line, QuestSet& mat
         return;
     }
     size_t cells = 0;
+    bool gapNotLettersOnly = false;
     for (int32_t g : item.gaps) {
         const AnsiString bare = StripTrailingMarks(item.words[g]);
-        if (bare.empty()) {
+        if (!HasLetterOrDigit(bare)) {
             Reject(number, line, MaterialProblem::EmptyMissingWord);
             return;
         }
+        if (!OnlyLettersAndDigits(bare))
+            gapNotLettersOnly = true;
         cells += LetterUnits(bare).size();
     }
     if (cells > static_cast<size_t>(kMaterialMaxLetterCells)) {
@@ -426,11 +522,15 @@ void MaterialLoader::ParseLine(int number, const AnsiString& line, QuestSet& mat
 
     // The item is sound; only now do its names join the lists.
     std::vector<AnsiString> newPictures;
+    bool emptyAlternative = false;
     if (group != 3) {
         for (int i = 0; i < N; ++i) {
             const int k = order[static_cast<size_t>(i)];
-            const AnsiString answer = K > 0 ? alternatives[static_cast<size_t>(k)].substr(1)
-                                            : StripTrailingMarks(item.words[item.gaps[i]]);
+            AnsiString answer = K > 0 ? alternatives[static_cast<size_t>(k)].substr(1) : AnsiString();
+            if (K > 0 && answer.empty())
+                emptyAlternative = true; // "$" alone: no picture could be named "pic\.jpg"
+            if (answer.empty())
+                answer = StripTrailingMarks(item.words[item.gaps[i]]);
             const AnsiString lower = AnsiLowerCase(answer);
             item.answers.push_back(lower);
             item.pictures.push_back(PictureName(lower));
@@ -471,9 +571,11 @@ void MaterialLoader::ParseLine(int number, const AnsiString& line, QuestSet& mat
 
     if (group == 3) {
         AnsiString whole;
-        if (K > 0) {
+        if (K > 0)
             whole = alternatives.back().substr(1);
-        } else {
+        if (K > 0 && whole.empty())
+            emptyAlternative = true;
+        if (whole.empty()) {
             for (size_t i = 0; i < item.words.size(); ++i)
                 whole += (i > 0 ? "_" : "") + item.words[i];
             whole = StripTrailingMarks(whole);
@@ -495,6 +597,15 @@ void MaterialLoader::ParseLine(int number, const AnsiString& line, QuestSet& mat
         Warn(number, line, MaterialProblem::NoGaps);
     if (reordered)
         Warn(number, line, MaterialProblem::GapsReordered);
+    if (gapNotLettersOnly)
+        Warn(number, line, MaterialProblem::GapNotLettersOnly);
+    if (N > 0 && std::any_of(item.words.begin(), item.words.end(),
+                             [](const AnsiString& w) { return w[0] == '$'; }))
+        Warn(number, line, MaterialProblem::DollarWord);
+    if (alternativeWithoutDollar)
+        Warn(number, line, MaterialProblem::AlternativeWithoutDollar);
+    if (emptyAlternative)
+        Warn(number, line, MaterialProblem::EmptyAlternative);
     pictureNames.insert(pictureNames.end(), newPictures.begin(), newPictures.end());
     soundNames.insert(soundNames.end(), newSounds.begin(), newSounds.end());
     material[group].push_back(std::move(item));

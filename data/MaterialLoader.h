@@ -15,8 +15,11 @@
 // - a number beyond 32 bits, an unknown group code, a negative gap count, more gap
 //   positions than tokens, no word left once the alternatives are taken: rejected;
 // - a gap position outside the sentence: a message box "!" with the line, then rejected;
-// - the same gap position twice, a missing word that is nothing but punctuation: rejected
-//   (one word cannot be two gaps; a gap needs at least one letter cell);
+// - the same gap position twice, a missing word without a letter or digit (a dash, an
+//   ellipsis, quotes): rejected (one word cannot be two gaps; a gap needs something to say);
+// - more than 16 tokens after the gap count when the alternatives read then include a token
+//   without "$": rejected, since the line's real alternatives lie beyond what is read and the
+//   answers would be cut out of words;
 // - more than 12 words, more than 3 gaps, more than 30 letter cells over the missing words:
 //   rejected, since the exercise window has no room to show them;
 // - gap positions out of sentence order: kept, stored in sentence order with their answers
@@ -25,6 +28,16 @@
 // - a token longer than 99 characters is cut to 99 and the rest of it dropped, so that it
 //   does not turn into words of its own (warning); tokens beyond the 16 after the gap count
 //   are ignored (warning); a zero byte ends the line (warning).
+// - lines also end at a carriage return that no line feed follows (text from old editors):
+//   otherwise every item of such a file would run into one line;
+// - an alternative that is "$" alone names the picture after the word instead (warning).
+// Lines are kept as the module reads them, with a warning, when a content author would
+// rather hear of it: a no-break space (0xA0, not white space here) joining two words, a
+// missing word holding a character other than a letter or digit (the patient has to type
+// it, and the first-syllable hint stops there), a word of a sentence with gaps that begins
+// with "$" (an alternative too many), an alternative taken without its "$" (its first
+// character is dropped all the same), text that looks like UTF-8 (a byte order mark, or
+// Polish letters as UTF-8 byte pairs: it was stored unconverted).
 // Every rejection except the skipped short lines is written to the log; warnings are too.
 #include <functional>
 #include <optional>
@@ -60,14 +73,21 @@ enum class MaterialProblem {
     TooManyWords,
     TooManyGaps,
     TooManyLetterCells,
+    AlternativesCut,
     // warnings
     TokenCut,
     ExtraTokens,
     ZeroByte,
     NoGaps,
     GapsReordered,
+    NoBreakSpace,
+    GapNotLettersOnly,
+    DollarWord,
+    AlternativeWithoutDollar,
+    EmptyAlternative,
+    Utf8Text,
 };
-inline constexpr MaterialProblem kLastMaterialProblem = MaterialProblem::GapsReordered;
+inline constexpr MaterialProblem kLastMaterialProblem = MaterialProblem::Utf8Text;
 
 struct MaterialNote {
     int line = 0;          // 1-based line number in the material
