@@ -243,7 +243,9 @@ int RESDATFILE::compareAt(size_t index, uint64_t key, const char* name, size_t l
 }
 
 int RESDATFILE::findEntry(const AnsiString& name) const {
-    if (m_directory.empty()) return -1;
+    // Stored names end at their zero byte; the keys below pad with zeros, so a requested name
+    // holding one would match the name cut there.
+    if (m_directory.empty() || std::memchr(name.data(), 0, name.size()) != nullptr) return -1;
     // Lower-cased like the directory's names; on the stack for any name a directory holds.
     char small[256];
     AnsiString large;
