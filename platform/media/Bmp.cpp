@@ -65,7 +65,10 @@ struct Channel {
             ++shift;
         max = mask >> shift;
     }
-    uint32_t Get(uint32_t v) const { return max == 0 ? 0 : (((v & mask) >> shift) * 255u + max / 2) / max; }
+    // In 64 bits: a channel of more than 24 bits would overflow 32 before the division.
+    uint32_t Get(uint32_t v) const {
+        return max == 0 ? 0 : uint32_t((uint64_t((v & mask) >> shift) * 255u + max / 2) / max);
+    }
 };
 
 struct Header {
@@ -158,9 +161,12 @@ uint32_t PaletteColor(const Header& h, uint32_t index) {
     return h.palette[index];
 }
 
+uint64_t Stride(const Header& h) {
+    return ((uint64_t(h.width) * h.bits + 31) / 32) * 4;
+}
+
 void DecodeUncompressed(const Reader& r, uint64_t offset, const Header& h, RgbaImage& out) {
-    const uint64_t stride = ((uint64_t(h.width) * h.bits + 31) / 32) * 4;
-    if (!r.Has(offset, stride * uint64_t(h.height))) Fail("pixel array past the end of the data");
+    const uint64_t stride = Stride(h);
 
     Channel red, green, blue;
     if (h.compression == kBiBitfields) {
@@ -262,6 +268,9 @@ RgbaImage DecodeBmp(const uint8_t* data, size_t size) {
     const Reader r{data, size};
     uint64_t offset = 0;
     const Header h = ReadHeader(r, offset);
+    // Before the picture is allocated: a header of a few bytes may claim 64 million pixels.
+    if (h.compression != kBiRle8 && h.compression != kBiRle4 && !r.Has(offset, Stride(h) * uint64_t(h.height)))
+        Fail("pixel array past the end of the data");
     RgbaImage out;
     out.width = int(h.width);
     out.height = int(h.height);

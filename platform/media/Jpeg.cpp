@@ -6,6 +6,7 @@
 // handled normally once the error has become an exception.
 #include "platform/media/Jpeg.h"
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <string>
@@ -100,7 +101,9 @@ bool DecodeInto(Session& s, const uint8_t* data, size_t size, RgbaImage& out, st
     row.resize(size_t(width) * components);
     out.width = int(width);
     out.height = int(cinfo.output_height);
-    out.pixels.resize(size_t(width) * cinfo.output_height);
+    // The picture grows with the rows decoded: a few hundred bytes of header may claim 64
+    // million pixels, and a cut file should fail before that much memory is taken.
+    constexpr unsigned kRowsPerStep = 256;
 
     while (cinfo.output_scanline < cinfo.output_height) {
         const unsigned y = cinfo.output_scanline;
@@ -109,6 +112,8 @@ bool DecodeInto(Session& s, const uint8_t* data, size_t size, RgbaImage& out, st
             s.refusal = "no scanline";
             return false;
         }
+        if (out.pixels.size() < size_t(y + 1) * width)
+            out.pixels.resize(size_t(std::min(y + kRowsPerStep, cinfo.output_height)) * width);
         uint32_t* dst = out.pixels.data() + size_t(y) * width;
         const uint8_t* src = row.data();
         if (!fourChannel) {
