@@ -148,7 +148,8 @@ platform::HeadlessBackend::IdleResult ScriptRunner::Step() {
     const ScriptLine& line = m_lines[m_next++];
     m_current = &line;
     Execute(line);
-    return IdleResult::Continue;
+    // However many lines run without input or time in between, the script is not stuck.
+    return IdleResult::Progress;
 }
 
 void ScriptRunner::Execute(const ScriptLine& line) {

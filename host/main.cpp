@@ -2,6 +2,7 @@
 // panel, runs training sessions and receives their results. --headless runs a script on a
 // virtual clock and prints one JSON line per output.
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <cstring>
 #include <memory>
@@ -143,7 +144,10 @@ int main(int argc, char** argv) {
     } catch (const std::exception& e) {
         std::fflush(stdout);
         std::fprintf(stderr, "ostrelka-host: %s\n", e.what());
-        return 2;
+        std::fflush(stderr);
+        // As a failing script line does: the module's forms are still alive, and unloading
+        // the library under them would crash the exit.
+        std::_Exit(2);
     }
     backend.SetIdleHook(nullptr);
 

@@ -234,7 +234,9 @@ WaitOutcome HeadlessBackend::Wait(std::optional<int64_t> nextTimerDueMs)
         throw ELoopStarved("The script's idle hook ran " + std::to_string(m_idleLimit) +
                            " times with no input, time advance or timer tick in between");
     }
-    return m_idleHook() == IdleResult::Finished ? WaitOutcome::Starved : WaitOutcome::Progress;
+    const IdleResult result = m_idleHook();
+    if (result == IdleResult::Progress) m_idleCalls = 0;
+    return result == IdleResult::Finished ? WaitOutcome::Starved : WaitOutcome::Progress;
 }
 
 int HeadlessBackend::ShowDialog(const DialogRequest& request)

@@ -24,6 +24,7 @@ class HeadlessBackend : public Backend {
 public:
     enum class IdleResult {
         Continue, // the hook did something (or will, on a later call)
+        Progress, // the hook did work of its own (a script line ran): it is not waiting
         Finished, // no more input will come
     };
     using IdleHook = std::function<IdleResult()>;
@@ -75,9 +76,9 @@ public:
     VirtualClock& Clock() const;
 
     void SetIdleHook(IdleHook hook) { m_idleHook = std::move(hook); }
-    // A loop spinning on the idle hook without any input, advance or tick in between ends
-    // with ELoopStarved after this many calls (a script waiting for something that never
-    // happens).
+    // A loop spinning on the idle hook without any input, advance, tick or Progress in
+    // between ends with ELoopStarved after this many calls (a script waiting for something
+    // that never happens).
     void SetIdleLimit(int calls) { m_idleLimit = calls; }
 
     // ---- Recorded output

@@ -1,0 +1,41 @@
+#pragma once
+// The real host in a temporary folder as it ships (ostrelka-host, kyr_Quimbel.so and
+// libplatform.so side by side, a kyr_Quimbel.dat packed with quimbel-pack), run on a script
+// with its output caught. Every run has a time and processor limit, so that a host that hangs
+// ends as a failed run instead of a test that never returns.
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace randomtest {
+
+namespace fs = std::filesystem;
+
+struct HostRun {
+    int exit = -1;         // exit code when the host exited normally, else -1
+    int signal = 0;        // the signal that ended it, 0 when it exited
+    std::string out, err;  // standard output and standard error, raw
+};
+
+class HostInstall {
+public:
+    // Files of the material folder (relative UTF-8 path -> bytes), packed into the archive.
+    explicit HostInstall(const std::map<std::string, std::string>& material);
+    ~HostInstall();
+    HostInstall(const HostInstall&) = delete;
+    HostInstall& operator=(const HostInstall&) = delete;
+
+    const fs::path& Root() const { return m_root; }
+    // Writes the script bytes and runs the host headless on them with these extra arguments.
+    HostRun Run(const std::string& script, const std::vector<std::string>& args = {});
+
+private:
+    fs::path m_root, m_bin;
+    int m_runs = 0;
+};
+
+// A silent 16-bit mono PCM WAV at 44,100 Hz.
+std::string SilentWav(unsigned frames);
+
+} // namespace randomtest
