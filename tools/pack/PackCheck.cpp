@@ -18,6 +18,7 @@
 #include "platform/rtl/SysUtils.h"
 #include "tools/pack/FixedResources.h"
 #include "tools/pack/PackCommands.h"
+#include "tools/pack/PackRecords.h"
 #include "tools/pack/PackText.h"
 #include "util/Log.h"
 #include "util/ModuleMessageBox.h"
@@ -180,10 +181,18 @@ int PackCheck(const std::string& path, bool asJson) {
     for (const BadMedium& b : badMedia)
         bad.push_back({{"name", Utf8(b.name)}, {"reason", b.reason}});
     json badRecords = json::array();
-    for (const RESDATREJECT& r : archive.rejected())
+    std::vector<std::string> badRecordLines;
+    for (const RESDATREJECT& r : archive.rejected()) {
         badRecords.push_back({{"record", r.record},
                               {"name", Utf8(r.name)},
-                              {"reason", ResRejectReasonText(r.reason)}});
+                              {"reason", ResRejectReasonText(r.reason)},
+                              {"lost", RecordsLost(archive, r)}});
+        badRecordLines.push_back(RefusalText(archive, r));
+    }
+    const std::vector<AnsiString> duplicates = DuplicateNames(archive);
+    size_t itemCount = 0;
+    for (const QuestTopic& topic : material)
+        itemCount += topic.size();
 
     const json report = {
         {"materialFound", loadResult == 0},
@@ -193,12 +202,30 @@ int PackCheck(const std::string& path, bool asJson) {
         {"missingFixed", Utf8List(missingFixed)},
         {"badMedia", bad},
         {"badRecords", badRecords},
+        {"duplicateNames", Utf8List(duplicates)},
         {"rejected", Notes(loader.Rejected())},
         {"warnings", Notes(loader.Warnings())},
         {"messages", Utf8List(capture.loaderBoxes)},
         {"log", Utf8List(capture.log.lines)},
     };
-    const int exitCode = (loadResult != 0 || !loader.Rejected().empty()) ? 1 : 0;
+    // Besides a missing material and rejected lines, a check fails on what makes the archive
+    // useless or unreliable to the module: a material without a single item, a damaged
+    // directory, a name the module may find in either of two entries, a picture that would
+    // raise while a task is shown or a sound that cannot play.
+    std::vector<std::string> problems;
+    if (loadResult != 0)
+        problems.push_back("no material entry");
+    else if (itemCount == 0)
+        problems.push_back("the material holds no item");
+    if (!loader.Rejected().empty())
+        problems.push_back("rejected lines");
+    if (!badRecords.empty())
+        problems.push_back("directory records left out");
+    if (!duplicates.empty())
+        problems.push_back("names in the directory more than once");
+    if (!badMedia.empty())
+        problems.push_back("undecodable media");
+    const int exitCode = problems.empty() ? 0 : 1;
 
     if (asJson) {
         std::cout << report.dump(2) << '\n';
@@ -253,9 +280,16 @@ int PackCheck(const std::string& path, bool asJson) {
     PrintList("Missing fixed resources", plain(report["missingFixed"]));
     PrintList("Bad media", named(report["badMedia"]));
     if (!badRecords.empty())
-        PrintList("Directory records left out", named(report["badRecords"]));
+        PrintList("Directory records left out", badRecordLines);
+    if (!duplicates.empty())
+        PrintList("Names in the directory more than once", plain(report["duplicateNames"]));
     PrintList("Log", plain(report["log"]));
-    std::printf("%s\n", exitCode == 0 ? "Result: the material loads without rejected lines."
-                                      : "Result: problems found.");
+    std::string problemList;
+    for (const std::string& p : problems)
+        problemList += (problemList.empty() ? "" : ", ") + p;
+    if (exitCode == 0)
+        std::printf("Result: the material loads without rejected lines.\n");
+    else
+        std::printf("Result: problems found.\nProblems: %s\n", problemList.c_str());
     return exitCode;
 }

@@ -9,6 +9,7 @@
 #include "archive/ResDatFile.h"
 #include "platform/rtl/SysUtils.h"
 #include "tools/pack/PackCommands.h"
+#include "tools/pack/PackRecords.h"
 #include "tools/pack/PackText.h"
 
 namespace {
@@ -39,8 +40,10 @@ int PackList(const std::string& path, bool json) {
         std::printf("%d entries\n", archive.count());
     }
     for (const RESDATREJECT& r : archive.rejected())
-        std::fprintf(stderr, "quimbel-pack: record %d (%s) left out: %s\n", r.record,
-                     Utf8(r.name).c_str(), ResRejectReasonText(r.reason));
+        std::fprintf(stderr, "quimbel-pack: %s\n", RefusalText(archive, r).c_str());
+    for (const AnsiString& name : DuplicateNames(archive))
+        std::fprintf(stderr, "quimbel-pack: the name %s is in the directory more than once\n",
+                     Utf8(name).c_str());
     return 0;
 }
 
@@ -51,21 +54,18 @@ int PackExtract(const std::string& path, const std::string& name, const std::str
     AnsiString wanted;
     if (!ConvertUtf8Name(name, wanted))
         throw CPackError("the name '" + name + "' has characters that Windows-1250 cannot hold");
+    // On the command line "/" is the natural separator; the archive uses "\".
+    AnsiString backslashed = wanted;
+    for (char& c : backslashed)
+        if (c == '/')
+            c = '\\';
     int index = archive.findEntry(wanted);
-    if (index < 0) {
-        // On the command line "/" is the natural separator; the archive uses "\".
-        AnsiString backslashed = wanted;
-        for (char& c : backslashed)
-            if (c == '/')
-                c = '\\';
+    if (index < 0)
         index = archive.findEntry(backslashed);
-        if (index >= 0)
-            wanted = backslashed;
-    }
     if (index < 0) {
-        const AnsiString lower = AnsiLowerCase(wanted);
+        const AnsiString lower = AnsiLowerCase(wanted), lowerBackslashed = AnsiLowerCase(backslashed);
         for (const RESDATREJECT& r : archive.rejected())
-            if (!r.name.empty() && r.name == lower)
+            if (!r.name.empty() && (r.name == lower || r.name == lowerBackslashed))
                 throw CPackError("the entry '" + name + "' cannot be read: " +
                                  ResRejectReasonText(r.reason));
         throw CPackError("no entry '" + name + "' in the archive");
