@@ -266,6 +266,9 @@ const char* MaterialProblemText(MaterialProblem problem) {
         return "an alternative does not begin with \"$\": its first character is dropped all the same";
     case MaterialProblem::EmptyAlternative:
         return "an alternative is \"$\" alone: the picture is named after the word";
+    case MaterialProblem::LevelNeverChosen:
+        return "level outside 1 to the group's highest level in the settings panel (PDST 14, DPOR 6, "
+               "DPOW 7, DPRZ 3): the item is never handed out";
     case MaterialProblem::Utf8Text:
         return "the material looks like UTF-8 (a byte order mark or Polish letters as UTF-8 pairs): "
                "it was stored unconverted, so its Polish letters show wrong; pack it without --raw";
@@ -302,6 +305,7 @@ const char* MaterialProblemLogText(MaterialProblem problem) {
     case MaterialProblem::AlternativeWithoutDollar: return "alternatywa bez $"_pl;
     case MaterialProblem::EmptyAlternative: return "pusta alternatywa"_pl;
     case MaterialProblem::Utf8Text: return "tekst w UTF-8"_pl;
+    case MaterialProblem::LevelNeverChosen: return "poziom poza zakresem ustawień"_pl;
     }
     return "";
 }
@@ -606,6 +610,8 @@ void MaterialLoader::ParseLine(int number, const AnsiString& line, QuestSet& mat
         Warn(number, line, MaterialProblem::AlternativeWithoutDollar);
     if (emptyAlternative)
         Warn(number, line, MaterialProblem::EmptyAlternative);
+    if (item.level < 1 || item.level > kMaterialGroupMaxLevel[group])
+        Warn(number, line, MaterialProblem::LevelNeverChosen);
     pictureNames.insert(pictureNames.end(), newPictures.begin(), newPictures.end());
     soundNames.insert(soundNames.end(), newSounds.begin(), newSounds.end());
     material[group].push_back(std::move(item));

@@ -37,7 +37,8 @@
 // it, and the first-syllable hint stops there), a word of a sentence with gaps that begins
 // with "$" (an alternative too many), an alternative taken without its "$" (its first
 // character is dropped all the same), text that looks like UTF-8 (a byte order mark, or
-// Polish letters as UTF-8 byte pairs: it was stored unconverted).
+// Polish letters as UTF-8 byte pairs: it was stored unconverted), a level that the settings
+// panel cannot choose for the group (the item is never handed out).
 // Every rejection except the skipped short lines is written to the log; warnings are too.
 #include <functional>
 #include <optional>
@@ -86,8 +87,13 @@ enum class MaterialProblem {
     AlternativeWithoutDollar,
     EmptyAlternative,
     Utf8Text,
+    LevelNeverChosen,
 };
-inline constexpr MaterialProblem kLastMaterialProblem = MaterialProblem::Utf8Text;
+inline constexpr MaterialProblem kLastMaterialProblem = MaterialProblem::LevelNeverChosen;
+
+// The highest level the settings panel lets a therapist choose in each group: items of a level
+// outside 1 to this are never handed out.
+inline constexpr int kMaterialGroupMaxLevel[4] = {14, 6, 7, 3};
 
 struct MaterialNote {
     int line = 0;          // 1-based line number in the material

@@ -114,6 +114,11 @@ INSTANTIATE_TEST_SUITE_P(
         // the second last token is taken as an alternative without its "$": "kolor" loses its k
         SlipCase{"AlternativeWithoutDollar", "DPOR 1 2 1 3 Czarny jak smoła kolor $smoła", std::nullopt,
                  {P::AlternativeWithoutDollar}, {"olor", "smoła"}},
+        // levels the settings panel cannot choose: the item is never handed out
+        SlipCase{"LevelAboveThePanel", "DPOR 7 1 3 Biały jak śnieg.", std::nullopt,
+                 {P::LevelNeverChosen}, {"śnieg"}},
+        SlipCase{"LevelZero", "DPRZ 0 1 5 Co nagle, to po diable.", std::nullopt, {P::LevelNeverChosen},
+                 {"co_nagle,_to_po_diable"}},
         // a clean line has nothing to say
         SlipCase{"Clean", "PDST 1 1 3 ala ma kota", std::nullopt, {}, {"kota"}},
         SlipCase{"CleanWithAlternatives", "DPOR 2 2 1 3 Czarny jak smoła $czerń $smoła", std::nullopt,
@@ -207,7 +212,7 @@ TEST(RealMaterial, SpotChecksOfWhatTheCheckShowsAnAuthor) {
         Strings pictures, syllables;
     };
     const Spot spots[] = {
-        {"DPRZ 13 2 1 6 Gość w dom, Bóg w dom.", "DPRZ13 Gość w dom, Bóg w dom. 1{gość_w_dom,_bóg_w_dom} 6{dom}",
+        {"DPRZ 3 2 1 6 Gość w dom, Bóg w dom.", "DPRZ3 Gość w dom, Bóg w dom. 1{gość_w_dom,_bóg_w_dom} 6{dom}",
          "Gośćdom", {"pic\\gość_w_dom,_bóg_w_dom.jpg"}, {"GOŚĆ", "DOM"}},
         {"DPOR 6 1 3 Pracowity jak pszczoła.", "DPOR6 Pracowity jak pszczoła. 3{pszczoła}", "pszczoła",
          {"pic\\pszczoła.jpg"}, {"PSZCZO"}},
@@ -216,8 +221,8 @@ TEST(RealMaterial, SpotChecksOfWhatTheCheckShowsAnAuthor) {
         // above level 14 the general set shows no pictures, but the item still names them
         {"PDST 16 1 1 źrebię biega po łące", "PDST16 Źrebię biega po łące. 1{źrebię}", "Źrebię",
          {"pic\\źrebię.jpg"}, {"ŹRE"}},
-        {"DPRZ 9 1 5 Nie dziel skóry na niedźwiedziu.",
-         "DPRZ9 Nie dziel skóry na niedźwiedziu. 5{nie_dziel_skóry_na_niedźwiedziu}", "niedźwiedziu",
+        {"DPRZ 2 1 5 Nie dziel skóry na niedźwiedziu.",
+         "DPRZ2 Nie dziel skóry na niedźwiedziu. 5{nie_dziel_skóry_na_niedźwiedziu}", "niedźwiedziu",
          {"pic\\nie_dziel_skóry_na_niedźwiedziu.jpg"}, {"NIEDŹ"}},
         {"DPRZ 3 1 5 Umiesz liczyć? Licz na siebie!",
          "DPRZ3 Umiesz liczyć? Licz na siebie! 5{umiesz_liczyć?_licz_na_siebie}", "siebie",
