@@ -121,6 +121,8 @@ INSTANTIATE_TEST_SUITE_P(
                  {"co_nagle,_to_po_diable"}},
         // a clean line has nothing to say
         SlipCase{"Clean", "PDST 1 1 3 ala ma kota", std::nullopt, {}, {"kota"}},
+        SlipCase{"CleanWithTabs", "DPOW\t1\t1\t3\tMówić\tdo\tściany.\t$ściana\t", std::nullopt, {},
+                 {"ściana"}},
         SlipCase{"CleanWithAlternatives", "DPOR 2 2 1 3 Czarny jak smoła $czerń $smoła", std::nullopt,
                  {}, {"czerń", "smoła"}}),
     [](const auto& info) { return std::string(info.param.name); });
