@@ -50,6 +50,8 @@ std::vector<ScriptLine> ReadScript(const std::string& path) {
         }
         lines.push_back(std::move(line));
     }
+    // A folder opens like a file but cannot be read: not an empty script.
+    if (in.bad()) throw std::runtime_error("cannot read the script file " + path);
     return lines;
 }
 

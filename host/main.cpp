@@ -89,6 +89,7 @@ int main(int argc, char** argv) {
         if (!std::regex_match(screenText, m, pattern)) return Usage("--screen wants WIDTHxHEIGHT, got " + screenText);
         screenW = std::stoi(m[1]);
         screenH = std::stoi(m[2]);
+        if (screenW <= 0 || screenH <= 0) return Usage("--screen wants a width and a height above 0, got " + screenText);
     }
 
     std::vector<host::ScriptLine> lines;

@@ -1,6 +1,10 @@
 #include "HostProcess.h"
 
 #include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -8,7 +12,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
-#include <iterator>
+#include <algorithm>
 #include <stdexcept>
 
 #include <gtest/gtest.h>
@@ -25,8 +29,11 @@ constexpr rlim_t kCpuSeconds = 30;
 
 std::string ReadFile(const fs::path& p)
 {
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::ifstream in(p, std::ios::binary | std::ios::ate);
+    std::string bytes(static_cast<size_t>(std::max<std::streamoff>(in.tellg(), 0)), '\0');
+    in.seekg(0);
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return bytes;
 }
 
 void WriteFile(const fs::path& p, const std::string& bytes)
@@ -56,8 +63,9 @@ std::vector<std::string> ChildEnvironment()
 }
 
 // Runs a program with standard output and error caught in files; no shell, so no quoting.
-// The limits are set in the child before exec and survive it: SIGALRM after kWallSeconds,
-// SIGXCPU after kCpuSeconds of processor time.
+// posix_spawn does not copy the (sanitizer-sized) address space of the test. The processor
+// limit is set on the child right after it starts; the wall-clock guard kills it when it has not
+// ended after kWallSeconds.
 HostRun Spawn(const std::vector<std::string>& argv, const fs::path& outFile, const fs::path& errFile)
 {
     std::vector<char*> args;
@@ -69,24 +77,28 @@ HostRun Spawn(const std::vector<std::string>& argv, const fs::path& outFile, con
     env.push_back(nullptr);
 
     HostRun run;
-    const pid_t pid = fork();
-    if (pid < 0) {
-        ADD_FAILURE() << "fork: " << std::strerror(errno);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t pid = 0;
+    const int rc = posix_spawn(&pid, args[0], &actions, nullptr, args.data(), env.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0) {
+        ADD_FAILURE() << "cannot start " << argv[0] << ": " << std::strerror(rc);
         return run;
     }
-    if (pid == 0) {
-        const int in = open("/dev/null", O_RDONLY);
-        const int out = open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        const int err = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (in < 0 || out < 0 || err < 0) _exit(127);
-        dup2(in, STDIN_FILENO);
-        dup2(out, STDOUT_FILENO);
-        dup2(err, STDERR_FILENO);
-        const rlimit cpu{kCpuSeconds, kCpuSeconds};
-        setrlimit(RLIMIT_CPU, &cpu);
-        alarm(kWallSeconds);
-        execve(args[0], args.data(), env.data());
-        _exit(127);
+    const rlimit cpu{kCpuSeconds, kCpuSeconds};
+    prlimit(pid, RLIMIT_CPU, &cpu, nullptr);
+    const int pidfd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+    if (pidfd >= 0) {
+        pollfd ended{pidfd, POLLIN, 0};
+        int ready = 0;
+        while ((ready = poll(&ended, 1, static_cast<int>(kWallSeconds * 1000))) < 0 && errno == EINTR) {
+        }
+        if (ready == 0) kill(pid, SIGKILL);
+        close(pidfd);
     }
     int status = 0;
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
@@ -154,10 +166,17 @@ HostInstall::~HostInstall()
 
 HostRun HostInstall::Run(const std::string& script, const std::vector<std::string>& args)
 {
-    const int n = m_runs++;
-    const fs::path file = m_root / ("script-" + std::to_string(n) + ".txt");
+    const fs::path file = m_root / ("script-" + std::to_string(m_runs) + ".txt");
     WriteFile(file, script);
-    std::vector<std::string> argv = {(m_bin / "ostrelka-host").string(), "--headless", "--script", file.string()};
+    std::vector<std::string> all = {"--headless", "--script", file.string()};
+    all.insert(all.end(), args.begin(), args.end());
+    return RunArgs(all);
+}
+
+HostRun HostInstall::RunArgs(const std::vector<std::string>& args)
+{
+    const int n = m_runs++;
+    std::vector<std::string> argv = {(m_bin / "ostrelka-host").string()};
     argv.insert(argv.end(), args.begin(), args.end());
     return Spawn(argv, m_root / ("run-" + std::to_string(n) + ".out"), m_root / ("run-" + std::to_string(n) + ".err"));
 }

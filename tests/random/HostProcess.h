@@ -1,8 +1,8 @@
 #pragma once
 // The real host in a temporary folder as it ships (ostrelka-host, kyr_Quimbel.so and
 // libplatform.so side by side, a kyr_Quimbel.dat packed with quimbel-pack), run on a script
-// with its output caught. Every run has a time and processor limit, so that a host that hangs
-// ends as a failed run instead of a test that never returns.
+// with its output caught. Every run has a processor and a wall-clock limit, so that a host that
+// hangs ends as a failed run instead of a test that never returns.
 #include <filesystem>
 #include <map>
 #include <string>
@@ -29,6 +29,8 @@ public:
     const fs::path& Root() const { return m_root; }
     // Writes the script bytes and runs the host headless on them with these extra arguments.
     HostRun Run(const std::string& script, const std::vector<std::string>& args = {});
+    // Runs the host with exactly these arguments.
+    HostRun RunArgs(const std::vector<std::string>& args);
 
 private:
     fs::path m_root, m_bin;

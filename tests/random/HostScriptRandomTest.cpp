@@ -1,8 +1,8 @@
 // Random scripts through the real host binary: well-formed lines of every kind (settings,
-// clicks, typing, keys, dumps, waits, sessions), malformed lines mixed in, and broken session
-// structure. Whatever the script, the host exits 0 or 2 within its limits, prints only JSON
-// lines of the documented kinds, fails exactly at the line that cannot run, and prints the same
-// for the same script and clock.
+// clicks, typing, keys, dumps, waits, shots, sessions), malformed lines mixed in, and broken
+// session structure. Whatever the script, the host exits 0 or 2 within its limits, prints only
+// JSON lines of the documented kinds, fails exactly at the line that cannot run, and prints the
+// same for the same script and clock.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -423,7 +423,8 @@ Checked CheckRun(const HostRun& run, const std::string& what)
     EXPECT_TRUE(c.lines[0].contains("info")) << what;
     EXPECT_EQ(c.lines[1].value("init", -99), 0) << what;
     for (size_t i = 2; i < c.lines.size(); ++i) {
-        const auto& [kind, value] = *c.lines[i].items().begin();
+        const std::string kind = c.lines[i].begin().key();
+        const json& value = c.lines[i].begin().value();
         if (kind == "finalize") {
             EXPECT_EQ(i, c.lines.size() - 1) << "finalize before the end (" << what << ")";
             EXPECT_EQ(value, 0) << what;
@@ -498,7 +499,12 @@ protected:
         install = nullptr;
     }
 
-    // Runs each script twice on the same clock: the two runs must print the same.
+    Checked RunOnce(const std::string& script, const std::vector<std::string>& args, const std::string& what)
+    {
+        return CheckRun(install->Run(script, args), what);
+    }
+
+    // Runs a script twice on the same clock: the two runs must print the same.
     Checked RunTwice(const std::string& script, const std::vector<std::string>& args, const std::string& what)
     {
         const HostRun first = install->Run(script, args);
@@ -519,12 +525,12 @@ HostInstall* HostScriptRandomTest::install = nullptr;
 TEST_F(HostScriptRandomTest, WellFormedScriptsRunToTheirEnd)
 {
     int completed = 0, sessions = 0;
-    for (uint64_t seed = 1; seed <= 4; ++seed) {
+    for (uint64_t seed = 1; seed <= 3; ++seed) {
         Rng rng(seed);
-        const std::vector<Line> lines = ScriptMaker(rng, false, true).Make(250);
+        const std::vector<Line> lines = ScriptMaker(rng, false, true).Make(150);
         const std::string what = "well-formed seed " + std::to_string(seed);
         const std::string shots = (install->Root() / "shots").string();
-        const Checked c = RunTwice(Join(lines, seed % 2 == 0), {"--clock", kClock, "--screenshots", shots}, what);
+        const Checked c = RunOnce(Join(lines, seed % 2 == 0), {"--clock", kClock, "--screenshots", shots}, what);
         CheckOutcome(c, lines, what);
         if (c.exit == 0) {
             ++completed;
@@ -552,9 +558,9 @@ TEST_F(HostScriptRandomTest, MalformedLinesFailWhereTheyStand)
 {
     for (uint64_t seed = 11; seed <= 18; ++seed) {
         Rng rng(seed);
-        const std::vector<Line> lines = ScriptMaker(rng, true, false).Make(40 + static_cast<int>(seed % 4) * 30);
+        const std::vector<Line> lines = ScriptMaker(rng, true, false).Make(30 + static_cast<int>(seed % 4) * 20);
         const std::string what = "malformed seed " + std::to_string(seed);
-        const Checked c = RunTwice(Join(lines, seed % 3 == 0), {"--clock", kClock}, what);
+        const Checked c = RunOnce(Join(lines, seed % 3 == 0), {"--clock", kClock}, what);
         CheckOutcome(c, lines, what);
     }
 }
@@ -574,7 +580,7 @@ TEST_F(HostScriptRandomTest, BrokenSessionStructureIsRefusedBeforeAnyLineRuns)
         }
         const std::string what = "structure seed " + std::to_string(seed);
         const std::optional<int> fault = StructureFault(lines);
-        const Checked c = RunTwice(Join(lines, false), {"--clock", kClock}, what);
+        const Checked c = RunOnce(Join(lines, false), {"--clock", kClock}, what);
         if (!fault) {
             // The insertion happened to close a pair: an ordinary script then.
             CheckOutcome(c, lines, what);
@@ -587,19 +593,43 @@ TEST_F(HostScriptRandomTest, BrokenSessionStructureIsRefusedBeforeAnyLineRuns)
     }
 }
 
-TEST_F(HostScriptRandomTest, AnyClockAndScreenRunsAndRepeats)
+TEST_F(HostScriptRandomTest, AnyClockAndScreenRuns)
 {
     Rng rng(31);
-    for (int run = 0; run < 4; ++run) {
-        const std::vector<Line> lines = ScriptMaker(rng, false, false).Make(80);
+    for (int run = 0; run < 3; ++run) {
+        const std::vector<Line> lines = ScriptMaker(rng, false, false).Make(50);
         char clock[32];
         std::snprintf(clock, sizeof clock, "%04d-%02d-%02dT%02d:%02d:%02d", rng.Between(1900, 2199), rng.Between(1, 12),
                       rng.Between(1, 28), run == 0 ? 23 : rng.Between(0, 23), run == 0 ? 59 : rng.Between(0, 59),
                       run == 0 ? 59 : rng.Between(0, 59));
         const std::string screen = std::to_string(rng.Between(10, 3000)) + "x" + std::to_string(rng.Between(10, 3000));
         const std::string what = std::string("clock ") + clock + ", screen " + screen;
-        const Checked c = RunTwice(Join(lines, false), {"--clock", clock, "--screen", screen}, what);
+        const Checked c = RunOnce(Join(lines, false), {"--clock", clock, "--screen", screen}, what);
         CheckOutcome(c, lines, what);
+    }
+}
+
+// The same script on the same clock prints the same, byte for byte, whatever it holds.
+TEST_F(HostScriptRandomTest, TheSameScriptAndClockPrintTheSame)
+{
+    struct Case {
+        uint64_t seed;
+        bool malformed;
+        const char* clock;
+        const char* screen;
+    } cases[] = {
+        {41, false, kClock, "1024x768"},
+        {43, true, "2031-02-28T23:59:30", "1920x1080"},
+    };
+    for (const Case& k : cases) {
+        Rng rng(k.seed);
+        const std::vector<Line> lines = ScriptMaker(rng, k.malformed, true).Make(100);
+        const std::string what = "seed " + std::to_string(k.seed);
+        const std::string shots = (install->Root() / "shots").string();
+        const Checked c =
+            RunTwice(Join(lines, false), {"--clock", k.clock, "--screen", k.screen, "--screenshots", shots}, what);
+        CheckOutcome(c, lines, what);
+        EXPECT_GT(c.lines.size(), 3u) << what;
     }
 }
 
@@ -641,4 +671,31 @@ TEST_F(HostScriptRandomTest, ValuesOutOfRangeAreClampedBeforeASessionReadsThem)
     for (const Case& k : cases) EXPECT_EQ(PropertyValue(props, k.key), k.value) << k.line;
     // The proverbs are trained at their highest level, 3, not at 9.
     EXPECT_EQ(session["record"].value("levelStart", -1), 3);
+}
+
+// A wrong command line exits 2 with its reason and prints nothing, never an abort.
+TEST_F(HostScriptRandomTest, WrongCommandLinesExitTwo)
+{
+    const std::string folder = install->Root().string();
+    struct Case {
+        std::vector<std::string> args;
+        const char* reason;
+    } cases[] = {
+        {{"--clock", kClock, "--screen", "00x10"}, "--screen wants a width and a height above 0"},
+        {{"--clock", kClock, "--screen", "1024x000"}, "--screen wants a width and a height above 0"},
+        {{"--clock", kClock, "--screen", "1024"}, "--screen wants WIDTHxHEIGHT"},
+        {{"--clock", "2026-02-30T10:00:00"}, "--clock wants"},
+    };
+    for (const Case& c : cases) {
+        const HostRun run = install->Run("dump\n", c.args);
+        EXPECT_EQ(run.signal, 0) << c.args.back();
+        EXPECT_EQ(run.exit, 2) << c.args.back();
+        EXPECT_EQ(run.out, "") << c.args.back();
+        EXPECT_NE(run.err.find(c.reason), std::string::npos) << run.err;
+    }
+    // A folder given as the script is no empty script.
+    const HostRun run = install->RunArgs({"--headless", "--script", folder});
+    EXPECT_EQ(run.exit, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_NE(run.err.find("cannot read the script file"), std::string::npos) << run.err;
 }

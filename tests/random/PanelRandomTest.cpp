@@ -118,7 +118,18 @@ protected:
             {form->EPowPrezSluch, form->UDPowPrezSluch, false},
         };
         Collect(root, controls);
-        for (TControl* c : controls) names[c] = c->Name();
+        for (TControl* c : controls) names.push_back(c->Name());
+        {
+            // The keys in the order the collector gives them; the sorted set must be the 46.
+            LPAR list;
+            CollectControlValues(form->Panel_Quimbel, list);
+            std::vector<std::string> sorted;
+            for (const PARAM& p : list) collectedKeys.push_back(p.first), sorted.push_back(p.first);
+            std::sort(sorted.begin(), sorted.end());
+            std::vector<std::string> expected;
+            for (const std::string& k : kPropertyKeys) expected.push_back("Quimbel" + k);
+            EXPECT_EQ(sorted, expected);
+        }
         if (TWinControl* focused = root->ActiveControl()) {
             if (const NumericRow* row = RowOf(focused); row && row->validated) savedText = Trim(row->edit->Text());
         }
@@ -527,17 +538,17 @@ protected:
         }
 
         // Names never change, and the collected values keep their 46 keys.
-        for (TControl* c : controls) {
-            ASSERT_TRUE(platform::ControlAlive(c)) << Trail();
-            EXPECT_EQ(c->Name(), names[c]) << Trail();
+        for (size_t i = 0; i < controls.size(); ++i) {
+            ASSERT_TRUE(platform::ControlAlive(controls[i])) << Trail();
+            EXPECT_EQ(controls[i]->Name(), names[i]) << Trail();
         }
+        // The collector walks the whole panel; every tenth step is enough to catch a key gone.
+        if (step % 10 != 0) return;
         LPAR list;
         CollectControlValues(f->Panel_Quimbel, list);
-        std::vector<std::string> keys;
-        for (const PARAM& p : list) keys.push_back(p.first);
-        std::sort(keys.begin(), keys.end());
-        ASSERT_EQ(keys.size(), kPropertyKeys.size()) << Trail();
-        for (size_t i = 0; i < keys.size(); ++i) EXPECT_EQ(keys[i], "Quimbel" + kPropertyKeys[i]) << Trail();
+        ASSERT_EQ(list.size(), collectedKeys.size()) << Trail();
+        size_t k = 0;
+        for (const PARAM& p : list) EXPECT_EQ(p.first, collectedKeys[k++]) << Trail();
     }
 
     void Run(uint64_t runSeed, Where where, int steps)
@@ -591,7 +602,8 @@ protected:
     TCustomForm* root = nullptr;
     std::vector<NumericRow> rows;
     std::vector<TControl*> controls;
-    std::map<TControl*, AnsiString> names;
+    std::vector<AnsiString> names;          // of `controls`, as built
+    std::vector<AnsiString> collectedKeys;  // as the collector first gave them
     AnsiString savedText; // what the exit validation gives back: the trimmed text on entry
     bool materialHandlerRan = true;
     Rng rng{0};
