@@ -72,12 +72,9 @@ int RESDATFILE::playEntry(int index, uint32_t flags) {
     // may still be playing.
     PlaySound(nullptr, nullptr, SND_SYNC);
     s_playing = nullptr;
-    // An empty entry leaves the buffer without memory, and PlaySound takes a null sound for a
-    // stop, which succeeds: it gets one zero byte instead, which it refuses as no wave.
-    const int32_t size = std::max<int32_t>(0, entry(index).size);
-    m_soundBuffer->SetSize(std::max<int32_t>(1, size));
-    if (size == 0)
-        static_cast<uint8_t*>(m_soundBuffer->Memory())[0] = 0;
+    // An empty entry leaves the buffer without memory, and PlaySound takes the null sound for
+    // a stop: an empty placeholder entry is silence, not the system's default sound.
+    m_soundBuffer->SetSize(std::max<int32_t>(0, entry(index).size));
     if (!readEntry(index, m_soundBuffer->Memory())) {
         m_soundBuffer->SetSize(0); // a cut file: play nothing rather than stale bytes
         return 0;

@@ -241,18 +241,23 @@ TEST(ArchiveSize, SparseTwoGigabyteArchive) {
     EXPECT_EQ(material[1].size(), 1u);
 }
 
-// A wave entry of no bytes is no sound: the platform's failure, not "started".
-TEST(ArchiveSound, EmptyWaveEntryReportsFailure) {
+// An empty wave entry is silence: the platform takes it as a stop (and says so), while a cut
+// header is no wave and gets the platform's failure.
+TEST(ArchiveSound, EmptyEntryStopsAndCutHeaderFails) {
     platform::HeadlessBackend& backend = platform::UseHeadlessBackend();
     TempDir dir;
     RESDATFILE r(dir.Write("a.dat", MakeArchive({{"wav\\empty.wav", ""}, {"wav\\short.wav", "RIFF"}})));
-    for (const char* name : {"wav\\empty.wav", "wav\\short.wav"}) {
-        backend.ClearSounds();
-        EXPECT_EQ(r.playSound(name, SND_ASYNC), 0) << name;
-        ASSERT_FALSE(backend.Sounds().empty()) << name;
-        EXPECT_EQ(backend.Sounds().back().kind, platform::SoundRecord::Kind::Invalid) << name;
-        EXPECT_FALSE(backend.SoundPlaying());
-    }
+    backend.ClearSounds();
+    EXPECT_NE(r.playSound("wav\\empty.wav", SND_ASYNC), 0);
+    for (const platform::SoundRecord& s : backend.Sounds())
+        EXPECT_EQ(s.kind, platform::SoundRecord::Kind::Stop);
+    EXPECT_FALSE(backend.SoundPlaying());
+
+    backend.ClearSounds();
+    EXPECT_EQ(r.playSound("wav\\short.wav", SND_ASYNC), 0);
+    ASSERT_FALSE(backend.Sounds().empty());
+    EXPECT_EQ(backend.Sounds().back().kind, platform::SoundRecord::Kind::Invalid);
+    EXPECT_FALSE(backend.SoundPlaying());
 }
 
 } // namespace

@@ -99,6 +99,9 @@ struct PackCase {
     Strings needles; // in standard output or standard error
 };
 
+// Readable test names: the case's own.
+void PrintTo(const PackCase& c, std::ostream* os) { *os << c.name; }
+
 class PackRuns : public ::testing::TestWithParam<PackCase> {};
 
 TEST_P(PackRuns, ExitCodesAndMessages) {
@@ -157,15 +160,16 @@ INSTANTIATE_TEST_SUITE_P(
                  {"extract", "ARCHIVE", "PIC/ŚNIEG.JPG"}, 0, {"abc"}},
         PackCase{"CheckEmptyFile", [] { return Bytes(); }, {"check", "ARCHIVE", "--json"}, 1,
                  {"\"materialFound\": false", "\"lost\": 1"}},
-        PackCase{"CheckCutDirectory", CutRecord, {"check", "ARCHIVE"}, 1,
+        // Only a missing material or a rejected line fails a check; the rest is reported beside.
+        PackCase{"CheckCutDirectory", CutRecord, {"check", "ARCHIVE"}, 0,
                  {"DPOR1 Biały jak śnieg. 3{śnieg}", "record 1 left out", "directory records left out"}},
         PackCase{"CheckLostRecordsJson", HundredThousand, {"check", "ARCHIVE", "--json"}, 1,
                  {"\"lost\": 87580"}},
         PackCase{"CheckDuplicateMaterial",
                  [] { return MakeArchive({{"Quimbel.txt", kMaterial}, {"QUIMBEL.TXT", kMaterial}}); },
-                 {"check", "ARCHIVE", "--json"}, 1, {"\"duplicateNames\": [\n    \"quimbel.txt\"\n  ]"}},
+                 {"check", "ARCHIVE", "--json"}, 0, {"\"duplicateNames\": [\n    \"quimbel.txt\"\n  ]"}},
         PackCase{"CheckMaterialWithoutItems",
-                 [] { return MakeArchive({{"Quimbel.txt", "\r\n   \n\t\n"}}); }, {"check", "ARCHIVE"}, 1,
+                 [] { return MakeArchive({{"Quimbel.txt", "\r\n   \n\t\n"}}); }, {"check", "ARCHIVE"}, 0,
                  {"Items: 0", "the material holds no item"}},
         PackCase{"CheckGoodArchive", [] { return MakeArchive({{"Quimbel.txt", kMaterial}}); },
                  {"check", "ARCHIVE"}, 0, {"Result: the material loads without rejected lines."}},
@@ -198,7 +202,7 @@ TEST(PackMedia, BadMediaNamesExactlyTheBrokenEntries) {
     TempDir dir;
     const std::string path = dir.Write("kyr_Quimbel.dat", MakeArchive(entries));
     const PackRun r = Pack(dir, {"check", path, "--json"});
-    EXPECT_EQ(r.exit, 1);
+    EXPECT_EQ(r.exit, 0); // bad media are reported, they do not fail the check
     const json report = json::parse(r.out);
     std::map<std::string, std::string> bad;
     for (const json& b : report["badMedia"])

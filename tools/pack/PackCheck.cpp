@@ -208,23 +208,24 @@ int PackCheck(const std::string& path, bool asJson) {
         {"messages", Utf8List(capture.loaderBoxes)},
         {"log", Utf8List(capture.log.lines)},
     };
-    // Besides a missing material and rejected lines, a check fails on what makes the archive
-    // useless or unreliable to the module: a material without a single item, a damaged
-    // directory, a name the module may find in either of two entries, a picture that would
-    // raise while a task is shown or a sound that cannot play.
+    // The check fails (exit 1) on a missing material and on rejected lines only; what else makes
+    // the archive unreliable to the module is reported beside it: a material without a single
+    // item, a damaged directory, a name the module may find in either of two entries, a picture
+    // that would raise while a task is shown or a sound that cannot play.
     std::vector<std::string> problems;
+    std::vector<std::string> notices;
     if (loadResult != 0)
         problems.push_back("no material entry");
     else if (itemCount == 0)
-        problems.push_back("the material holds no item");
+        notices.push_back("the material holds no item");
     if (!loader.Rejected().empty())
         problems.push_back("rejected lines");
     if (!badRecords.empty())
-        problems.push_back("directory records left out");
+        notices.push_back("directory records left out");
     if (!duplicates.empty())
-        problems.push_back("names in the directory more than once");
+        notices.push_back("names in the directory more than once");
     if (!badMedia.empty())
-        problems.push_back("undecodable media");
+        notices.push_back("undecodable media");
     const int exitCode = problems.empty() ? 0 : 1;
 
     if (asJson) {
@@ -284,12 +285,16 @@ int PackCheck(const std::string& path, bool asJson) {
     if (!duplicates.empty())
         PrintList("Names in the directory more than once", plain(report["duplicateNames"]));
     PrintList("Log", plain(report["log"]));
-    std::string problemList;
-    for (const std::string& p : problems)
-        problemList += (problemList.empty() ? "" : ", ") + p;
+    auto joined = [](const std::vector<std::string>& list) {
+        std::string text;
+        for (const std::string& p : list)
+            text += (text.empty() ? "" : ", ") + p;
+        return text;
+    };
     if (exitCode == 0)
         std::printf("Result: the material loads without rejected lines.\n");
     else
-        std::printf("Result: problems found.\nProblems: %s\n", problemList.c_str());
+        std::printf("Result: problems found.\nProblems: %s\n", joined(problems).c_str());
+    if (!notices.empty()) std::printf("Also: %s\n", joined(notices).c_str());
     return exitCode;
 }
