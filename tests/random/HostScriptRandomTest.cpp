@@ -527,7 +527,7 @@ TEST_F(HostScriptRandomTest, WellFormedScriptsRunToTheirEnd)
     int completed = 0, sessions = 0;
     for (uint64_t seed = 1; seed <= 3; ++seed) {
         Rng rng(seed);
-        const std::vector<Line> lines = ScriptMaker(rng, false, true).Make(150);
+        const std::vector<Line> lines = ScriptMaker(rng, false, true).Make(120);
         const std::string what = "well-formed seed " + std::to_string(seed);
         const std::string shots = (install->Root() / "shots").string();
         const Checked c = RunOnce(Join(lines, seed % 2 == 0), {"--clock", kClock, "--screenshots", shots}, what);

@@ -318,13 +318,30 @@ protected:
 
         std::ostringstream what;
         const int kind = rng.Between(0, 99);
-        if (kind < 30) {
+        if (!root->Visible()) {
+            // The form was closed with its close box: the user opens it again.
+            what << "show again";
+            root->Show();
+        } else if (kind < 30) {
             std::vector<TControl*> shown = Showing();
             TControl* c = rng.Pick(shown);
             const int x = rng.Between(0, std::max(0, c->Width() - 1));
             const int y = rng.Between(0, std::max(0, c->Height() - 1));
-            what << "click " << c->Name() << " at " << x << "," << y;
-            ClickAt(c, x, y);
+            if (rng.Chance(90)) {
+                what << "click " << c->Name() << " at " << x << "," << y;
+                ClickAt(c, x, y);
+            } else {
+                // Pressed on one control, released over another: no click.
+                TControl* over = rng.Pick(shown);
+                what << "press " << c->Name() << ", release over " << over->Name();
+                auto [f, p] = FormPoint(c, x, y);
+                auto [g, q] = FormPoint(over, over->Width() / 2, over->Height() / 2);
+                backend->QueueMouseDown(f, p.x, p.y);
+                backend->QueueMouseUp(g, q.x, q.y);
+            }
+        } else if (kind < 32 && root == form) {
+            what << "close box";
+            backend->QueueCloseBox(form);
         } else if (kind < 42) {
             // Typing goes to whatever has the focus; often an edit just clicked or tabbed into.
             const AnsiString text = RandomText();
