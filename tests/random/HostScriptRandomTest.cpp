@@ -5,6 +5,9 @@
 // same for the same script and clock.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <cstdio>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
