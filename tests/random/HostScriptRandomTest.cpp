@@ -385,6 +385,23 @@ std::string PropertyValue(const std::string& props, const std::string& key)
     return props.substr(from, props.find("; ", from) - from);
 }
 
+// Whatever lines ran, a dump that shows the panel shows it keeping its rules: one material
+// choice, at most one hint, at least one input device, one expression form and one work mode
+// once chosen.
+void CheckPanelDump(const json& dump, const std::string& what)
+{
+    std::map<std::string, bool> checked;
+    for (const json& c : dump)
+        if (c.contains("checked")) checked[c.value("name", "")] = c["checked"].get<bool>();
+    if (!checked.count("QuimbelCkPoziom")) return; // not the panel
+    auto on = [&](const char* bare) { return checked.at(std::string("Quimbel") + bare); };
+    EXPECT_EQ(on("CkPoziom") + on("CkPorownania") + on("CkPowiedzenia") + on("CkPrzyslowia"), 1) << what;
+    EXPECT_FALSE(on("CkPierwszaLitera") && on("CkPierwszaSylaba")) << what;
+    EXPECT_TRUE(on("CkKlawiatura") || on("CkPanel") || on("CkMysz") || on("CkEkran")) << what;
+    EXPECT_LE(on("RBNazywanie") + on("RBPowtarzanie"), 1) << what;
+    EXPECT_LE(on("RBNadzorowany") + on("RBSamodzielny"), 1) << what;
+}
+
 struct Checked {
     int exit = -1;
     std::optional<int> failedLine;
@@ -443,6 +460,7 @@ Checked CheckRun(const HostRun& run, const std::string& what)
         } else if (kind == "dump") {
             EXPECT_TRUE(value.is_array() && !value.empty()) << what;
             for (size_t k = 0; k < value.size(); ++k) EXPECT_EQ(value[k].value("id", -1), static_cast<int>(k)) << what;
+            CheckPanelDump(value, what);
         } else if (kind == "dialogs" || kind == "sounds") {
             EXPECT_TRUE(value.is_array()) << what;
         } else {
