@@ -344,6 +344,10 @@ void ScriptRunner::DoStart(const std::vector<std::string>& args) {
         b = *pb;
     }
     const size_t startLine = m_next - 1;
+    // Starting a training is a click on the host's start button: the field being typed in is
+    // left first, so its exit validation runs before the session reads the settings.
+    if (TCustomForm* hostWindow = m_panel ? m_panel->ParentForm() : nullptr)
+        if (hostWindow->ActiveControl()) hostWindow->SetActiveControl(nullptr);
     m_inSession = true;
     m_endReached = false;
     m_record.reset();

@@ -406,6 +406,22 @@ TEST(HostSettings, DumpShowsEveryGroupInPlace) {
         }
 }
 
+TEST(HostSettings, StartingASessionLeavesTheFieldBeingTypedIn) {
+    HostFolder host;
+    host.BuildArchive(Material());
+    // Typed into and never left: the start leaves it, its validation refuses the text.
+    const HostRun run = host.Run("click QuimbelECzasTreningu\n"
+                                 "key A\n"
+                                 "start 1 2\n"
+                                 "end\n");
+    ExpectCleanRun(run);
+    const json session = run.One("session");
+    EXPECT_EQ(session["result"], 2);
+    ASSERT_EQ(session["dialogs"].size(), 1u);
+    EXPECT_EQ(session["dialogs"][0]["text"].get<std::string>().rfind("Nieprawidłowa wartość: ", 0), 0u);
+    EXPECT_NE(session["record"]["props"].get<std::string>().find("QuimbelECzasTreningu=30; "), std::string::npos);
+}
+
 TEST(HostSettings, SetClickAndEditReachThePanelAndTheSession) {
     HostFolder host;
     host.BuildArchive(Material());
