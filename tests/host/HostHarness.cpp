@@ -1,21 +1,12 @@
 #include "HostHarness.h"
 
-#include <fcntl.h>
 #include <iconv.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cerrno>
-#include <cstring>
 #include <chrono>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 
 #include <gtest/gtest.h>
-
-extern char** environ;
 
 namespace hosttest {
 
@@ -39,18 +30,6 @@ std::vector<std::string> HostRun::Kinds() const {
     return kinds;
 }
 
-std::string ReadFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteFile(const fs::path& p, const std::string& bytes) {
-    fs::create_directories(p.parent_path());
-    std::ofstream out(p, std::ios::binary);
-    out << bytes;
-    if (!out) ADD_FAILURE() << "cannot write " << p;
-}
-
 std::string Cp1250ToUtf8(const std::string& bytes) {
     iconv_t cd = iconv_open("UTF-8", "CP1250");
     if (cd == reinterpret_cast<iconv_t>(-1)) {
@@ -72,81 +51,17 @@ std::string Cp1250ToUtf8(const std::string& bytes) {
 
 namespace {
 
-void Put32(std::string& s, uint32_t v) {
-    for (int i = 0; i < 4; ++i) s += static_cast<char>((v >> (8 * i)) & 0xFF);
-}
-void Put16(std::string& s, uint16_t v) {
-    s += static_cast<char>(v & 0xFF);
-    s += static_cast<char>(v >> 8);
-}
-
-// The environment of this process for the host, except that a sanitizer build of the host
-// keeps the summary of its leak suppressions off standard error, which the tests read, and
-// takes the project's suppressions when none were given.
-std::vector<std::string> ChildEnvironment() {
-    std::vector<std::string> env;
-    bool lsan = false;
-    for (char** e = environ; *e; ++e) {
-        std::string entry = *e;
-        if (entry.rfind("LSAN_OPTIONS=", 0) == 0) {
-            entry += ":print_suppressions=0";
-            lsan = true;
-        }
-        env.push_back(std::move(entry));
-    }
-    if (!lsan) env.push_back("LSAN_OPTIONS=suppressions=" QUIMBEL_SOURCE_DIR "/scripts/lsan.supp:print_suppressions=0");
-    return env;
-}
-
-// Runs a program with its output caught in files; no shell, so no quoting.
 HostRun Spawn(const std::vector<std::string>& argv, const fs::path& outFile, const fs::path& errFile) {
+    const testsupport::ChildRun child = testsupport::RunChild(argv, outFile, errFile);
     HostRun run;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    std::vector<char*> args;
-    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    std::vector<std::string> envStrings = ChildEnvironment();
-    std::vector<char*> env;
-    for (std::string& e : envStrings) env.push_back(e.data());
-    env.push_back(nullptr);
-    pid_t pid = 0;
-    const int rc = posix_spawn(&pid, args[0], &actions, nullptr, args.data(), env.data());
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) {
-        ADD_FAILURE() << "cannot start " << argv[0] << ": " << std::strerror(rc);
-        return run;
-    }
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    run.exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.out = ReadFile(outFile);
-    run.err = ReadFile(errFile);
+    run.exit = child.exit;
+    run.out = child.out;
+    run.err = child.err;
     return run;
 }
 
 } // namespace
 
-std::string SilentWav(unsigned frames) {
-    std::string w = "RIFF";
-    Put32(w, 36 + frames * 2);
-    w += "WAVEfmt ";
-    Put32(w, 16);
-    Put16(w, 1);
-    Put16(w, 1);
-    Put32(w, 44100);
-    Put32(w, 88200);
-    Put16(w, 2);
-    Put16(w, 16);
-    w += "data";
-    Put32(w, frames * 2);
-    w += std::string(frames * 2, '\0');
-    return w;
-}
 
 double DateTimeValue(int year, int month, int day, int hour, int minute, int second) {
     using namespace std::chrono;

@@ -2,6 +2,7 @@
 // A host installation in a temporary folder, as a therapy program ships it: ostrelka-host,
 // kyr_Quimbel.so and libplatform.so side by side, a kyr_Quimbel.dat built with quimbel-pack
 // from material the test writes, and the host run on a script with its output caught.
+#include "tests/support/ChildProcess.h"
 #include <filesystem>
 #include <map>
 #include <string>
@@ -55,14 +56,13 @@ private:
     int m_runs = 0;
 };
 
-std::string ReadFile(const fs::path& p);
-void WriteFile(const fs::path& p, const std::string& bytes);
+using testsupport::ReadFile;
+using testsupport::WriteFile;
 
 // Windows-1250 bytes to UTF-8; fails the test on a byte the code page does not define.
 std::string Cp1250ToUtf8(const std::string& bytes);
 
-// A silent 16-bit mono PCM WAV at 44,100 Hz.
-std::string SilentWav(unsigned frames);
+using testsupport::SilentWav;
 
 // A date-time value (days since 30 December 1899) of a civil date and time.
 double DateTimeValue(int year, int month, int day, int hour, int minute, int second);

@@ -1,4 +1,5 @@
 // End-to-end tests of quimbel-pack: the real binary on archives built in temporary folders.
+#include "tests/support/ChildProcess.h"
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -21,20 +22,14 @@ namespace {
 
 const fs::path kPack = QUIMBEL_PACK_PATH;
 
+using testsupport::SilentWav;
+const auto& ReadAll = testsupport::ReadFile;
+const auto& WriteAll = testsupport::WriteFile;
+
 struct Result {
     int exit = -1;
     std::string out, err;
 };
-
-std::string ReadAll(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteAll(const fs::path& p, const std::string& bytes) {
-    fs::create_directories(p.parent_path());
-    std::ofstream(p, std::ios::binary) << bytes;
-}
 
 std::string Quote(const std::string& s) {
     std::string q = "'";
@@ -114,24 +109,6 @@ std::string TinyBmp() {
     return b;
 }
 
-// 16-bit mono PCM at 44,100 Hz with `frames` silent frames.
-std::string TinyWav(uint32_t frames) {
-    std::string w = "RIFF";
-    Put32(w, 36 + frames * 2);
-    w += "WAVEfmt ";
-    Put32(w, 16);
-    Put16(w, 1);
-    Put16(w, 1);
-    Put32(w, 44100);
-    Put32(w, 88200);
-    Put16(w, 2);
-    Put16(w, 16);
-    w += "data";
-    Put32(w, frames * 2);
-    w += std::string(frames * 2, '\0');
-    return w;
-}
-
 // The archive format by hand: count, records (reserved, name, 0, offset, size, kind), data.
 std::string ArchiveBytes(const std::vector<std::pair<std::string, std::string>>& entries,
                          int32_t extraSizeOfLast = 0) {
@@ -173,7 +150,7 @@ TEST(PackCreate, PolishNamesKindsAndTextConversion) {
     WriteAll(src / fs::u8path("Quimbel.txt"), text);
     WriteAll(src / fs::u8path("std/_głośnik.bmp"), TinyBmp());
     WriteAll(src / fs::u8path("pic/Ściana.JPG"), "jpegbytes");
-    WriteAll(src / fs::u8path("wav/quimn/Mówić_do_ściany.wav"), TinyWav(10));
+    WriteAll(src / fs::u8path("wav/quimn/Mówić_do_ściany.wav"), SilentWav(10));
     WriteAll(src / fs::u8path("notes.md"), "ż");
     WriteAll(src / fs::u8path("zdjęcie.jpeg"), "j");
 
@@ -220,7 +197,7 @@ TEST(PackCreate, PolishNamesKindsAndTextConversion) {
     ASSERT_EQ(x2.exit, 0) << x2.err;
     EXPECT_EQ(x2.out, "DPOW 1 1 3 M\xF3wi\xE6 do \x9C" "ciany. $\x9C" "ciana\n");
     const Result x3 = RunPack({"extract", dat.string(), "wav\\quimn\\mówić_do_ściany.wav"});
-    EXPECT_EQ(x3.out, TinyWav(10));
+    EXPECT_EQ(x3.out, SilentWav(10));
 }
 
 TEST(PackCreate, RawKeepsTextBytesAndStripsNothing) {
@@ -372,7 +349,7 @@ fs::path MakeFixture(const TempDir& tmp) {
              "XXXX 1 1 1 a b c\n"
              "PDST 1 1 9 ala ma kota\n"
              "DPRZ 1 1 5 Co nagle, to po diable.\n");
-    WriteAll(src / fs::u8path("wav/quimn/Biały_jak_śnieg.wav"), TinyWav(100));
+    WriteAll(src / fs::u8path("wav/quimn/Biały_jak_śnieg.wav"), SilentWav(100));
     WriteAll(src / fs::u8path("pic/śnieg.jpg"), "this is no JPEG");
     WriteAll(src / fs::u8path("std/_głośnik.bmp"), TinyBmp());
     WriteAll(src / "std/clock_0_00.bmp", "BMnot really");

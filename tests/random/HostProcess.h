@@ -3,6 +3,7 @@
 // libplatform.so side by side, a kyr_Quimbel.dat packed with quimbel-pack), run on a script
 // with its output caught. Every run has a processor and a wall-clock limit, so that a host that
 // hangs ends as a failed run instead of a test that never returns.
+#include "tests/support/ChildProcess.h"
 #include <filesystem>
 #include <map>
 #include <string>
@@ -12,11 +13,7 @@ namespace randomtest {
 
 namespace fs = std::filesystem;
 
-struct HostRun {
-    int exit = -1;         // exit code when the host exited normally, else -1
-    int signal = 0;        // the signal that ended it, 0 when it exited
-    std::string out, err;  // standard output and standard error, raw
-};
+using HostRun = testsupport::ChildRun;
 
 class HostInstall {
 public:
@@ -37,7 +34,6 @@ private:
     int m_runs = 0;
 };
 
-// A silent 16-bit mono PCM WAV at 44,100 Hz.
-std::string SilentWav(unsigned frames);
+using testsupport::SilentWav;
 
 } // namespace randomtest
