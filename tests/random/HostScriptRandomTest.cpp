@@ -3,6 +3,7 @@
 // session structure. Whatever the script, the host exits 0 or 2 within its limits, prints only
 // JSON lines of the documented kinds, fails exactly at the line that cannot run, and prints the
 // same for the same script and clock.
+#include "tests/support/DefaultProperties.h"
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -344,21 +345,7 @@ std::optional<int> FailedLine(const std::string& err)
     return std::stoi(err.substr(pos, digits));
 }
 
-// The panel's 46 keys, in the order of the properties text.
-const char* const kDefaultProps =
-    "QuimbelCBInfoPanel=poziom; QuimbelCBSzybkosc=normalne; QuimbelCkCzasReakcji=0; QuimbelCkCzasTreningu=1; "
-    "QuimbelCkEkran=0; QuimbelCkInformacjaSluchowa=0; QuimbelCkInformacjaWzrokowa=1; "
-    "QuimbelCkInformacjaZmianyPoziomu=0; QuimbelCkKlawiatura=1; QuimbelCkLiczbaPoprawek=1; QuimbelCkMysz=1; "
-    "QuimbelCkPanel=0; QuimbelCkPierwszaLitera=1; QuimbelCkPierwszaSylaba=0; QuimbelCkPorownania=0; "
-    "QuimbelCkPowiedzenia=0; QuimbelCkPoziom=1; QuimbelCkPrezDzw=1; QuimbelCkPrzyslowia=0; "
-    "QuimbelECzasReakcji=30; QuimbelECzasTreningu=30; QuimbelELiczbaPoprawek=0; QuimbelENazPrezSluch=5; "
-    "QuimbelEPowPrezSluch=5; QuimbelEPoziom=1; QuimbelEPoziomAktualny=60-80; QuimbelEPoziomNizszy=60; "
-    "QuimbelEPoziomWyzszy=80; QuimbelRBNadzorowany=1; QuimbelRBNazywanie=1; QuimbelRBPowtarzanie=0; "
-    "QuimbelRBSamodzielny=0; QuimbelUDCzasReakcji=30; QuimbelUDCzasTreningu=30; QuimbelUDLiczbaPoprawek=0; "
-    "QuimbelUDNazPrezSluch=5; QuimbelUDPowPrezSluch=5; QuimbelUDPoziom=1; QuimbelUDPoziomNizszy=60; "
-    "QuimbelUDPoziomWyzszy=80; QuimbelVantrelEPoziomPor=1; QuimbelVantrelEPoziomPow=1; "
-    "QuimbelVantrelEPoziomPrz=1; QuimbelVantrelUDPoziomPor=1; QuimbelVantrelUDPoziomPow=1; "
-    "QuimbelVantrelUDPoziomPrz=1; ";
+const char* const kDefaultProps = testsupport::kDefaultProperties;
 
 // The keys of a properties text; a value may hold anything but "; ", which the edits here
 // never get.

@@ -1,4 +1,5 @@
 // The range clamp, the value collector with the properties text it feeds, and the names.
+#include "tests/support/DefaultProperties.h"
 #include <set>
 
 #include "SettingsFixture.h"
@@ -7,20 +8,7 @@
 
 namespace {
 
-const char* const kDefaultProperties =
-    "QuimbelCBInfoPanel=poziom; QuimbelCBSzybkosc=normalne; QuimbelCkCzasReakcji=0; QuimbelCkCzasTreningu=1; "
-    "QuimbelCkEkran=0; QuimbelCkInformacjaSluchowa=0; QuimbelCkInformacjaWzrokowa=1; "
-    "QuimbelCkInformacjaZmianyPoziomu=0; QuimbelCkKlawiatura=1; QuimbelCkLiczbaPoprawek=1; QuimbelCkMysz=1; "
-    "QuimbelCkPanel=0; QuimbelCkPierwszaLitera=1; QuimbelCkPierwszaSylaba=0; QuimbelCkPorownania=0; "
-    "QuimbelCkPowiedzenia=0; QuimbelCkPoziom=1; QuimbelCkPrezDzw=1; QuimbelCkPrzyslowia=0; "
-    "QuimbelECzasReakcji=30; QuimbelECzasTreningu=30; QuimbelELiczbaPoprawek=0; QuimbelENazPrezSluch=5; "
-    "QuimbelEPowPrezSluch=5; QuimbelEPoziom=1; QuimbelEPoziomAktualny=60-80; QuimbelEPoziomNizszy=60; "
-    "QuimbelEPoziomWyzszy=80; QuimbelRBNadzorowany=1; QuimbelRBNazywanie=1; QuimbelRBPowtarzanie=0; "
-    "QuimbelRBSamodzielny=0; QuimbelUDCzasReakcji=30; QuimbelUDCzasTreningu=30; QuimbelUDLiczbaPoprawek=0; "
-    "QuimbelUDNazPrezSluch=5; QuimbelUDPowPrezSluch=5; QuimbelUDPoziom=1; QuimbelUDPoziomNizszy=60; "
-    "QuimbelUDPoziomWyzszy=80; QuimbelVantrelEPoziomPor=1; QuimbelVantrelEPoziomPow=1; "
-    "QuimbelVantrelEPoziomPrz=1; QuimbelVantrelUDPoziomPor=1; QuimbelVantrelUDPoziomPow=1; "
-    "QuimbelVantrelUDPoziomPrz=1; ";
+const char* const kDefaultProperties = testsupport::kDefaultProperties;
 
 AnsiString PropertiesOf(TWinControl* panel)
 {
