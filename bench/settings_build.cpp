@@ -4,8 +4,7 @@
 #include "platform/backend/HeadlessBackend.h"
 #include "settings/PanelCont.h"
 
-static void BM_BuildSettingsForm(benchmark::State& state)
-{
+static void BM_BuildSettingsForm(benchmark::State& state) {
     platform::UseHeadlessBackend();
     TComponent owner(nullptr);
     for (auto _ : state) {
@@ -19,8 +18,7 @@ static void BM_BuildSettingsForm(benchmark::State& state)
 // Repetitions report the median with the mean.
 BENCHMARK(BM_BuildSettingsForm)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
-static void BM_CollectPropertiesText(benchmark::State& state)
-{
+static void BM_CollectPropertiesText(benchmark::State& state) {
     platform::UseHeadlessBackend();
     TComponent owner(nullptr);
     auto* form = new TQuimbelPanelForm(&owner);
@@ -35,12 +33,12 @@ static void BM_CollectPropertiesText(benchmark::State& state)
 }
 BENCHMARK(BM_CollectPropertiesText)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 
-static void BM_ClampUpDownEdits(benchmark::State& state)
-{
+static void BM_ClampUpDownEdits(benchmark::State& state) {
     platform::UseHeadlessBackend();
     TComponent owner(nullptr);
     auto* form = new TQuimbelPanelForm(&owner);
-    for (auto _ : state) ClampUpDownEdits(form);
+    for (auto _ : state)
+        ClampUpDownEdits(form);
     form->Free();
 }
 BENCHMARK(BM_ClampUpDownEdits)->Unit(benchmark::kMicrosecond);

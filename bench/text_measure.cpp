@@ -16,22 +16,43 @@
 namespace {
 
 const char* const kWords[] = {
-    "Gdzie", "kucharek", "sześć,", "tam", "nie", "ma", "co", "jeść.", "Bez", "pracy", "kołaczy",
-    "Darowanemu", "koniowi", "zagląda", "się", "w", "zęby.", "Kto", "rano", "wstaje,", "temu",
-    "Pan", "Bóg", "daje.", "Mądry", "Polak", "po", "szkodzie.", "Apetyt", "rośnie", "jedzeniu.",
-    "Jaka", "matka,", "taka", "córka.", "Głodnemu", "chleb", "na", "myśli.", "Zdrów", "jak",
-    "ryba.", "Uparty", "osioł.", "Biały", "śnieg.", "Czarny", "węgiel.", "Szybki", "błyskawica.",
-    "Źdźbło", "trawy", "źrebię", "żółw", "łódź", "gęś", "jeż", "ćma", "śliwka", "żaba", "ząb",
-    "Łąka", "Świeca", "Żółty", "pszczoła", "chrząszcz", "brzmi", "trzcinie", "Szczebrzeszynie",
-    "dźwięk", "pięść", "książka", "źródło", "mąż", "dżdżownica", "Porównania", "Przysłowia",
-    "Powiedzenia", "DOBRZE", "ŹLE", "...", "_", "w", "m", "dzi",
+    "Gdzie",      "kucharek",    "sześć,",
+    "tam",        "nie",         "ma",
+    "co",         "jeść.",       "Bez",
+    "pracy",      "kołaczy",     "Darowanemu",
+    "koniowi",    "zagląda",     "się",
+    "w",          "zęby.",       "Kto",
+    "rano",       "wstaje,",     "temu",
+    "Pan",        "Bóg",         "daje.",
+    "Mądry",      "Polak",       "po",
+    "szkodzie.",  "Apetyt",      "rośnie",
+    "jedzeniu.",  "Jaka",        "matka,",
+    "taka",       "córka.",      "Głodnemu",
+    "chleb",      "na",          "myśli.",
+    "Zdrów",      "jak",         "ryba.",
+    "Uparty",     "osioł.",      "Biały",
+    "śnieg.",     "Czarny",      "węgiel.",
+    "Szybki",     "błyskawica.", "Źdźbło",
+    "trawy",      "źrebię",      "żółw",
+    "łódź",       "gęś",         "jeż",
+    "ćma",        "śliwka",      "żaba",
+    "ząb",        "Łąka",        "Świeca",
+    "Żółty",      "pszczoła",    "chrząszcz",
+    "brzmi",      "trzcinie",    "Szczebrzeszynie",
+    "dźwięk",     "pięść",       "książka",
+    "źródło",     "mąż",         "dżdżownica",
+    "Porównania", "Przysłowia",  "Powiedzenia",
+    "DOBRZE",     "ŹLE",         "...",
+    "_",          "w",           "m",
+    "dzi",
 };
 
 // More than 1,000 distinct captions in Windows-1250: single words and word pairs.
 std::vector<AnsiString> Captions() {
     std::vector<AnsiString> out;
     const size_t n = sizeof(kWords) / sizeof(kWords[0]);
-    for (size_t i = 0; i < n; ++i) out.push_back(platform::Utf8ToCp1250(kWords[i]));
+    for (size_t i = 0; i < n; ++i)
+        out.push_back(platform::Utf8ToCp1250(kWords[i]));
     for (size_t i = 0; i < n && out.size() < 1600; ++i)
         for (size_t j = 0; j < n && out.size() < 1600; j += 3)
             if (i != j) out.push_back(platform::Utf8ToCp1250(std::string(kWords[i]) + " " + kWords[j]));
@@ -63,7 +84,8 @@ const std::vector<platform::FontSpec>& TheFonts() {
 }
 
 void WarmUp() {
-    for (const platform::FontSpec& f : TheFonts()) benchmark::DoNotOptimize(platform::MeasureText(f, "x"));
+    for (const platform::FontSpec& f : TheFonts())
+        benchmark::DoNotOptimize(platform::MeasureText(f, "x"));
 }
 
 // One caption per iteration.

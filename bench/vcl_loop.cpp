@@ -11,8 +11,7 @@
 
 namespace {
 
-void HalfHourOfTicks(benchmark::State& state)
-{
+void HalfHourOfTicks(benchmark::State& state) {
     auto& backend = platform::UseHeadlessBackend();
     TForm* form = NewComponent<TForm>(nullptr);
     auto* timer = new TTimer(form);
@@ -22,15 +21,15 @@ void HalfHourOfTicks(benchmark::State& state)
     backend.SetIdleHook([] { return platform::HeadlessBackend::IdleResult::Finished; });
     for (auto _ : state) {
         backend.RequestAdvance(30 * 60 * 1000);
-        while (platform::LoopStep() != platform::StepResult::Starved) {}
+        while (platform::LoopStep() != platform::StepResult::Starved) {
+        }
     }
     state.counters["ticks/s"] = benchmark::Counter(ticks, benchmark::Counter::kIsRate);
     form->Free();
 }
 BENCHMARK(HalfHourOfTicks)->Unit(benchmark::kMillisecond);
 
-void KeyStrokes(benchmark::State& state)
-{
+void KeyStrokes(benchmark::State& state) {
     auto& backend = platform::UseHeadlessBackend();
     TForm* form = NewComponent<TForm>(nullptr);
     for (int i = 0; i < 50; ++i) {
@@ -50,12 +49,13 @@ void KeyStrokes(benchmark::State& state)
 }
 BENCHMARK(KeyStrokes);
 
-void FindAmongComponents(benchmark::State& state)
-{
+void FindAmongComponents(benchmark::State& state) {
     TComponent owner(nullptr);
-    for (int i = 0; i < state.range(0); ++i) (new TComponent(&owner))->SetName("QuimbelControl" + IntToStr(i));
+    for (int i = 0; i < state.range(0); ++i)
+        (new TComponent(&owner))->SetName("QuimbelControl" + IntToStr(i));
     AnsiString last = "quimbelcontrol" + IntToStr(static_cast<int>(state.range(0) - 1));
-    for (auto _ : state) benchmark::DoNotOptimize(owner.FindComponent(last));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(owner.FindComponent(last));
 }
 BENCHMARK(FindAmongComponents)->Arg(50)->Arg(200);
 

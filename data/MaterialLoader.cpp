@@ -1,7 +1,7 @@
 #include "data/MaterialLoader.h"
 
-#include <cstdint>
 #include <algorithm>
+#include <cstdint>
 #include <limits>
 #include <string_view>
 
@@ -20,40 +20,34 @@ bool IsCSpace(unsigned char c) {
 
 bool IsBlank(std::string_view line) {
     for (unsigned char c : line)
-        if (!IsCSpace(c))
-            return false;
+        if (!IsCSpace(c)) return false;
     return true;
 }
 
 // A letter of Windows-1250 (one with a case partner, or ß) or a decimal digit: what a missing
 // word needs at least one of, and what the patient can be asked to type.
 bool IsLetterOrDigit(unsigned char c) {
-    if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))
-        return true;
-    if (c < 0x80)
-        return false;
+    if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) return true;
+    if (c < 0x80) return false;
     const char ch = static_cast<char>(c);
     return c == 0xDF || AnsiUpperChar(ch) != ch || AnsiLowerChar(ch) != ch;
 }
 
 bool HasLetterOrDigit(const AnsiString& word) {
     for (unsigned char c : word)
-        if (IsLetterOrDigit(c))
-            return true;
+        if (IsLetterOrDigit(c)) return true;
     return false;
 }
 
 bool OnlyLettersAndDigits(const AnsiString& word) {
     for (unsigned char c : word)
-        if (!IsLetterOrDigit(c))
-            return false;
+        if (!IsLetterOrDigit(c)) return false;
     return true;
 }
 
 // Windows-1250 never puts these pairs in Polish text; UTF-8 spells the Polish letters so.
 bool LooksLikeUtf8(std::string_view line, bool first) {
-    if (first && line.substr(0, 3) == "\xEF\xBB\xBF")
-        return true;
+    if (first && line.substr(0, 3) == "\xEF\xBB\xBF") return true;
     for (size_t i = 0; i + 1 < line.size(); ++i) {
         const unsigned char a = static_cast<unsigned char>(line[i]);
         const unsigned char b = static_cast<unsigned char>(line[i + 1]);
@@ -92,14 +86,12 @@ public:
     // %s: the run of non-space bytes, kept up to the token limit.
     bool Token(AnsiString& token, bool& cut) {
         SkipSpace();
-        if (AtEnd())
-            return false;
+        if (AtEnd()) return false;
         const size_t start = m_pos;
         while (m_pos < m_s.size() && !IsCSpace(static_cast<unsigned char>(m_s[m_pos])))
             ++m_pos;
         const size_t length = m_pos - start;
-        if (length > static_cast<size_t>(kMaterialMaxTokenLength))
-            cut = true;
+        if (length > static_cast<size_t>(kMaterialMaxTokenLength)) cut = true;
         token = m_s.substr(start, std::min(length, static_cast<size_t>(kMaterialMaxTokenLength)));
         return true;
     }
@@ -109,25 +101,21 @@ public:
     enum class IntResult { Ok, End, NotNumber };
     IntResult Int(int64_t& value, bool& outOfRange) {
         SkipSpace();
-        if (AtEnd())
-            return IntResult::End;
+        if (AtEnd()) return IntResult::End;
         size_t p = m_pos;
         bool negative = false;
         if (m_s[p] == '+' || m_s[p] == '-') {
             negative = m_s[p] == '-';
             ++p;
         }
-        if (p >= m_s.size() || m_s[p] < '0' || m_s[p] > '9')
-            return IntResult::NotNumber;
+        if (p >= m_s.size() || m_s[p] < '0' || m_s[p] > '9') return IntResult::NotNumber;
         int64_t v = 0;
         constexpr int64_t kCap = int64_t{1} << 40;
         while (p < m_s.size() && m_s[p] >= '0' && m_s[p] <= '9') {
-            if (v < kCap)
-                v = v * 10 + (m_s[p] - '0');
+            if (v < kCap) v = v * 10 + (m_s[p] - '0');
             ++p;
         }
-        if (negative)
-            v = -v;
+        if (negative) v = -v;
         if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max())
             outOfRange = true;
         value = v;
@@ -144,8 +132,7 @@ Scan ScanLine(const AnsiString& line) {
     Scan scan;
     Scanner in(line);
     bool cut = false;
-    if (!in.Token(scan.code, cut))
-        return scan;
+    if (!in.Token(scan.code, cut)) return scan;
     scan.fields = 1;
     for (int64_t* target : {&scan.level, &scan.count}) {
         const Scanner::IntResult r = in.Int(*target, scan.outOfRange);
@@ -158,8 +145,7 @@ Scan ScanLine(const AnsiString& line) {
     }
     for (int i = 0; i < kMaterialMaxTokens; ++i) {
         AnsiString token;
-        if (!in.Token(token, cut))
-            break;
+        if (!in.Token(token, cut)) break;
         scan.tokens.push_back(token);
         ++scan.fields;
     }
@@ -180,16 +166,14 @@ int64_t DecimalPrefix(const AnsiString& token) {
     int64_t v = 0;
     constexpr int64_t kCap = int64_t{1} << 40;
     for (; p < token.size() && token[p] >= '0' && token[p] <= '9'; ++p)
-        if (v < kCap)
-            v = v * 10 + (token[p] - '0');
+        if (v < kCap) v = v * 10 + (token[p] - '0');
     return negative ? -v : v;
 }
 
 // Sentence case for the general set: the first letter of the sentence in upper case. Only the
 // ASCII letters and the nine Polish ones; returns whether it changed.
 bool CapitaliseFirstLetter(AnsiString& word) {
-    if (word.empty())
-        return false;
+    if (word.empty()) return false;
     const unsigned char c = static_cast<unsigned char>(word[0]);
     static const unsigned char kPolishPairs[][2] = {
         {0xB9, 0xA5}, {0xE6, 0xC6}, {0xEA, 0xCA}, {0xB3, 0xA3}, {0xF1, 0xD1},
@@ -212,10 +196,8 @@ AnsiString JoinForSound(const std::vector<AnsiString>& words, size_t count) {
     AnsiString text;
     for (size_t i = 0; i < count; ++i) {
         AnsiString w = words[i];
-        if (!w.empty() && IsTrailingMark(w.back()))
-            w.pop_back();
-        if (i > 0)
-            text += "_";
+        if (!w.empty() && IsTrailingMark(w.back())) w.pop_back();
+        if (i > 0) text += "_";
         text += w;
     }
     return text;
@@ -225,34 +207,47 @@ AnsiString JoinForSound(const std::vector<AnsiString>& words, size_t count) {
 
 const char* MaterialProblemText(MaterialProblem problem) {
     switch (problem) {
-    case MaterialProblem::LineTooLong: return "line longer than 999 characters";
+    case MaterialProblem::LineTooLong:
+        return "line longer than 999 characters";
     case MaterialProblem::TooFewFields:
         return "fewer than six fields (group code, level, gap count and three more tokens)";
-    case MaterialProblem::LevelNotNumber: return "level is not a number";
-    case MaterialProblem::GapCountNotNumber: return "gap count is not a number";
-    case MaterialProblem::NumberOutOfRange: return "level or gap count does not fit in 32 bits";
+    case MaterialProblem::LevelNotNumber:
+        return "level is not a number";
+    case MaterialProblem::GapCountNotNumber:
+        return "gap count is not a number";
+    case MaterialProblem::NumberOutOfRange:
+        return "level or gap count does not fit in 32 bits";
     case MaterialProblem::UnknownGroup:
         return "unknown group code (PDST, DPOR, DPOW or DPRZ expected)";
-    case MaterialProblem::NegativeGapCount: return "negative gap count";
+    case MaterialProblem::NegativeGapCount:
+        return "negative gap count";
     case MaterialProblem::GapCountBeyondTokens:
         return "gap count larger than the number of tokens after it";
-    case MaterialProblem::NoWords: return "no word left for the sentence";
-    case MaterialProblem::GapOutsideSentence: return "gap position outside the sentence";
-    case MaterialProblem::GapRepeated: return "the same gap position twice";
+    case MaterialProblem::NoWords:
+        return "no word left for the sentence";
+    case MaterialProblem::GapOutsideSentence:
+        return "gap position outside the sentence";
+    case MaterialProblem::GapRepeated:
+        return "the same gap position twice";
     case MaterialProblem::EmptyMissingWord:
         return "a missing word is only punctuation (no letter or digit)";
-    case MaterialProblem::TooManyWords: return "more than 12 words: the window shows at most 12";
-    case MaterialProblem::TooManyGaps: return "more than 3 gaps: the window shows at most 3";
+    case MaterialProblem::TooManyWords:
+        return "more than 12 words: the window shows at most 12";
+    case MaterialProblem::TooManyGaps:
+        return "more than 3 gaps: the window shows at most 3";
     case MaterialProblem::TooManyLetterCells:
         return "more than 30 letters in the missing words: the window has 30 letter cells";
     case MaterialProblem::AlternativesCut:
         return "more than 16 tokens after the gap count: the alternatives at the end of the line "
                "are not read, and words would be taken for them";
-    case MaterialProblem::TokenCut: return "token longer than 99 characters cut to 99";
+    case MaterialProblem::TokenCut:
+        return "token longer than 99 characters cut to 99";
     case MaterialProblem::ExtraTokens:
         return "more than 16 tokens after the gap count: the rest of the line is ignored";
-    case MaterialProblem::ZeroByte: return "zero byte: the rest of the line is ignored";
-    case MaterialProblem::NoGaps: return "no gap: the sentence is shown whole, nothing to complete";
+    case MaterialProblem::ZeroByte:
+        return "zero byte: the rest of the line is ignored";
+    case MaterialProblem::NoGaps:
+        return "no gap: the sentence is shown whole, nothing to complete";
     case MaterialProblem::GapsReordered:
         return "gap positions not in sentence order: stored in sentence order";
     case MaterialProblem::NoBreakSpace:
@@ -278,34 +273,62 @@ const char* MaterialProblemText(MaterialProblem problem) {
 
 const char* MaterialProblemLogText(MaterialProblem problem) {
     switch (problem) {
-    case MaterialProblem::LineTooLong: return "wiersz dłuższy niż 999 znaków"_pl;
-    case MaterialProblem::TooFewFields: return "za mało pól"_pl;
-    case MaterialProblem::LevelNotNumber: return "poziom nie jest liczbą"_pl;
-    case MaterialProblem::GapCountNotNumber: return "liczba luk nie jest liczbą"_pl;
-    case MaterialProblem::NumberOutOfRange: return "liczba poza zakresem"_pl;
-    case MaterialProblem::UnknownGroup: return "nieznany kod grupy"_pl;
-    case MaterialProblem::NegativeGapCount: return "ujemna liczba luk"_pl;
-    case MaterialProblem::GapCountBeyondTokens: return "liczba luk większa niż liczba wyrazów"_pl;
-    case MaterialProblem::NoWords: return "brak wyrazów zdania"_pl;
-    case MaterialProblem::GapOutsideSentence: return "numer luki poza zdaniem"_pl;
-    case MaterialProblem::GapRepeated: return "numer luki powtórzony"_pl;
-    case MaterialProblem::EmptyMissingWord: return "brakujący wyraz bez liter"_pl;
-    case MaterialProblem::TooManyWords: return "więcej niż 12 wyrazów"_pl;
-    case MaterialProblem::TooManyGaps: return "więcej niż 3 luki"_pl;
-    case MaterialProblem::TooManyLetterCells: return "więcej niż 30 liter w lukach"_pl;
-    case MaterialProblem::AlternativesCut: return "alternatywy poza 16 wyrazami"_pl;
-    case MaterialProblem::TokenCut: return "wyraz dłuższy niż 99 znaków skrócony"_pl;
-    case MaterialProblem::ExtraTokens: return "wyrazy ponad 16 pominięte"_pl;
-    case MaterialProblem::ZeroByte: return "bajt zerowy kończy wiersz"_pl;
-    case MaterialProblem::NoGaps: return "brak luk, zdanie pokazane w całości"_pl;
-    case MaterialProblem::GapsReordered: return "numery luk ułożone w kolejności zdania"_pl;
-    case MaterialProblem::NoBreakSpace: return "twarda spacja łączy wyrazy"_pl;
-    case MaterialProblem::GapNotLettersOnly: return "brakujący wyraz ze znakiem innym niż litera"_pl;
-    case MaterialProblem::DollarWord: return "wyraz zdania zaczyna się od $"_pl;
-    case MaterialProblem::AlternativeWithoutDollar: return "alternatywa bez $"_pl;
-    case MaterialProblem::EmptyAlternative: return "pusta alternatywa"_pl;
-    case MaterialProblem::Utf8Text: return "tekst w UTF-8"_pl;
-    case MaterialProblem::LevelNeverChosen: return "poziom poza zakresem ustawień"_pl;
+    case MaterialProblem::LineTooLong:
+        return "wiersz dłuższy niż 999 znaków"_pl;
+    case MaterialProblem::TooFewFields:
+        return "za mało pól"_pl;
+    case MaterialProblem::LevelNotNumber:
+        return "poziom nie jest liczbą"_pl;
+    case MaterialProblem::GapCountNotNumber:
+        return "liczba luk nie jest liczbą"_pl;
+    case MaterialProblem::NumberOutOfRange:
+        return "liczba poza zakresem"_pl;
+    case MaterialProblem::UnknownGroup:
+        return "nieznany kod grupy"_pl;
+    case MaterialProblem::NegativeGapCount:
+        return "ujemna liczba luk"_pl;
+    case MaterialProblem::GapCountBeyondTokens:
+        return "liczba luk większa niż liczba wyrazów"_pl;
+    case MaterialProblem::NoWords:
+        return "brak wyrazów zdania"_pl;
+    case MaterialProblem::GapOutsideSentence:
+        return "numer luki poza zdaniem"_pl;
+    case MaterialProblem::GapRepeated:
+        return "numer luki powtórzony"_pl;
+    case MaterialProblem::EmptyMissingWord:
+        return "brakujący wyraz bez liter"_pl;
+    case MaterialProblem::TooManyWords:
+        return "więcej niż 12 wyrazów"_pl;
+    case MaterialProblem::TooManyGaps:
+        return "więcej niż 3 luki"_pl;
+    case MaterialProblem::TooManyLetterCells:
+        return "więcej niż 30 liter w lukach"_pl;
+    case MaterialProblem::AlternativesCut:
+        return "alternatywy poza 16 wyrazami"_pl;
+    case MaterialProblem::TokenCut:
+        return "wyraz dłuższy niż 99 znaków skrócony"_pl;
+    case MaterialProblem::ExtraTokens:
+        return "wyrazy ponad 16 pominięte"_pl;
+    case MaterialProblem::ZeroByte:
+        return "bajt zerowy kończy wiersz"_pl;
+    case MaterialProblem::NoGaps:
+        return "brak luk, zdanie pokazane w całości"_pl;
+    case MaterialProblem::GapsReordered:
+        return "numery luk ułożone w kolejności zdania"_pl;
+    case MaterialProblem::NoBreakSpace:
+        return "twarda spacja łączy wyrazy"_pl;
+    case MaterialProblem::GapNotLettersOnly:
+        return "brakujący wyraz ze znakiem innym niż litera"_pl;
+    case MaterialProblem::DollarWord:
+        return "wyraz zdania zaczyna się od $"_pl;
+    case MaterialProblem::AlternativeWithoutDollar:
+        return "alternatywa bez $"_pl;
+    case MaterialProblem::EmptyAlternative:
+        return "pusta alternatywa"_pl;
+    case MaterialProblem::Utf8Text:
+        return "tekst w UTF-8"_pl;
+    case MaterialProblem::LevelNeverChosen:
+        return "poziom poza zakresem ustawień"_pl;
     }
     return "";
 }
@@ -319,8 +342,7 @@ AnsiString SoundName(const AnsiString& folder, const AnsiString& text) {
 }
 
 MaterialLoader::MaterialLoader(std::optional<AnsiString> materialText, TEntryLookup hasEntry)
-    : m_readMaterial([text = std::move(materialText)] { return text; }),
-      m_hasEntry(std::move(hasEntry)) {}
+    : m_readMaterial([text = std::move(materialText)] { return text; }), m_hasEntry(std::move(hasEntry)) {}
 
 void MaterialLoader::Reject(int number, const AnsiString& line, MaterialProblem problem, bool log) {
     m_rejected.push_back({number, line, problem});
@@ -374,12 +396,10 @@ int MaterialLoader::LoadMaterial(QuestSet& material, std::vector<AnsiString>& so
         const std::string_view line = all.substr(start, end - start);
         ++number;
         start = next;
-        if (IsBlank(line))
-            continue;
+        if (IsBlank(line)) continue;
         if (line.size() > static_cast<size_t>(kMaterialMaxLineLength)) {
             // Only the part a line may hold is kept: the report and the log stay bounded.
-            Reject(number, AnsiString(line.substr(0, kMaterialMaxLineLength)),
-                   MaterialProblem::LineTooLong);
+            Reject(number, AnsiString(line.substr(0, kMaterialMaxLineLength)), MaterialProblem::LineTooLong);
             continue;
         }
         const AnsiString text1250(line);
@@ -397,8 +417,7 @@ int MaterialLoader::LoadMaterial(QuestSet& material, std::vector<AnsiString>& so
 }
 
 void MaterialLoader::ParseLine(int number, const AnsiString& line, QuestSet& material,
-                               std::vector<AnsiString>& soundNames,
-                               std::vector<AnsiString>& pictureNames) {
+                               std::vector<AnsiString>& soundNames, std::vector<AnsiString>& pictureNames) {
     // The line is a C string to the scanner: a zero byte ends it.
     const size_t zero = line.find('\0');
     const AnsiString cline = zero == AnsiString::npos ? line : line.substr(0, zero);
@@ -408,8 +427,7 @@ void MaterialLoader::ParseLine(int number, const AnsiString& line, QuestSet& mat
         // Short lines are passed over without a log line: the material may use them as notes.
         MaterialProblem why = MaterialProblem::TooFewFields;
         if (scan.numberExpected)
-            why = scan.fields == 1 ? MaterialProblem::LevelNotNumber
-                                   : MaterialProblem::GapCountNotNumber;
+            why = scan.fields == 1 ? MaterialProblem::LevelNotNumber : MaterialProblem::GapCountNotNumber;
         Reject(number, line, why, false);
         return;
     }
@@ -442,8 +460,7 @@ void MaterialLoader::ParseLine(int number, const AnsiString& line, QuestSet& mat
     }
     bool alternativeWithoutDollar = false;
     for (int i = n - K; i < n; ++i)
-        if (scan.tokens[static_cast<size_t>(i)][0] != '$')
-            alternativeWithoutDollar = true;
+        if (scan.tokens[static_cast<size_t>(i)][0] != '$') alternativeWithoutDollar = true;
     if (alternativeWithoutDollar && scan.extra) {
         Reject(number, line, MaterialProblem::AlternativesCut);
         return;
@@ -451,13 +468,11 @@ void MaterialLoader::ParseLine(int number, const AnsiString& line, QuestSet& mat
 
     SngQuest item;
     item.words.assign(scan.tokens.begin() + N, scan.tokens.begin() + N + wordCount);
-    const std::vector<AnsiString> alternatives(scan.tokens.begin() + N + wordCount,
-                                               scan.tokens.end());
+    const std::vector<AnsiString> alternatives(scan.tokens.begin() + N + wordCount, scan.tokens.end());
 
     if (group == 0 && CapitaliseFirstLetter(item.words.front())) {
         AnsiString& last = item.words.back();
-        if (last.find_first_of(".?!") == AnsiString::npos)
-            last += ".";
+        if (last.find_first_of(".?!") == AnsiString::npos) last += ".";
     }
     item.level = static_cast<int32_t>(scan.level);
     item.group = group;
@@ -490,8 +505,7 @@ void MaterialLoader::ParseLine(int number, const AnsiString& line, QuestSet& mat
     bool reordered = false;
     for (int i = 0; i < N; ++i) {
         const int k = order[static_cast<size_t>(i)];
-        if (k != i)
-            reordered = true;
+        if (k != i) reordered = true;
         if (i > 0 && positions[static_cast<size_t>(k)] == item.gaps.back()) {
             Reject(number, line, MaterialProblem::GapRepeated);
             return;
@@ -515,8 +529,7 @@ void MaterialLoader::ParseLine(int number, const AnsiString& line, QuestSet& mat
             Reject(number, line, MaterialProblem::EmptyMissingWord);
             return;
         }
-        if (!OnlyLettersAndDigits(bare))
-            gapNotLettersOnly = true;
+        if (!OnlyLettersAndDigits(bare)) gapNotLettersOnly = true;
         cells += LetterUnits(bare).size();
     }
     if (cells > static_cast<size_t>(kMaterialMaxLetterCells)) {
@@ -533,13 +546,11 @@ void MaterialLoader::ParseLine(int number, const AnsiString& line, QuestSet& mat
             AnsiString answer = K > 0 ? alternatives[static_cast<size_t>(k)].substr(1) : AnsiString();
             if (K > 0 && answer.empty())
                 emptyAlternative = true; // "$" alone: no picture could be named "pic\.jpg"
-            if (answer.empty())
-                answer = StripTrailingMarks(item.words[item.gaps[i]]);
+            if (answer.empty()) answer = StripTrailingMarks(item.words[item.gaps[i]]);
             const AnsiString lower = AnsiLowerCase(answer);
             item.answers.push_back(lower);
             item.pictures.push_back(PictureName(lower));
-            if (!item.noPictures)
-                newPictures.push_back(item.pictures.back());
+            if (!item.noPictures) newPictures.push_back(item.pictures.back());
         }
     }
 
@@ -575,10 +586,8 @@ void MaterialLoader::ParseLine(int number, const AnsiString& line, QuestSet& mat
 
     if (group == 3) {
         AnsiString whole;
-        if (K > 0)
-            whole = alternatives.back().substr(1);
-        if (K > 0 && whole.empty())
-            emptyAlternative = true;
+        if (K > 0) whole = alternatives.back().substr(1);
+        if (K > 0 && whole.empty()) emptyAlternative = true;
         if (whole.empty()) {
             for (size_t i = 0; i < item.words.size(); ++i)
                 whole += (i > 0 ? "_" : "") + item.words[i];
@@ -591,25 +600,17 @@ void MaterialLoader::ParseLine(int number, const AnsiString& line, QuestSet& mat
     }
 
     item.soundsLooked = 1;
-    if (zero != AnsiString::npos)
-        Warn(number, line, MaterialProblem::ZeroByte);
-    if (scan.cut)
-        Warn(number, line, MaterialProblem::TokenCut);
-    if (scan.extra)
-        Warn(number, line, MaterialProblem::ExtraTokens);
-    if (N == 0)
-        Warn(number, line, MaterialProblem::NoGaps);
-    if (reordered)
-        Warn(number, line, MaterialProblem::GapsReordered);
-    if (gapNotLettersOnly)
-        Warn(number, line, MaterialProblem::GapNotLettersOnly);
-    if (N > 0 && std::any_of(item.words.begin(), item.words.end(),
-                             [](const AnsiString& w) { return w[0] == '$'; }))
+    if (zero != AnsiString::npos) Warn(number, line, MaterialProblem::ZeroByte);
+    if (scan.cut) Warn(number, line, MaterialProblem::TokenCut);
+    if (scan.extra) Warn(number, line, MaterialProblem::ExtraTokens);
+    if (N == 0) Warn(number, line, MaterialProblem::NoGaps);
+    if (reordered) Warn(number, line, MaterialProblem::GapsReordered);
+    if (gapNotLettersOnly) Warn(number, line, MaterialProblem::GapNotLettersOnly);
+    if (N > 0 &&
+        std::any_of(item.words.begin(), item.words.end(), [](const AnsiString& w) { return w[0] == '$'; }))
         Warn(number, line, MaterialProblem::DollarWord);
-    if (alternativeWithoutDollar)
-        Warn(number, line, MaterialProblem::AlternativeWithoutDollar);
-    if (emptyAlternative)
-        Warn(number, line, MaterialProblem::EmptyAlternative);
+    if (alternativeWithoutDollar) Warn(number, line, MaterialProblem::AlternativeWithoutDollar);
+    if (emptyAlternative) Warn(number, line, MaterialProblem::EmptyAlternative);
     if (item.level < 1 || item.level > kMaterialGroupMaxLevel[group])
         Warn(number, line, MaterialProblem::LevelNeverChosen);
     pictureNames.insert(pictureNames.end(), newPictures.begin(), newPictures.end());
@@ -624,8 +625,7 @@ void MaterialLoader::CheckResources(const std::vector<AnsiString>& soundNames,
         int numberInList = 0;
         for (const AnsiString& name : *names) {
             ++numberInList;
-            if (!HasEntry(name))
-                text += "\nNr: " + IntToStr(numberInList) + ":\t" + name;
+            if (!HasEntry(name)) text += "\nNr: " + IntToStr(numberInList) + ":\t" + name;
         }
     }
     WriteLog(kLogName, "Lista brakujących zasobów:"_pl + text);

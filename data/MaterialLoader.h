@@ -96,8 +96,8 @@ inline constexpr MaterialProblem kLastMaterialProblem = MaterialProblem::LevelNe
 inline constexpr int kMaterialGroupMaxLevel[4] = {14, 6, 7, 3};
 
 struct MaterialNote {
-    int line = 0;          // 1-based line number in the material
-    AnsiString text;       // the line as read, without its line break (at most 999 characters)
+    int line = 0;    // 1-based line number in the material
+    AnsiString text; // the line as read, without its line break (at most 999 characters)
     MaterialProblem problem = MaterialProblem::TooFewFields;
 };
 

@@ -8,12 +8,10 @@
 MaterialLoader::MaterialLoader(RESDATFILE& archive)
     : m_readMaterial([&archive]() -> std::optional<AnsiString> {
           const int index = archive.findEntry(kMaterialEntryName);
-          if (index < 0)
-              return std::nullopt;
+          if (index < 0) return std::nullopt;
           // An entry that cannot be read whole counts as absent: half a material is no material.
           AnsiString text(static_cast<size_t>(std::max(0, archive.entry(index).size)), '\0');
-          if (!archive.readEntry(index, text.data()))
-              return std::nullopt;
+          if (!archive.readEntry(index, text.data())) return std::nullopt;
           return text;
       }),
       m_hasEntry([&archive](const AnsiString& name) { return archive.findEntry(name) >= 0; }) {}

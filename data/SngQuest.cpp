@@ -12,15 +12,13 @@ const std::array<const char*, kQuestGroupCount> kGroupCodes = {"PDST", "DPOR", "
 } // namespace
 
 AnsiString QuestGroupCode(int group) {
-    if (group < 0 || group >= kQuestGroupCount)
-        return AnsiString();
+    if (group < 0 || group >= kQuestGroupCount) return AnsiString();
     return kGroupCodes[group];
 }
 
 int QuestGroupOfCode(const AnsiString& code) {
     for (int g = 0; g < kQuestGroupCount; ++g)
-        if (code == kGroupCodes[g])
-            return g;
+        if (code == kGroupCodes[g]) return g;
     return -1;
 }
 

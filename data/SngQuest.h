@@ -24,7 +24,7 @@ public:
     float reactionLeft = 0;    // seconds, counted down by 0.1 per tick
     float sessionLeft = 0;     // seconds, counted down by 0.1 per tick
     int32_t reserved1 = 0;
-    uint8_t interrupted = 0;   // 1 when the user broke the session off
+    uint8_t interrupted = 0; // 1 when the user broke the session off
     uint8_t reserved2 = 0;
 };
 
@@ -42,15 +42,15 @@ public:
     AnsiString sentenceSound;         // archive name of the full-sentence sound, or empty
     std::vector<int32_t> gaps;        // 0-based word indices of the missing words, ascending
     int32_t level = 0;
-    int32_t group = 0;                // 0 PDST, 1 DPOR, 2 DPOW, 3 DPRZ
+    int32_t group = 0; // 0 PDST, 1 DPOR, 2 DPOW, 3 DPRZ
     int32_t correctionsLeft = 0;
     int32_t correctionsUsed = 0;
-    int32_t noPictures = 0;           // 1: shown without pictures (group 0 above level 14)
-    int32_t soundsLooked = 0;         // 1 after loading
-    AnsiString expected;              // set when the task is handed out
-    AnsiString given;                 // set by the exercise window
+    int32_t noPictures = 0;               // 1: shown without pictures (group 0 above level 14)
+    int32_t soundsLooked = 0;             // 1 after loading
+    AnsiString expected;                  // set when the task is handed out
+    AnsiString given;                     // set by the exercise window
     TrainingLevel* levelRecord = nullptr; // the data module's current level, not owned
-    uint8_t presentation = 0;         // 1 when a sound presentation is available
+    uint8_t presentation = 0;             // 1 when a sound presentation is available
 };
 
 // One material group, items in the order of the material file.

@@ -50,7 +50,8 @@ void CheckItem(const SngQuest& item, int group) {
     Require(item.group == group);
     Require(item.soundsLooked == 1);
     Require(!item.words.empty() && item.words.size() <= size_t(kMaterialMaxWords));
-    for (const AnsiString& w : item.words) Require(!w.empty() && w.size() <= size_t(kMaterialMaxTokenLength) + 1);
+    for (const AnsiString& w : item.words)
+        Require(!w.empty() && w.size() <= size_t(kMaterialMaxTokenLength) + 1);
     Require(item.gaps.size() <= size_t(kMaterialMaxGaps));
     for (size_t i = 0; i < item.gaps.size(); ++i) {
         Require(item.gaps[i] >= 0 && size_t(item.gaps[i]) < item.words.size());
@@ -111,7 +112,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Require(n.text.size() <= size_t(kMaterialMaxLineLength));
         if (n.problem == MaterialProblem::GapOutsideSentence) ++outside;
     }
-    for (const MaterialNote& n : loader.Warnings()) Require(n.text.size() <= size_t(kMaterialMaxLineLength));
+    for (const MaterialNote& n : loader.Warnings())
+        Require(n.text.size() <= size_t(kMaterialMaxLineLength));
     // Each line with a gap outside its sentence shows one box, and nothing else in the loader does.
     Require(g_boxes == outside);
 

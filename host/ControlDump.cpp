@@ -5,7 +5,9 @@
 
 namespace host {
 
-std::string Utf8(const std::string& cp1250) { return platform::Cp1250ToUtf8(cp1250); }
+std::string Utf8(const std::string& cp1250) {
+    return platform::Cp1250ToUtf8(cp1250);
+}
 
 namespace {
 
@@ -16,7 +18,8 @@ void DumpInto(nlohmann::json& out, TControl* control, int parentId) {
     c["parentId"] = parentId;
     c["name"] = Utf8(control->Name());
     c["class"] = Utf8(control->ClassName());
-    c["parent"] = control->Parent() ? nlohmann::json(Utf8(control->Parent()->Name())) : nlohmann::json(nullptr);
+    c["parent"] =
+        control->Parent() ? nlohmann::json(Utf8(control->Parent()->Name())) : nlohmann::json(nullptr);
     c["left"] = control->Left();
     c["top"] = control->Top();
     c["width"] = control->Width();
@@ -33,7 +36,8 @@ void DumpInto(nlohmann::json& out, TControl* control, int parentId) {
     c["color"] = control->Color();
     out.push_back(std::move(c));
     if (auto* win = dynamic_cast<TWinControl*>(control))
-        for (int i = 0; i < win->ControlCount(); ++i) DumpInto(out, win->Controls(i), id);
+        for (int i = 0; i < win->ControlCount(); ++i)
+            DumpInto(out, win->Controls(i), id);
 }
 
 } // namespace

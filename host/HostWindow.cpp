@@ -26,7 +26,8 @@ void HostWindow::Embed(TWinControl* panel) {
     m_panelBounds = panel->BoundsRect();
     panel->SetParent(this);
     panel->SetBounds(0, 0, panel->Width(), panel->Height());
-    m_start->SetBounds(panel->Width() - m_start->Width(), panel->Height() + 8, m_start->Width(), m_start->Height());
+    m_start->SetBounds(panel->Width() - m_start->Width(), panel->Height() + 8, m_start->Width(),
+                       m_start->Height());
 }
 
 void HostWindow::GiveBack() {

@@ -36,7 +36,9 @@ ModuleLibrary::ModuleLibrary(const std::string& path) {
     }
 }
 
-ModuleLibrary::~ModuleLibrary() { Unload(); }
+ModuleLibrary::~ModuleLibrary() {
+    Unload();
+}
 
 void ModuleLibrary::Unload() {
     if (m_handle) dlclose(m_handle);

@@ -8,10 +8,10 @@
 namespace host {
 
 struct ScriptLine {
-    int number = 0;       // 1-based line number in the script file
-    std::string text;     // the line as read (UTF-8), without its line break
-    std::string verb;     // first word
-    std::string rest;     // everything after the one blank behind the verb, exactly as it stands
+    int number = 0;   // 1-based line number in the script file
+    std::string text; // the line as read (UTF-8), without its line break
+    std::string verb; // first word
+    std::string rest; // everything after the one blank behind the verb, exactly as it stands
 };
 
 // Splits `rest` into at most `count` arguments: the first count-1 are blank-separated words,

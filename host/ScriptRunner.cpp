@@ -7,7 +7,6 @@
 #include "host/ControlDump.h"
 #include "host/ModuleLibrary.h"
 #include "host/SoundNames.h"
-#include "plugin/HostRecords.h"
 #include "platform/render/Renderer.h"
 #include "platform/rtl/Cp1250.h"
 #include "platform/rtl/SysUtils.h"
@@ -18,6 +17,7 @@
 #include "platform/vcl/RadioButton.h"
 #include "platform/vcl/UpDown.h"
 #include "platform/win/Windows.h"
+#include "plugin/HostRecords.h"
 
 namespace host {
 
@@ -25,7 +25,9 @@ namespace {
 
 constexpr int64_t kTickMs = 100;
 
-std::string Cp(const std::string& utf8) { return platform::Utf8ToCp1250(utf8); }
+std::string Cp(const std::string& utf8) {
+    return platform::Utf8ToCp1250(utf8);
+}
 
 // Captions carry '&' accelerators; a script may name them with or without it.
 std::string WithoutAccelerators(const std::string& caption) {
@@ -44,25 +46,43 @@ struct KeyName {
 };
 
 constexpr KeyName kKeys[] = {
-    {"Esc", VK_ESCAPE, 27},  {"Enter", VK_RETURN, 13},   {"Space", VK_SPACE, ' '},
-    {"Tab", VK_TAB, 9},      {"Backspace", VK_BACK, 8},  {"Up", VK_UP, 0},
-    {"Down", VK_DOWN, 0},    {"Pause", VK_PAUSE, 0},     {"Ctrl", VK_CONTROL, 0},
-    {"NumPlus", VK_ADD, '+'}, {"NumMultiply", VK_MULTIPLY, '*'},
+    {"Esc", VK_ESCAPE, 27},
+    {"Enter", VK_RETURN, 13},
+    {"Space", VK_SPACE, ' '},
+    {"Tab", VK_TAB, 9},
+    {"Backspace", VK_BACK, 8},
+    {"Up", VK_UP, 0},
+    {"Down", VK_DOWN, 0},
+    {"Pause", VK_PAUSE, 0},
+    {"Ctrl", VK_CONTROL, 0},
+    {"NumPlus", VK_ADD, '+'},
+    {"NumMultiply", VK_MULTIPLY, '*'},
 };
 
 nlohmann::json ResultsJson(const TRN_RESULTS& r) {
     return {
-        {"endTime", r.endTime},         {"workTime", r.workTime},
-        {"pauseTime", r.pauseTime},     {"hostArg1", r.hostArg1},
-        {"hostArg2", r.hostArg2},       {"levelStart", r.levelStart},
-        {"levelStop", r.levelStop},     {"correct", r.correct},
-        {"incorrect", r.incorrect},     {"total", r.total},
-        {"timeExp", r.timeExp},         {"pauses", r.pauses},
-        {"replays", r.replays},         {"corrections", r.corrections},
-        {"score", r.score},             {"reactionMin", r.reactionMin},
-        {"reactionMax", r.reactionMax}, {"reactionMean", r.reactionMean},
-        {"script", Utf8(r.script.Text())}, {"props", Utf8(r.props.Text())},
-        {"scale", r.scale},             {"interrupted", int(r.interrupted)},
+        {"endTime", r.endTime},
+        {"workTime", r.workTime},
+        {"pauseTime", r.pauseTime},
+        {"hostArg1", r.hostArg1},
+        {"hostArg2", r.hostArg2},
+        {"levelStart", r.levelStart},
+        {"levelStop", r.levelStop},
+        {"correct", r.correct},
+        {"incorrect", r.incorrect},
+        {"total", r.total},
+        {"timeExp", r.timeExp},
+        {"pauses", r.pauses},
+        {"replays", r.replays},
+        {"corrections", r.corrections},
+        {"score", r.score},
+        {"reactionMin", r.reactionMin},
+        {"reactionMax", r.reactionMax},
+        {"reactionMean", r.reactionMean},
+        {"script", Utf8(r.script.Text())},
+        {"props", Utf8(r.props.Text())},
+        {"scale", r.scale},
+        {"interrupted", int(r.interrupted)},
     };
 }
 
@@ -78,7 +98,8 @@ ScriptRunner::ScriptRunner(RunnerSetup setup, ModuleLibrary& module, platform::H
         if (line.verb == "start") {
             if (open) {
                 m_current = &line;
-                Fail("a session cannot start inside another (start on line " + std::to_string(open->number) + ")");
+                Fail("a session cannot start inside another (start on line " + std::to_string(open->number) +
+                     ")");
             }
             open = &line;
         } else if (line.verb == "end") {
@@ -105,8 +126,8 @@ void ScriptRunner::Print(const nlohmann::json& line) {
 void ScriptRunner::Fail(const std::string& message) const {
     std::fflush(stdout);
     if (m_current)
-        std::fprintf(stderr, "ostrelka-host: script line %d (%s): %s\n", m_current->number, m_current->text.c_str(),
-                     message.c_str());
+        std::fprintf(stderr, "ostrelka-host: script line %d (%s): %s\n", m_current->number,
+                     m_current->text.c_str(), message.c_str());
     else
         std::fprintf(stderr, "ostrelka-host: %s\n", message.c_str());
     std::fflush(stderr);
@@ -121,7 +142,9 @@ int64_t ScriptRunner::Milliseconds(double seconds) const {
     return static_cast<int64_t>(std::llround(seconds * 1000.0));
 }
 
-void ScriptRunner::ResultsReceived(const TRN_RESULTS& results) { m_record = ResultsJson(results); }
+void ScriptRunner::ResultsReceived(const TRN_RESULTS& results) {
+    m_record = ResultsJson(results);
+}
 
 platform::HeadlessBackend::IdleResult ScriptRunner::Step() {
     using IdleResult = platform::HeadlessBackend::IdleResult;
@@ -131,7 +154,8 @@ platform::HeadlessBackend::IdleResult ScriptRunner::Step() {
             m_pending = {};
             return IdleResult::Continue;
         }
-        if (m_backend.NowMs() >= m_pending.deadlineMs) Fail("state " + std::to_string(m_pending.state) + " not reached");
+        if (m_backend.NowMs() >= m_pending.deadlineMs)
+            Fail("state " + std::to_string(m_pending.state) + " not reached");
         m_backend.RequestAdvance(kTickMs);
         return IdleResult::Continue;
     case Pending::Kind::EndSession:
@@ -396,7 +420,8 @@ void ScriptRunner::DoKey(const std::string& name) {
 void ScriptRunner::DoShot(const std::string& name) {
     if (name.empty()) Fail("usage: shot NAME");
     if (m_screenshotDir.empty()) Fail("shot needs --screenshots DIR");
-    if (name.find('/') != std::string::npos || name == "." || name == "..") Fail("a shot name cannot hold a path");
+    if (name.find('/') != std::string::npos || name == "." || name == "..")
+        Fail("a shot name cannot hold a path");
     TCustomForm* form = platform::ActiveForm();
     if (!form) Fail("no form is shown");
     std::string file = m_screenshotDir + "/" + name;
@@ -408,7 +433,8 @@ nlohmann::json ScriptRunner::TakeDialogs() {
     nlohmann::json out = nlohmann::json::array();
     const auto& dialogs = m_backend.Dialogs();
     for (; m_dialogCursor < dialogs.size(); ++m_dialogCursor)
-        out.push_back({{"caption", Utf8(dialogs[m_dialogCursor].caption)}, {"text", Utf8(dialogs[m_dialogCursor].text)}});
+        out.push_back({{"caption", Utf8(dialogs[m_dialogCursor].caption)},
+                       {"text", Utf8(dialogs[m_dialogCursor].text)}});
     return out;
 }
 
@@ -423,7 +449,9 @@ nlohmann::json ScriptRunner::TakeSounds() {
             continue;
         }
         auto name = m_sounds.Find(s.hash, s.bytes);
-        nlohmann::json entry = {{"time", time}, {"size", s.bytes}, {"name", name ? nlohmann::json(Utf8(*name)) : nlohmann::json(nullptr)}};
+        nlohmann::json entry = {{"time", time},
+                                {"size", s.bytes},
+                                {"name", name ? nlohmann::json(Utf8(*name)) : nlohmann::json(nullptr)}};
         if (s.kind == platform::SoundRecord::Kind::Invalid) entry["invalid"] = true;
         out.push_back(std::move(entry));
     }

@@ -57,7 +57,9 @@ std::optional<std::string> SoundNames::Find(uint64_t hash, size_t size) const {
             std::ifstream in(m_path, std::ios::binary);
             in.seekg(e.offset);
             in.read(reinterpret_cast<char*>(bytes.data()), e.size);
-            e.hash = static_cast<uint64_t>(in.gcount()) == e.size ? platform::HashBytes(bytes.data(), bytes.size()) : 0;
+            e.hash = static_cast<uint64_t>(in.gcount()) == e.size
+                         ? platform::HashBytes(bytes.data(), bytes.size())
+                         : 0;
         }
         if (*e.hash == hash) return e.name;
     }

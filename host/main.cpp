@@ -3,8 +3,8 @@
 // virtual clock and prints one JSON line per output.
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <cstring>
+#include <ctime>
 #include <memory>
 #include <regex>
 #include <string>
@@ -16,12 +16,12 @@
 #include "host/ModuleLibrary.h"
 #include "host/ScriptRunner.h"
 #include "host/SoundNames.h"
-#include "plugin/HostRecords.h"
 #include "platform/backend/HeadlessBackend.h"
 #include "platform/rtl/Clock.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/vcl/Forms.h"
 #include "platform/win/ExePath.h"
+#include "plugin/HostRecords.h"
 
 namespace {
 
@@ -66,7 +66,8 @@ int main(int argc, char** argv) {
     app.add_flag("--headless", headless, "Run without a screen, on a virtual clock, driven by --script");
     app.add_option("--script", scriptPath, "Script of settings, keys and sessions (headless)");
     app.add_option("--module", modulePath, "The module library (default: kyr_Quimbel.so beside the host)");
-    app.add_option("--clock", clockText, "Virtual start time, e.g. 2026-12-31T10:00:00 (default: 10:00 today)");
+    app.add_option("--clock", clockText,
+                   "Virtual start time, e.g. 2026-12-31T10:00:00 (default: 10:00 today)");
     app.add_option("--screen", screenText, "Screen size WIDTHxHEIGHT")->capture_default_str();
     app.add_option("--screenshots", screenshotDir, "Folder for the PNGs of `shot` lines");
     try {
@@ -86,10 +87,12 @@ int main(int argc, char** argv) {
     {
         std::smatch m;
         static const std::regex pattern(R"((\d{2,5})x(\d{2,5}))");
-        if (!std::regex_match(screenText, m, pattern)) return Usage("--screen wants WIDTHxHEIGHT, got " + screenText);
+        if (!std::regex_match(screenText, m, pattern))
+            return Usage("--screen wants WIDTHxHEIGHT, got " + screenText);
         screenW = std::stoi(m[1]);
         screenH = std::stoi(m[2]);
-        if (screenW <= 0 || screenH <= 0) return Usage("--screen wants a width and a height above 0, got " + screenText);
+        if (screenW <= 0 || screenH <= 0)
+            return Usage("--screen wants a width and a height above 0, got " + screenText);
     }
 
     std::vector<host::ScriptLine> lines;

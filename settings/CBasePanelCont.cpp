@@ -12,8 +12,7 @@ namespace {
 
 // Combo boxes of the basic group: drop-down lists with a 3-D border.
 TComboBox* CreateComboBox(TWinControl* parent, TComponent* owner, const AnsiString& name,
-                          std::initializer_list<const char*> items, int selected)
-{
+                          std::initializer_list<const char*> items, int selected) {
     auto* combo = new TComboBox(owner);
     combo->SetName(name);
     combo->SetParent(parent);
@@ -21,27 +20,25 @@ TComboBox* CreateComboBox(TWinControl* parent, TComponent* owner, const AnsiStri
     combo->SetColor(clInfoBk);
     combo->SetCtl3D(true);
     combo->Font()->SetSize(9);
-    for (const char* item : items) combo->Items()->Add(item);
+    for (const char* item : items)
+        combo->Items()->Add(item);
     combo->SetItemIndex(selected);
     combo->SetBounds(combo->Left(), combo->Top(), 80, 24);
     return combo;
 }
 
 // Top that centres a control of height `height` on a reference control.
-int CentredOn(const TControl* reference, int height)
-{
+int CentredOn(const TControl* reference, int height) {
     return reference->Top() + (reference->Height() - height) / 2;
 }
 
-bool IsExactContainer(const TControl* control)
-{
+bool IsExactContainer(const TControl* control) {
     return typeid(*control) == typeid(TPanel) || typeid(*control) == typeid(TGroupBox);
 }
 
 } // namespace
 
-bool ReadPositiveDecimal(const AnsiString& text, int& value)
-{
+bool ReadPositiveDecimal(const AnsiString& text, int& value) {
     if (text.empty()) return false;
     long long v = 0;
     for (char c : text) {
@@ -52,30 +49,23 @@ bool ReadPositiveDecimal(const AnsiString& text, int& value)
     return true;
 }
 
-CBasePanelCont::CBasePanelCont(TComponent* owner, bool extraPresentationRow, bool minTasksRow, bool levelCheckBox,
-                               bool trainingTimeCheckBox, bool reactionTimeCheckBox, bool correctionsCheckBox,
-                               bool extraPresentationCheckBox)
-    : TForm(owner),
-      ExtraPresentationRow(extraPresentationRow),
-      MinTasksRow(minTasksRow),
-      LevelCheckBox(levelCheckBox),
-      TrainingTimeCheckBox(trainingTimeCheckBox),
-      ReactionTimeCheckBox(reactionTimeCheckBox),
-      CorrectionsCheckBox(correctionsCheckBox),
-      ExtraPresentationCheckBox(extraPresentationCheckBox)
-{
-}
+CBasePanelCont::CBasePanelCont(TComponent* owner, bool extraPresentationRow, bool minTasksRow,
+                               bool levelCheckBox, bool trainingTimeCheckBox, bool reactionTimeCheckBox,
+                               bool correctionsCheckBox, bool extraPresentationCheckBox)
+    : TForm(owner), ExtraPresentationRow(extraPresentationRow), MinTasksRow(minTasksRow),
+      LevelCheckBox(levelCheckBox), TrainingTimeCheckBox(trainingTimeCheckBox),
+      ReactionTimeCheckBox(reactionTimeCheckBox), CorrectionsCheckBox(correctionsCheckBox),
+      ExtraPresentationCheckBox(extraPresentationCheckBox) {}
 
 // The controls belong to their owner and their panels; they go with them.
 CBasePanelCont::~CBasePanelCont() = default;
 
 // ---- Building blocks ------------------------------------------------------------------------
 
-CBasePanelCont::Group CBasePanelCont::CreateGroup(TPanel* mainPanel, TComponent* owner, const AnsiString& title,
-                                                  int left, int top, int width, int height, TColor groupColour,
-                                                  const AnsiString& panelName, const AnsiString& shapeName,
-                                                  const AnsiString& titleName)
-{
+CBasePanelCont::Group CBasePanelCont::CreateGroup(TPanel* mainPanel, TComponent* owner,
+                                                  const AnsiString& title, int left, int top, int width,
+                                                  int height, TColor groupColour, const AnsiString& panelName,
+                                                  const AnsiString& shapeName, const AnsiString& titleName) {
     Group g;
     g.panel = new TPanel(owner);
     g.panel->SetName(panelName);
@@ -103,8 +93,7 @@ CBasePanelCont::Group CBasePanelCont::CreateGroup(TPanel* mainPanel, TComponent*
 }
 
 TEdit* CBasePanelCont::CreateNumericEdit(TWinControl* parent, TComponent* owner, const AnsiString& name,
-                                         const AnsiString& text)
-{
+                                         const AnsiString& text) {
     auto* edit = new TEdit(owner);
     edit->SetName(name);
     edit->SetParent(parent);
@@ -114,9 +103,8 @@ TEdit* CBasePanelCont::CreateNumericEdit(TWinControl* parent, TComponent* owner,
     return edit;
 }
 
-TUpDown* CBasePanelCont::CreateUpDown(TWinControl* parent, TComponent* owner, const AnsiString& name, TEdit* edit,
-                                      int min, int max, int position)
-{
+TUpDown* CBasePanelCont::CreateUpDown(TWinControl* parent, TComponent* owner, const AnsiString& name,
+                                      TEdit* edit, int min, int max, int position) {
     auto* upDown = new TUpDown(owner);
     upDown->SetName(name);
     upDown->SetParent(parent);
@@ -129,8 +117,7 @@ TUpDown* CBasePanelCont::CreateUpDown(TWinControl* parent, TComponent* owner, co
 }
 
 TCheckBox* CBasePanelCont::CreateCheckBox(TWinControl* parent, TComponent* owner, const AnsiString& name,
-                                          const AnsiString& caption, TColor colour, bool checked)
-{
+                                          const AnsiString& caption, TColor colour, bool checked) {
     auto* box = new TCheckBox(owner);
     box->SetName(name);
     box->SetParent(parent);
@@ -140,9 +127,9 @@ TCheckBox* CBasePanelCont::CreateCheckBox(TWinControl* parent, TComponent* owner
     return box;
 }
 
-TRadioButton* CBasePanelCont::CreateRadioButton(TWinControl* parent, TComponent* owner, const AnsiString& name,
-                                                const AnsiString& caption, TColor colour, bool checked)
-{
+TRadioButton* CBasePanelCont::CreateRadioButton(TWinControl* parent, TComponent* owner,
+                                                const AnsiString& name, const AnsiString& caption,
+                                                TColor colour, bool checked) {
     auto* button = new TRadioButton(owner);
     button->SetName(name);
     button->SetParent(parent);
@@ -153,8 +140,7 @@ TRadioButton* CBasePanelCont::CreateRadioButton(TWinControl* parent, TComponent*
 }
 
 TLabel* CBasePanelCont::CreateLabel(TWinControl* parent, TComponent* owner, const AnsiString& name,
-                                    const AnsiString& caption)
-{
+                                    const AnsiString& caption) {
     auto* label = new TLabel(owner);
     label->SetName(name);
     label->SetParent(parent);
@@ -162,8 +148,7 @@ TLabel* CBasePanelCont::CreateLabel(TWinControl* parent, TComponent* owner, cons
     return label;
 }
 
-void CBasePanelCont::BindNumericValidation(TEdit* edit, TUpDown* upDown)
-{
+void CBasePanelCont::BindNumericValidation(TEdit* edit, TUpDown* upDown) {
     edit->OnEnter = [this](TObject* Sender) { NumericEditEnter(Sender); };
     edit->OnExit = [this, edit, upDown](TObject*) { ValidateNumericEdit(edit, upDown); };
 }
@@ -171,8 +156,7 @@ void CBasePanelCont::BindNumericValidation(TEdit* edit, TUpDown* upDown)
 // ---- Groups ---------------------------------------------------------------------------------
 
 void CBasePanelCont::CreateBaseGroups(TPanel* panel, TComponent* owner, TForm* form, bool keepPanelColour,
-                                      TColor groupColour)
-{
+                                      TColor groupColour) {
     if (!keepPanelColour) panel->SetColor(clQuimbelPanel);
     panel->SetBevelOuter(bvNone);
     panel->Font()->SetName("Arial");
@@ -186,9 +170,9 @@ void CBasePanelCont::CreateBaseGroups(TPanel* panel, TComponent* owner, TForm* f
     AddDialogButtons(panel, form);
 }
 
-void CBasePanelCont::CreateBasicGroup(TPanel* panel, TComponent* owner, TColor groupColour)
-{
-    const int optionalRows = (ExtraPresentationRow ? 1 : 0) + (MinTasksRow ? 1 : 0) + (InformationRow ? 1 : 0);
+void CBasePanelCont::CreateBasicGroup(TPanel* panel, TComponent* owner, TColor groupColour) {
+    const int optionalRows =
+        (ExtraPresentationRow ? 1 : 0) + (MinTasksRow ? 1 : 0) + (InformationRow ? 1 : 0);
     const int n = 5 + optionalRows;
     const int W = 200;
     const int G = static_cast<int>((static_cast<float>(n) + 1.1f) * 25);
@@ -267,8 +251,9 @@ void CBasePanelCont::CreateBasicGroup(TPanel* panel, TComponent* owner, TColor g
              &CBasePanelCont::LevelCheckClick},
             P + 5);
     makeRow({CkCzasTreningu, LCzasTreningu, ECzasTreningu, UDCzasTreningu, "CkCzasTreningu", "LCzasTreningu",
-             "ECzasTreningu", "UDCzasTreningu", "Czas treningu [min]", "30", 5, 60, 30, true, TrainingTimeCheckBox,
-             "Ilość czasu przeznaczonego na trening."_pl, &CBasePanelCont::TrainingTimeCheckClick},
+             "ECzasTreningu", "UDCzasTreningu", "Czas treningu [min]", "30", 5, 60, 30, true,
+             TrainingTimeCheckBox, "Ilość czasu przeznaczonego na trening."_pl,
+             &CBasePanelCont::TrainingTimeCheckClick},
             2 * P + 5);
     makeRow({CkCzasReakcji, LCzasReakcji, ECzasReakcji, UDCzasReakcji, "CkCzasReakcji", "LCzasReakcji",
              "ECzasReakcji", "UDCzasReakcji", "Czas reakcji [min]", "3", 1, 5, 3, false, ReactionTimeCheckBox,
@@ -276,8 +261,9 @@ void CBasePanelCont::CreateBasicGroup(TPanel* panel, TComponent* owner, TColor g
              &CBasePanelCont::ReactionTimeCheckClick},
             3 * P + 5);
     makeRow({CkLiczbaPoprawek, LLiczbaPoprawek, ELiczbaPoprawek, UDLiczbaPoprawek, "CkLiczbaPoprawek",
-             "LLiczbaPoprawek", "ELiczbaPoprawek", "UDLiczbaPoprawek", "Liczba poprawień"_pl, "2", 1, 3, 2, true,
-             CorrectionsCheckBox, "Maksymalna liczba dopuszczalnych poprawek\ndla pojedyńczego zadania."_pl,
+             "LLiczbaPoprawek", "ELiczbaPoprawek", "UDLiczbaPoprawek", "Liczba poprawień"_pl, "2", 1, 3, 2,
+             true, CorrectionsCheckBox,
+             "Maksymalna liczba dopuszczalnych poprawek\ndla pojedyńczego zadania."_pl,
              &CBasePanelCont::CorrectionsCheckClick},
             4 * P + 5);
     BindNumericValidation(EPoziom, UDPoziom);
@@ -305,12 +291,13 @@ void CBasePanelCont::CreateBasicGroup(TPanel* panel, TComponent* owner, TColor g
         BindNumericValidation(EMinLiczbaZadan, UDMinLiczbaZadan);
     }
     if (ExtraPresentationRow) {
-        makeRow({CkLiczbaPowtPrez, LLiczbaPowtPrez, ELiczbaPowtPrez, UDLiczbaPowtPrez, "CkLiczbaPowtPrez",
-                 "LLiczbaPowtPrez", "ELiczbaPowtPrez", "UDLiczbaPowtPrez", "Dod. prez. słuch."_pl, "2", 0, 4, 2,
-                 true, ExtraPresentationCheckBox,
-                 "Maksymalna liczba dostępnych\nodtworzeń prezentacji dźwiękowej\ndla pojedyńczego zadania."_pl,
-                 &CBasePanelCont::ExtraPresentationCheckClick},
-                nextRow++ * P + 5);
+        makeRow(
+            {CkLiczbaPowtPrez, LLiczbaPowtPrez, ELiczbaPowtPrez, UDLiczbaPowtPrez, "CkLiczbaPowtPrez",
+             "LLiczbaPowtPrez", "ELiczbaPowtPrez", "UDLiczbaPowtPrez", "Dod. prez. słuch."_pl, "2", 0, 4, 2,
+             true, ExtraPresentationCheckBox,
+             "Maksymalna liczba dostępnych\nodtworzeń prezentacji dźwiękowej\ndla pojedyńczego zadania."_pl,
+             &CBasePanelCont::ExtraPresentationCheckClick},
+            nextRow++ * P + 5);
         ELiczbaPowtPrez->SetReadOnly(true); // stepped with the arrows only; no validation
     }
 
@@ -340,20 +327,19 @@ void CBasePanelCont::CreateBasicGroup(TPanel* panel, TComponent* owner, TColor g
     }
 }
 
-void CBasePanelCont::CreateThresholdGroup(TPanel* panel, TComponent* owner, TColor groupColour)
-{
+void CBasePanelCont::CreateThresholdGroup(TPanel* panel, TComponent* owner, TColor groupColour) {
     const int W = 185, G = 120;
-    Group g = CreateGroup(panel, owner, "Progi poziomu trudności"_pl, 225, panel->Height() - 135, W, G, groupColour,
-                          "PRegulacjaPoziomuTrudnosci");
+    Group g = CreateGroup(panel, owner, "Progi poziomu trudności"_pl, 225, panel->Height() - 135, W, G,
+                          groupColour, "PRegulacjaPoziomuTrudnosci");
     PRegulacjaPoziomuTrudnosci = g.panel;
     ShThresholdGroup = g.shape;
     LTitleThresholdGroup = g.title;
     PRegulacjaPoziomuTrudnosci->SetHint("Progi poziomu trudności"_pl);
 
     const char* captions[3] = {"wyższy"_pl, "niższy"_pl, "aktualny"};
-    const char* hints[3] = {"Procent poprawnych odpowiedzi koniecznych\ndo klasyfikacji na poziom wyższy."_pl,
-                            "Procent poprawnych odpowiedzi, poniżej którego\nnastępuje klasyfikacja na poziom niższy."_pl,
-                            ""};
+    const char* hints[3] = {
+        "Procent poprawnych odpowiedzi koniecznych\ndo klasyfikacji na poziom wyższy."_pl,
+        "Procent poprawnych odpowiedzi, poniżej którego\nnastępuje klasyfikacja na poziom niższy."_pl, ""};
     TLabel* rowLabels[3] = {};
     for (int k = 1; k <= 3; ++k) {
         const int top = (G - G / 5 - G / 6) * k / 3 + G / 12;
@@ -372,7 +358,8 @@ void CBasePanelCont::CreateThresholdGroup(TPanel* panel, TComponent* owner, TCol
     const int editLeft = W * 3 / 5;
     const int upDownLeft = W * 3 / 5 + 25;
     auto thresholdRow = [&](TEdit*& edit, TUpDown*& upDown, const char* editName, const char* upDownName,
-                            const char* text, int min, int max, int position, TLabel* label, const char* hint) {
+                            const char* text, int min, int max, int position, TLabel* label,
+                            const char* hint) {
         edit = CreateNumericEdit(PRegulacjaPoziomuTrudnosci, owner, editName, text);
         edit->SetBounds(editLeft, CentredOn(label, edit->Height()), 25, edit->Height());
         edit->SetHint(hint);
@@ -380,10 +367,10 @@ void CBasePanelCont::CreateThresholdGroup(TPanel* panel, TComponent* owner, TCol
         upDown->SetBounds(upDownLeft, CentredOn(label, 24), 17, 24);
         upDown->SetHint(hint);
     };
-    thresholdRow(EPoziomWyzszy, UDPoziomWyzszy, "EPoziomWyzszy", "UDPoziomWyzszy", "80", 15, 100, 80, rowLabels[0],
-                 hints[0]);
-    thresholdRow(EPoziomNizszy, UDPoziomNizszy, "EPoziomNizszy", "UDPoziomNizszy", "60", 0, 85, 60, rowLabels[1],
-                 hints[1]);
+    thresholdRow(EPoziomWyzszy, UDPoziomWyzszy, "EPoziomWyzszy", "UDPoziomWyzszy", "80", 15, 100, 80,
+                 rowLabels[0], hints[0]);
+    thresholdRow(EPoziomNizszy, UDPoziomNizszy, "EPoziomNizszy", "UDPoziomNizszy", "60", 0, 85, 60,
+                 rowLabels[1], hints[1]);
 
     EPoziomAktualny = CreateNumericEdit(PRegulacjaPoziomuTrudnosci, owner, "EPoziomAktualny",
                                         EPoziomNizszy->Text() + "-" + EPoziomWyzszy->Text());
@@ -395,12 +382,15 @@ void CBasePanelCont::CreateThresholdGroup(TPanel* panel, TComponent* owner, TCol
     EPoziomWyzszy->OnExit = [this](TObject* Sender) { UpperThresholdExit(Sender); };
     EPoziomNizszy->OnEnter = [this](TObject* Sender) { ThresholdEnter(Sender); };
     EPoziomNizszy->OnExit = [this](TObject* Sender) { LowerThresholdExit(Sender); };
-    UDPoziomWyzszy->OnClick = [this](TObject* Sender, TUDBtnType Button) { UpperThresholdClick(Sender, Button); };
-    UDPoziomNizszy->OnClick = [this](TObject* Sender, TUDBtnType Button) { LowerThresholdClick(Sender, Button); };
+    UDPoziomWyzszy->OnClick = [this](TObject* Sender, TUDBtnType Button) {
+        UpperThresholdClick(Sender, Button);
+    };
+    UDPoziomNizszy->OnClick = [this](TObject* Sender, TUDBtnType Button) {
+        LowerThresholdClick(Sender, Button);
+    };
 }
 
-void CBasePanelCont::CreateFeedbackGroup(TPanel* panel, TComponent* owner, TColor groupColour)
-{
+void CBasePanelCont::CreateFeedbackGroup(TPanel* panel, TComponent* owner, TColor groupColour) {
     const int W = 175, G = 86;
     Group g = CreateGroup(panel, owner, "Inf. zwrotna o wykonaniu", 420, 15, W, G, groupColour);
     PFeedbackGroup = g.panel;
@@ -416,8 +406,7 @@ void CBasePanelCont::CreateFeedbackGroup(TPanel* panel, TComponent* owner, TColo
     CkInformacjaZmianyPoziomu = box("CkInformacjaZmianyPoziomu", "zmiana poziomu", false, 14);
 }
 
-void CBasePanelCont::CreateErrorInfoGroup(TPanel* panel, TComponent* owner, TColor groupColour)
-{
+void CBasePanelCont::CreateErrorInfoGroup(TPanel* panel, TComponent* owner, TColor groupColour) {
     const int W = 175, G = 62;
     Group g = CreateGroup(panel, owner, "Informacja o błędzie"_pl, 420, 108, W, G, groupColour);
     PErrorInfoGroup = g.panel;
@@ -432,10 +421,10 @@ void CBasePanelCont::CreateErrorInfoGroup(TPanel* panel, TComponent* owner, TCol
     RBAnaliza = radio("RBAnaliza", "analiza", false, 13);
 }
 
-void CBasePanelCont::CreateDeviceGroup(TPanel* panel, TComponent* owner, TColor groupColour)
-{
+void CBasePanelCont::CreateDeviceGroup(TPanel* panel, TComponent* owner, TColor groupColour) {
     const int W = 175, G = 120;
-    Group g = CreateGroup(panel, owner, "Urządzenia peryferyjne"_pl, 420, panel->Height() - 135, W, G, groupColour);
+    Group g =
+        CreateGroup(panel, owner, "Urządzenia peryferyjne"_pl, 420, panel->Height() - 135, W, G, groupColour);
     PDeviceGroup = g.panel;
     ShDeviceGroup = g.shape;
     LTitleDeviceGroup = g.title;
@@ -451,8 +440,7 @@ void CBasePanelCont::CreateDeviceGroup(TPanel* panel, TComponent* owner, TColor 
     CkEkran = box("CkEkran", "ekran dotykowy", false, 9, 110);
 }
 
-void CBasePanelCont::AddDialogButtons(TPanel* panel, TForm* form)
-{
+void CBasePanelCont::AddDialogButtons(TPanel* panel, TForm* form) {
     if (!panel || !form) return;
     form->SetAutoSize(false);
     form->SetBorderStyle(bsDialog);
@@ -487,8 +475,7 @@ void CBasePanelCont::AddDialogButtons(TPanel* panel, TForm* form)
 
 // ---- Renaming -------------------------------------------------------------------------------
 
-void CBasePanelCont::PrefixControlNames(TWinControl* container, const AnsiString& prefix)
-{
+void CBasePanelCont::PrefixControlNames(TWinControl* container, const AnsiString& prefix) {
     if (!container) return;
     for (int i = 0; i < container->ControlCount(); ++i) {
         TControl* child = container->Controls(i);
@@ -501,49 +488,49 @@ void CBasePanelCont::PrefixControlNames(TWinControl* container, const AnsiString
 
 // ---- Messages -------------------------------------------------------------------------------
 
-void CBasePanelCont::ShowInvalidValueMessage(const AnsiString& text)
-{
-    MessageDlg("Nieprawidłowa wartość: "_pl + text + "." + "\nMusi być wprowadzona wartość numeryczna dodatnia."_pl,
+void CBasePanelCont::ShowInvalidValueMessage(const AnsiString& text) {
+    MessageDlg("Nieprawidłowa wartość: "_pl + text + "." +
+                   "\nMusi być wprowadzona wartość numeryczna dodatnia."_pl,
                mtError, {mbCancel}, 0);
 }
 
-void CBasePanelCont::ShowOutOfRangeMessage(const AnsiString& text, int min, int max)
-{
-    MessageDlg("Wartość poza zakresem: "_pl + text + "." + "\nDopuszczalny zakres to: " + IntToStr(min) + " - " +
-                   IntToStr(max) + ".",
+void CBasePanelCont::ShowOutOfRangeMessage(const AnsiString& text, int min, int max) {
+    MessageDlg("Wartość poza zakresem: "_pl + text + "." + "\nDopuszczalny zakres to: " + IntToStr(min) +
+                   " - " + IntToStr(max) + ".",
                mtError, {mbCancel}, 0);
 }
 
 // ---- Handlers -------------------------------------------------------------------------------
 
 namespace {
-void EnableRow(TCheckBox* box, TEdit* edit, TUpDown* upDown)
-{
+void EnableRow(TCheckBox* box, TEdit* edit, TUpDown* upDown) {
     if (!box) return;
     if (edit) edit->SetEnabled(box->Checked());
     if (upDown) upDown->SetEnabled(box->Checked());
 }
 } // namespace
 
-void CBasePanelCont::LevelCheckClick(TObject*) { EnableRow(CkPoziom, EPoziom, UDPoziom); }
-void CBasePanelCont::TrainingTimeCheckClick(TObject*) { EnableRow(CkCzasTreningu, ECzasTreningu, UDCzasTreningu); }
-void CBasePanelCont::ReactionTimeCheckClick(TObject*) { EnableRow(CkCzasReakcji, ECzasReakcji, UDCzasReakcji); }
-void CBasePanelCont::CorrectionsCheckClick(TObject*)
-{
+void CBasePanelCont::LevelCheckClick(TObject*) {
+    EnableRow(CkPoziom, EPoziom, UDPoziom);
+}
+void CBasePanelCont::TrainingTimeCheckClick(TObject*) {
+    EnableRow(CkCzasTreningu, ECzasTreningu, UDCzasTreningu);
+}
+void CBasePanelCont::ReactionTimeCheckClick(TObject*) {
+    EnableRow(CkCzasReakcji, ECzasReakcji, UDCzasReakcji);
+}
+void CBasePanelCont::CorrectionsCheckClick(TObject*) {
     EnableRow(CkLiczbaPoprawek, ELiczbaPoprawek, UDLiczbaPoprawek);
 }
-void CBasePanelCont::ExtraPresentationCheckClick(TObject*)
-{
+void CBasePanelCont::ExtraPresentationCheckClick(TObject*) {
     EnableRow(CkLiczbaPowtPrez, ELiczbaPowtPrez, UDLiczbaPowtPrez);
 }
 
-void CBasePanelCont::NumericEditEnter(TObject* Sender)
-{
+void CBasePanelCont::NumericEditEnter(TObject* Sender) {
     if (auto* edit = dynamic_cast<TEdit*>(Sender)) m_savedText = Trim(edit->Text());
 }
 
-bool CBasePanelCont::ValidateNumericEdit(TEdit* edit, TUpDown* upDown)
-{
+bool CBasePanelCont::ValidateNumericEdit(TEdit* edit, TUpDown* upDown) {
     const AnsiString text = Trim(edit->Text());
     edit->SetText(text);
     int value = 0;
@@ -560,13 +547,11 @@ bool CBasePanelCont::ValidateNumericEdit(TEdit* edit, TUpDown* upDown)
     return true;
 }
 
-AnsiString CBasePanelCont::ThresholdTexts() const
-{
+AnsiString CBasePanelCont::ThresholdTexts() const {
     return EPoziomNizszy->Text() + "-" + EPoziomWyzszy->Text() + " " + EPoziomAktualny->Text();
 }
 
-void CBasePanelCont::ThresholdEnter(TObject* Sender)
-{
+void CBasePanelCont::ThresholdEnter(TObject* Sender) {
     NumericEditEnter(Sender);
     m_thresholdsOnEntry = ThresholdTexts();
 }
@@ -575,8 +560,7 @@ void CBasePanelCont::ThresholdEnter(TObject* Sender)
 // it is) may have moved both thresholds and the current range meanwhile, so unless all three are
 // as they were on entry, the restored value is coupled like an accepted one and the current
 // range follows; a refused entry on an untouched pair changes nothing.
-void CBasePanelCont::CoupleRestoredThreshold(bool upperLeft)
-{
+void CBasePanelCont::CoupleRestoredThreshold(bool upperLeft) {
     if (ThresholdTexts() == m_thresholdsOnEntry) return;
     TEdit* edit = upperLeft ? EPoziomWyzszy : EPoziomNizszy;
     TUpDown* upDown = upperLeft ? UDPoziomWyzszy : UDPoziomNizszy;
@@ -590,8 +574,7 @@ void CBasePanelCont::CoupleRestoredThreshold(bool upperLeft)
     RefreshCurrentRange();
 }
 
-void CBasePanelCont::UpperThresholdExit(TObject*)
-{
+void CBasePanelCont::UpperThresholdExit(TObject*) {
     if (!ValidateNumericEdit(EPoziomWyzszy, UDPoziomWyzszy)) {
         CoupleRestoredThreshold(true);
         return;
@@ -601,8 +584,7 @@ void CBasePanelCont::UpperThresholdExit(TObject*)
     RefreshCurrentRange();
 }
 
-void CBasePanelCont::LowerThresholdExit(TObject*)
-{
+void CBasePanelCont::LowerThresholdExit(TObject*) {
     if (!ValidateNumericEdit(EPoziomNizszy, UDPoziomNizszy)) {
         CoupleRestoredThreshold(false);
         return;
@@ -612,28 +594,24 @@ void CBasePanelCont::LowerThresholdExit(TObject*)
     RefreshCurrentRange();
 }
 
-void CBasePanelCont::UpperThresholdClick(TObject*, TUDBtnType)
-{
+void CBasePanelCont::UpperThresholdClick(TObject*, TUDBtnType) {
     const int upper = UDPoziomWyzszy->Position();
     if (upper - 15 < UDPoziomNizszy->Position()) UDPoziomNizszy->SetPosition(upper - 15);
     RefreshCurrentRange();
 }
 
-void CBasePanelCont::LowerThresholdClick(TObject*, TUDBtnType)
-{
+void CBasePanelCont::LowerThresholdClick(TObject*, TUDBtnType) {
     const int lower = UDPoziomNizszy->Position();
     if (lower + 15 > UDPoziomWyzszy->Position()) UDPoziomWyzszy->SetPosition(lower + 15);
     RefreshCurrentRange();
 }
 
-void CBasePanelCont::RefreshCurrentRange()
-{
+void CBasePanelCont::RefreshCurrentRange() {
     EPoziomAktualny->SetText(IntToStr(UDPoziomNizszy->Position() + 1) + "-" +
                              IntToStr(UDPoziomWyzszy->Position() - 1));
 }
 
-void CBasePanelCont::PeripheralClick(TObject* Sender)
-{
+void CBasePanelCont::PeripheralClick(TObject* Sender) {
     if (CkKlawiatura->Checked() || CkPanel->Checked() || CkMysz->Checked() || CkEkran->Checked()) return;
     if (auto* box = dynamic_cast<TCheckBox*>(Sender)) box->SetChecked(true);
 }

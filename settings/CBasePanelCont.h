@@ -31,7 +31,8 @@ public:
 
     // Builds the common groups into `panel`, every control owned by `owner`, then adds the
     // dialog buttons to `form`.
-    void CreateBaseGroups(TPanel* panel, TComponent* owner, TForm* form, bool keepPanelColour, TColor groupColour);
+    void CreateBaseGroups(TPanel* panel, TComponent* owner, TForm* form, bool keepPanelColour,
+                          TColor groupColour);
     // Apply and Cancel below the panel; makes the form a centred dialog. Nothing without both.
     void AddDialogButtons(TPanel* panel, TForm* form);
     // Gives every control under `container` the name prefix + its name; unnamed controls get
@@ -155,19 +156,21 @@ protected:
     // The common group pattern: a borderless panel in the main panel's colour, a client-
     // aligned shape in the group colour that draws the frame, and an underlined transparent
     // title centred at top 2. Names are given before captions, so no caption follows a name.
-    Group CreateGroup(TPanel* mainPanel, TComponent* owner, const AnsiString& title, int left, int top, int width,
-                      int height, TColor groupColour, const AnsiString& panelName = AnsiString(),
+    Group CreateGroup(TPanel* mainPanel, TComponent* owner, const AnsiString& title, int left, int top,
+                      int width, int height, TColor groupColour, const AnsiString& panelName = AnsiString(),
                       const AnsiString& shapeName = AnsiString(), const AnsiString& titleName = AnsiString());
     // Edits with the numeric look: clInfoBk, flat border.
-    TEdit* CreateNumericEdit(TWinControl* parent, TComponent* owner, const AnsiString& name, const AnsiString& text);
+    TEdit* CreateNumericEdit(TWinControl* parent, TComponent* owner, const AnsiString& name,
+                             const AnsiString& text);
     // An up-down with increment 1, range and position, associated with `edit`.
-    TUpDown* CreateUpDown(TWinControl* parent, TComponent* owner, const AnsiString& name, TEdit* edit, int min,
-                          int max, int position);
+    TUpDown* CreateUpDown(TWinControl* parent, TComponent* owner, const AnsiString& name, TEdit* edit,
+                          int min, int max, int position);
     TCheckBox* CreateCheckBox(TWinControl* parent, TComponent* owner, const AnsiString& name,
                               const AnsiString& caption, TColor colour, bool checked);
     TRadioButton* CreateRadioButton(TWinControl* parent, TComponent* owner, const AnsiString& name,
                                     const AnsiString& caption, TColor colour, bool checked);
-    TLabel* CreateLabel(TWinControl* parent, TComponent* owner, const AnsiString& name, const AnsiString& caption);
+    TLabel* CreateLabel(TWinControl* parent, TComponent* owner, const AnsiString& name,
+                        const AnsiString& caption);
     // Binds the numeric validation (against the edit's own up-down) to a plain numeric edit.
     void BindNumericValidation(TEdit* edit, TUpDown* upDown);
 

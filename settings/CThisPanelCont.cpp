@@ -5,21 +5,18 @@
 namespace {
 
 // Changing a box runs its OnClick; the handlers below change a state only when it differs.
-void SetCheckedIfDiffers(TCheckBox* box, bool checked)
-{
+void SetCheckedIfDiffers(TCheckBox* box, bool checked) {
     if (box && box->Checked() != checked) box->SetChecked(checked);
 }
 
-void ShowPair(TEdit* edit, TUpDown* upDown, bool visible, bool enabled)
-{
+void ShowPair(TEdit* edit, TUpDown* upDown, bool visible, bool enabled) {
     edit->SetVisible(visible);
     upDown->SetVisible(visible);
     edit->SetEnabled(enabled);
     upDown->SetEnabled(enabled);
 }
 
-void EnablePair(TControl* edit, TControl* upDown, bool enabled)
-{
+void EnablePair(TControl* edit, TControl* upDown, bool enabled) {
     edit->SetEnabled(enabled);
     upDown->SetEnabled(enabled);
 }
@@ -29,15 +26,12 @@ void EnablePair(TControl* edit, TControl* upDown, bool enabled)
 // Flags: no extra presentation row, no minimum tasks row; check boxes for the level, the
 // reaction time and the extra presentations; labels for the training time and corrections.
 CThisPanelCont::CThisPanelCont(TComponent* owner)
-    : CBasePanelCont(owner, false, false, true, false, true, false, true)
-{
-}
+    : CBasePanelCont(owner, false, false, true, false, true, false, true) {}
 
 CThisPanelCont::~CThisPanelCont() = default;
 
 void CThisPanelCont::CreateModuleGroups(TPanel* panel, TComponent* owner, TForm* form, bool keepPanelColour,
-                                        TColor groupColour)
-{
+                                        TColor groupColour) {
     CreateBaseGroups(panel, owner, form, keepPanelColour, groupColour);
     RemoveErrorInfoGroup();
 
@@ -59,8 +53,7 @@ void CThisPanelCont::CreateModuleGroups(TPanel* panel, TComponent* owner, TForm*
     }
 }
 
-void CThisPanelCont::RemoveErrorInfoGroup()
-{
+void CThisPanelCont::RemoveErrorInfoGroup() {
     FreeAndNil(RBDetekcja);
     FreeAndNil(RBAnaliza);
     FreeAndNil(LTitleErrorInfoGroup);
@@ -70,26 +63,26 @@ void CThisPanelCont::RemoveErrorInfoGroup()
 
 // ---- Groups ---------------------------------------------------------------------------------
 
-void CThisPanelCont::CreateHintGroup(TPanel* panel, TComponent* owner, TColor groupColour)
-{
+void CThisPanelCont::CreateHintGroup(TPanel* panel, TComponent* owner, TColor groupColour) {
     Group g = CreateGroup(panel, owner, "Podpowiedzi", 225, 117, 185, 71, groupColour, "PPodpowiedzi",
                           "ShPodpowiedzi", "LTitlePodpowiedzi");
     PPodpowiedzi = g.panel;
     ShPodpowiedzi = g.shape;
     LTitlePodpowiedzi = g.title;
 
-    CkPierwszaLitera = CreateCheckBox(PPodpowiedzi, owner, "CkPierwszaLitera", "Pierwsza litera", groupColour, true);
+    CkPierwszaLitera =
+        CreateCheckBox(PPodpowiedzi, owner, "CkPierwszaLitera", "Pierwsza litera", groupColour, true);
     CkPierwszaLitera->SetBounds(16, 24, 145, 17);
-    CkPierwszaSylaba = CreateCheckBox(PPodpowiedzi, owner, "CkPierwszaSylaba", "Pierwsza sylaba", groupColour, false);
+    CkPierwszaSylaba =
+        CreateCheckBox(PPodpowiedzi, owner, "CkPierwszaSylaba", "Pierwsza sylaba", groupColour, false);
     CkPierwszaSylaba->SetBounds(16, 44, 153, 17);
     CkPierwszaLitera->OnClick = [this](TObject* Sender) { HintChoiceClick(Sender); };
     CkPierwszaSylaba->OnClick = [this](TObject* Sender) { HintChoiceClick(Sender); };
 }
 
-void CThisPanelCont::CreateMaterialGroup(TPanel* panel, TComponent* owner, TColor groupColour)
-{
-    Group g = CreateGroup(panel, owner, "Materiał ćwiczeniowy"_pl, 15, panel->Height() - 135, 200, 120, groupColour,
-                          "PZestaw", "ShZestaw", "LTitleZestaw");
+void CThisPanelCont::CreateMaterialGroup(TPanel* panel, TComponent* owner, TColor groupColour) {
+    Group g = CreateGroup(panel, owner, "Materiał ćwiczeniowy"_pl, 15, panel->Height() - 135, 200, 120,
+                          groupColour, "PZestaw", "ShZestaw", "LTitleZestaw");
     PZestaw = g.panel;
     ShZestaw = g.shape;
     LTitleZestaw = g.title;
@@ -128,8 +121,7 @@ void CThisPanelCont::CreateMaterialGroup(TPanel* panel, TComponent* owner, TColo
     pair(VantrelEPoziomPrz, VantrelUDPoziomPrz, "VantrelEPoziomPrz", "VantrelUDPoziomPrz", 3, 1);
 }
 
-void CThisPanelCont::CreateExpressionGroup(TPanel* panel, TComponent* owner, TColor groupColour)
-{
+void CThisPanelCont::CreateExpressionGroup(TPanel* panel, TComponent* owner, TColor groupColour) {
     Group g = CreateGroup(panel, owner, "Forma ekspresji", 225, 15, 185, 92, groupColour, "PForma", "ShForma",
                           "LTitleForma");
     PForma = g.panel;
@@ -158,8 +150,7 @@ void CThisPanelCont::CreateExpressionGroup(TPanel* panel, TComponent* owner, TCo
     RBPowtarzanie->OnClick = [this](TObject* Sender) { ExpressionFormClick(Sender); };
 }
 
-void CThisPanelCont::CreateWorkModeGroup(TPanel* panel, TComponent* owner, TColor groupColour)
-{
+void CThisPanelCont::CreateWorkModeGroup(TPanel* panel, TComponent* owner, TColor groupColour) {
     Group g = CreateGroup(panel, owner, "Tryb pracy", 420, PPodpowiedzi->Top(), 175, 71, groupColour, "PTryb",
                           "ShTryb", "LTitleTryb");
     PTryb = g.panel;
@@ -176,8 +167,7 @@ void CThisPanelCont::CreateWorkModeGroup(TPanel* panel, TComponent* owner, TColo
 
 // ---- Handlers -------------------------------------------------------------------------------
 
-void CThisPanelCont::LevelChoiceClick(TObject*)
-{
+void CThisPanelCont::LevelChoiceClick(TObject*) {
     EnablePair(EPoziom, UDPoziom, CkPoziom->Checked());
     if (CkPoziom->Checked()) {
         SetCheckedIfDiffers(CkPorownania, false);
@@ -186,24 +176,24 @@ void CThisPanelCont::LevelChoiceClick(TObject*)
     }
     // Group 0 is chosen whenever no material box is: CkPoziom comes straight back when
     // unchecked, and its handler runs again from here.
-    SetCheckedIfDiffers(CkPoziom, !CkPorownania->Checked() && !CkPowiedzenia->Checked() && !CkPrzyslowia->Checked());
+    SetCheckedIfDiffers(CkPoziom,
+                        !CkPorownania->Checked() && !CkPowiedzenia->Checked() && !CkPrzyslowia->Checked());
     UpdateMaterialLevel();
 }
 
-void CThisPanelCont::MaterialChoiceClick(TObject* Sender)
-{
+void CThisPanelCont::MaterialChoiceClick(TObject* Sender) {
     auto* box = dynamic_cast<TCheckBox*>(Sender);
     if (box && box->Checked()) {
         SetCheckedIfDiffers(CkPoziom, false);
         for (TCheckBox* other : {CkPorownania, CkPowiedzenia, CkPrzyslowia})
             if (other != box) SetCheckedIfDiffers(other, false);
     }
-    SetCheckedIfDiffers(CkPoziom, !CkPorownania->Checked() && !CkPowiedzenia->Checked() && !CkPrzyslowia->Checked());
+    SetCheckedIfDiffers(CkPoziom,
+                        !CkPorownania->Checked() && !CkPowiedzenia->Checked() && !CkPrzyslowia->Checked());
     UpdateMaterialLevel();
 }
 
-void CThisPanelCont::UpdateMaterialLevel()
-{
+void CThisPanelCont::UpdateMaterialLevel() {
     if (!CkPorownania->Checked() && !CkPowiedzenia->Checked() && !CkPrzyslowia->Checked()) {
         VantrelEPoziomPor->SetVisible(false);
         VantrelUDPoziomPor->SetVisible(false);
@@ -230,26 +220,22 @@ void CThisPanelCont::UpdateMaterialLevel()
     LPoziomMaterial->SetEnabled(true);
 }
 
-void CThisPanelCont::HintChoiceClick(TObject* Sender)
-{
+void CThisPanelCont::HintChoiceClick(TObject* Sender) {
     if (!CkPierwszaLitera->Checked() || !CkPierwszaSylaba->Checked()) return;
     SetCheckedIfDiffers(Sender == CkPierwszaLitera ? CkPierwszaSylaba : CkPierwszaLitera, false);
 }
 
-void CThisPanelCont::SoundPresentationClick(TObject*)
-{
+void CThisPanelCont::SoundPresentationClick(TObject*) {
     EnablePair(ENazPrezSluch, UDNazPrezSluch, RBNazywanie->Checked() && CkPrezDzw->Checked());
 }
 
-void CThisPanelCont::ExpressionFormClick(TObject*)
-{
+void CThisPanelCont::ExpressionFormClick(TObject*) {
     CkPrezDzw->SetEnabled(RBNazywanie->Checked());
     SoundPresentationClick(CkPrezDzw);
     EnablePair(EPowPrezSluch, UDPowPrezSluch, RBPowtarzanie->Checked());
 }
 
-void CThisPanelCont::WorkModeClick(TObject*)
-{
+void CThisPanelCont::WorkModeClick(TObject*) {
     const bool supervised = RBNadzorowany->Checked();
     PRegulacjaPoziomuTrudnosci->SetEnabled(supervised);
     for (int i = 0; i < PRegulacjaPoziomuTrudnosci->ControlCount(); ++i)

@@ -10,7 +10,8 @@ public:
     ~CThisPanelCont() override;
 
     // Base groups, the module's groups, the name prefix and the form's size.
-    void CreateModuleGroups(TPanel* panel, TComponent* owner, TForm* form, bool keepPanelColour, TColor groupColour);
+    void CreateModuleGroups(TPanel* panel, TComponent* owner, TForm* form, bool keepPanelColour,
+                            TColor groupColour);
     // Destroys the error information group and clears its references.
     void RemoveErrorInfoGroup();
 

@@ -17,26 +17,25 @@
 namespace {
 
 // Exact class tests: a TPanel subclass (an info panel, a whole form) is not a TPanel here.
-template <class T>
-bool IsExactly(const TControl* control)
-{
+template <class T> bool IsExactly(const TControl* control) {
     return typeid(*control) == typeid(T);
 }
 
-bool IsEnteredContainer(const TControl* control)
-{
+bool IsEnteredContainer(const TControl* control) {
     return IsExactly<TPanel>(control) || IsExactly<TGroupBox>(control);
 }
 
-AnsiString SignedByte(int value) { return IntToStr(static_cast<int>(static_cast<int8_t>(value))); }
+AnsiString SignedByte(int value) {
+    return IntToStr(static_cast<int>(static_cast<int8_t>(value)));
+}
 
 // The standard merge of two ordered lists: each pair of `from` goes before the first pair of
 // `into` (from where the last one went) that sorts after it; what remains goes to the end.
-void MergeInto(LPAR& into, LPAR& from)
-{
+void MergeInto(LPAR& into, LPAR& from) {
     auto pos = into.begin();
     while (!from.empty()) {
-        while (pos != into.end() && !(from.front() < *pos)) ++pos;
+        while (pos != into.end() && !(from.front() < *pos))
+            ++pos;
         into.splice(pos, from, from.begin());
     }
 }
@@ -45,8 +44,7 @@ void MergeInto(LPAR& into, LPAR& from)
 
 namespace {
 
-void ClampChildren(TWinControl* container)
-{
+void ClampChildren(TWinControl* container) {
     for (int i = 0; i < container->ControlCount(); ++i) {
         TControl* child = container->Controls(i);
         if (IsExactly<TUpDown>(child)) {
@@ -63,8 +61,7 @@ void ClampChildren(TWinControl* container)
 
 } // namespace
 
-void ClampUpDownEdits(TWinControl* container)
-{
+void ClampUpDownEdits(TWinControl* container) {
     if (!container) return;
     ClampChildren(container);
     // A host shows the settings panel inside its own window: the panel then has another
@@ -79,8 +76,7 @@ void ClampUpDownEdits(TWinControl* container)
     }
 }
 
-void CollectControlValues(TWinControl* container, LPAR& list)
-{
+void CollectControlValues(TWinControl* container, LPAR& list) {
     list.clear();
     if (!container) return;
     for (int i = 0; i < container->ControlCount(); ++i) {

@@ -1,7 +1,6 @@
 #include "settings/PanelCont.h"
 
-TQuimbelPanelForm::TQuimbelPanelForm(TComponent* owner) : CThisPanelCont(owner)
-{
+TQuimbelPanelForm::TQuimbelPanelForm(TComponent* owner) : CThisPanelCont(owner) {
     // The designed form.
     SetName("QuimbelPanelForm");
     SetBorderStyle(bsDialog);
@@ -52,8 +51,7 @@ TQuimbelPanelForm::TQuimbelPanelForm(TComponent* owner) : CThisPanelCont(owner)
 
 TQuimbelPanelForm::~TQuimbelPanelForm() = default;
 
-void TQuimbelPanelForm::FormShow(TObject*)
-{
+void TQuimbelPanelForm::FormShow(TObject*) {
     LevelChoiceClick(CkPoziom);
     ExpressionFormClick(RBNazywanie);
     WorkModeClick(RBNadzorowany);
@@ -62,8 +60,7 @@ void TQuimbelPanelForm::FormShow(TObject*)
 // Enter and Esc end a showing through the default and cancel buttons without moving the focus.
 // The field being typed in is left first, as a click on Apply or Cancel leaves it, so that its
 // exit validation runs and no unchecked text stays behind for the next training to read.
-bool TQuimbelPanelForm::CloseQuery()
-{
+bool TQuimbelPanelForm::CloseQuery() {
     if (ActiveControl() && Showing()) SetActiveControl(nullptr);
     return CThisPanelCont::CloseQuery();
 }

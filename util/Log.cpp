@@ -14,33 +14,27 @@ class CFileLogSink : public CLogSink {
 public:
     void CreateFolder(const AnsiString& name) override {
         const AnsiString root = LogBaseFolder() + "/Log";
-        if (!DirectoryExists(root))
-            CreateDir(root);
+        if (!DirectoryExists(root)) CreateDir(root);
         const AnsiString folder = LogFolderPath(name);
-        if (!DirectoryExists(folder))
-            CreateDir(folder);
+        if (!DirectoryExists(folder)) CreateDir(folder);
     }
 
     void PurgeOld(const AnsiString& name) override {
         const AnsiString folder = LogFolderPath(name);
         const TDateTime today = Date();
         TSearchRec rec;
-        if (FindFirst(folder + "/*.log", faReadOnly | faArchive, rec) != 0)
-            return;
+        if (FindFirst(folder + "/*.log", faReadOnly | faArchive, rec) != 0) return;
         do {
-            if (today - FileDateToDateTime(rec.Time) > kKeepDays)
-                DeleteFile(folder + "/" + rec.Name);
+            if (today - FileDateToDateTime(rec.Time) > kKeepDays) DeleteFile(folder + "/" + rec.Name);
         } while (FindNext(rec) == 0);
         FindClose(rec);
     }
 
     void Write(const AnsiString& name, const AnsiString& message) override {
         const AnsiString path = LogFilePath(name, Date());
-        if (!DirectoryExists(LogFolderPath(name)))
-            return;
+        if (!DirectoryExists(LogFolderPath(name))) return;
         FILE* f = platform::OpenFile(path, "at");
-        if (!f)
-            return;
+        if (!f) return;
         std::fprintf(f, "%s > %s\n", TimeToStr(Now()).c_str(), message.c_str());
         std::fclose(f);
     }
@@ -71,8 +65,7 @@ void SetLogBaseFolder(const AnsiString& folder) {
 }
 
 AnsiString LogBaseFolder() {
-    if (!g_baseFolder.empty())
-        return ExcludeTrailingPathDelimiter(g_baseFolder);
+    if (!g_baseFolder.empty()) return ExcludeTrailingPathDelimiter(g_baseFolder);
     return ExcludeTrailingPathDelimiter(ExtractFilePath(platform::ExecutablePath()));
 }
 
@@ -88,8 +81,7 @@ AnsiString RewriteLogMessage(const AnsiString& name, const AnsiString& message) 
     AnsiString text = StringReplace(message, "; ", ";", TReplaceFlags() << rfReplaceAll);
     // Log names start with a four-character prefix ("kyr_"); the rest is not repeated in the text.
     if (name.size() > 4)
-        text = StringReplace(text, name.substr(4), "",
-                             TReplaceFlags() << rfReplaceAll << rfIgnoreCase);
+        text = StringReplace(text, name.substr(4), "", TReplaceFlags() << rfReplaceAll << rfIgnoreCase);
     return text;
 }
 

@@ -6,8 +6,7 @@
 void ParlistToString(LPAR& list, AnsiString& text) {
     std::vector<PARAM> pairs(list.begin(), list.end());
     // std::string compares as unsigned bytes, a prefix first: exactly the key order we need.
-    std::sort(pairs.begin(), pairs.end(),
-              [](const PARAM& a, const PARAM& b) { return a.first < b.first; });
+    std::sort(pairs.begin(), pairs.end(), [](const PARAM& a, const PARAM& b) { return a.first < b.first; });
     list.assign(pairs.begin(), pairs.end());
 
     text.clear();

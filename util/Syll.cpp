@@ -18,16 +18,14 @@ struct Phoneme {
 // Searched in this order and the last match wins, so every two-letter group (all behind the
 // single letters) beats the letter it starts with.
 const Phoneme kPhonemes[] = {
-    {"A", true},    {"B", false},     {"C", false},     {"D", false},     {"E", true},
-    {"F", false},   {"G", false},     {"H", false},     {"I", true},      {"J", false},
-    {"K", false},   {"L", false},     {"Ł"_pl, false},  {"M", false},     {"N", false},
-    {"O", true},    {"P", false},     {"R", false},     {"S", false},     {"T", false},
-    {"U", true},    {"W", false},     {"Y", true},      {"Z", false},     {"Ą"_pl, true},
-    {"Ć"_pl, false}, {"Ę"_pl, true},  {"Ń"_pl, false},  {"Ś"_pl, false},  {"Ó"_pl, true},
-    {"Ż"_pl, false}, {"Ź"_pl, false}, {"CZ", false},    {"DZ", false},    {"DŻ"_pl, false},
-    {"DŹ"_pl, false}, {"CH", false},  {"SZ", false},    {"RZ", false},    {"IA", true},
-    {"IE", true},   {"IO", true},     {"IU", true},     {"IĄ"_pl, true},  {"IĘ"_pl, true},
-    {"IÓ"_pl, true}, {"AU", true},
+    {"A", true},     {"B", false},    {"C", false},    {"D", false},    {"E", true},      {"F", false},
+    {"G", false},    {"H", false},    {"I", true},     {"J", false},    {"K", false},     {"L", false},
+    {"Ł"_pl, false}, {"M", false},    {"N", false},    {"O", true},     {"P", false},     {"R", false},
+    {"S", false},    {"T", false},    {"U", true},     {"W", false},    {"Y", true},      {"Z", false},
+    {"Ą"_pl, true},  {"Ć"_pl, false}, {"Ę"_pl, true},  {"Ń"_pl, false}, {"Ś"_pl, false},  {"Ó"_pl, true},
+    {"Ż"_pl, false}, {"Ź"_pl, false}, {"CZ", false},   {"DZ", false},   {"DŻ"_pl, false}, {"DŹ"_pl, false},
+    {"CH", false},   {"SZ", false},   {"RZ", false},   {"IA", true},    {"IE", true},     {"IO", true},
+    {"IU", true},    {"IĄ"_pl, true}, {"IĘ"_pl, true}, {"IÓ"_pl, true}, {"AU", true},
 };
 static_assert(std::size(kPhonemes) == 47);
 

@@ -17,8 +17,7 @@ AnsiString StripTrailingMarks(const AnsiString& word) {
 #include "platform/rtl/SysUtils.h"
 
 std::vector<AnsiString> LetterUnits(const AnsiString& word) {
-    static const std::array<AnsiString, 7> kDigraphs = {"sz", "cz", "rz", "ch", "dź"_pl,
-                                                       "dż"_pl, "dz"};
+    static const std::array<AnsiString, 7> kDigraphs = {"sz", "cz", "rz", "ch", "dź"_pl, "dż"_pl, "dz"};
     std::vector<AnsiString> units;
     size_t pos = 0;
     while (pos < word.size()) {

@@ -7,15 +7,13 @@ namespace platform {
 
 namespace {
 // Never destroyed: controls may still report to it while images unload at exit.
-std::unique_ptr<Backend>& Installed()
-{
+std::unique_ptr<Backend>& Installed() {
     static auto* backend = new std::unique_ptr<Backend>;
     return *backend;
 }
 } // namespace
 
-Backend& CurrentBackend()
-{
+Backend& CurrentBackend() {
     auto& b = Installed();
     if (!b) {
         b = std::make_unique<HeadlessBackend>();
@@ -24,8 +22,7 @@ Backend& CurrentBackend()
     return *b;
 }
 
-std::unique_ptr<Backend> SetBackend(std::unique_ptr<Backend> backend)
-{
+std::unique_ptr<Backend> SetBackend(std::unique_ptr<Backend> backend) {
     auto& b = Installed();
     std::unique_ptr<Backend> old = std::move(b);
     b = std::move(backend);

@@ -24,39 +24,39 @@ namespace platform {
 
 struct InputEvent {
     enum class Kind {
-        KeyDown,    // key (virtual-key code) to the focused control, else the active form
-        Char,       // character to the control that got the key-down before it
-        KeyUp,      // key to the focused control, else the active form
-        MouseDown,  // button at point, routed by the hit test
-        MouseUp,    // to the control that got the mouse-down; a left release over it clicks
+        KeyDown,   // key (virtual-key code) to the focused control, else the active form
+        Char,      // character to the control that got the key-down before it
+        KeyUp,     // key to the focused control, else the active form
+        MouseDown, // button at point, routed by the hit test
+        MouseUp,   // to the control that got the mouse-down; a left release over it clicks
         MouseMove,
-        Focus,      // the user focuses `control`
-        CloseBox,   // the close box of `form`
+        Focus,    // the user focuses `control`
+        CloseBox, // the close box of `form`
     };
     Kind kind = Kind::KeyDown;
     WORD key = 0;
     char ch = 0;
     TShiftState shift;
     TMouseButton button = mbLeft;
-    TCustomForm* form = nullptr;  // MouseDown/Up/Move, CloseBox; null = the active form
-    TPoint point;                 // client coordinates of `form`
-    TControl* control = nullptr;  // Focus
+    TCustomForm* form = nullptr; // MouseDown/Up/Move, CloseBox; null = the active form
+    TPoint point;                // client coordinates of `form`
+    TControl* control = nullptr; // Focus
 };
 
 enum class DialogKind { MessageDlg, ShowMessage, MessageBox, Exception };
 
 struct DialogRequest {
     DialogKind kind = DialogKind::MessageDlg;
-    AnsiString caption;         // Windows-1250
-    AnsiString text;            // Windows-1250, "\n" breaks lines
-    std::vector<int> buttons;   // results (mr* for dialogs, ID* for boxes), in display order
-    int defaultResult = 0;      // what Enter or a headless run answers
-    int cancelResult = 0;       // what Esc and the close box answer
-    unsigned style = 0;         // MessageBox style bits, or the TMsgDlgType
+    AnsiString caption;       // Windows-1250
+    AnsiString text;          // Windows-1250, "\n" breaks lines
+    std::vector<int> buttons; // results (mr* for dialogs, ID* for boxes), in display order
+    int defaultResult = 0;    // what Enter or a headless run answers
+    int cancelResult = 0;     // what Esc and the close box answer
+    unsigned style = 0;       // MessageBox style bits, or the TMsgDlgType
 };
 
 struct DialogRecord {
-    int64_t timeMs = 0;         // clock time when shown
+    int64_t timeMs = 0; // clock time when shown
     DialogKind kind = DialogKind::MessageDlg;
     AnsiString caption;
     AnsiString text;
@@ -65,15 +65,15 @@ struct DialogRecord {
 
 struct SoundRecord {
     enum class Kind {
-        Play,     // a playable wave started
-        Stop,     // stopped by PlaySound(nullptr, ...)
-        Invalid,  // bytes not a playable wave: the default sound instead
+        Play,    // a playable wave started
+        Stop,    // stopped by PlaySound(nullptr, ...)
+        Invalid, // bytes not a playable wave: the default sound instead
     };
     int64_t timeMs = 0;
     Kind kind = Kind::Play;
-    size_t bytes = 0;         // size of the wave image (Play, Invalid)
-    uint64_t hash = 0;        // HashBytes of the image (Play, Invalid)
-    int64_t durationMs = 0;   // length of the samples (Play)
+    size_t bytes = 0;       // size of the wave image (Play, Invalid)
+    uint64_t hash = 0;      // HashBytes of the image (Play, Invalid)
+    int64_t durationMs = 0; // length of the samples (Play)
 };
 
 enum class WaitOutcome {

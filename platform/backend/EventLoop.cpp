@@ -11,8 +11,7 @@ int g_depth = 0;
 bool g_terminate = false;
 } // namespace
 
-StepResult LoopStep()
-{
+StepResult LoopStep() {
     detail::ProcessReleases();
     Backend& backend = CurrentBackend();
     InputEvent event;
@@ -25,8 +24,7 @@ StepResult LoopStep()
     return StepResult::Waited;
 }
 
-void ProcessPending()
-{
+void ProcessPending() {
     detail::ProcessReleases();
     for (;;) {
         Backend& backend = CurrentBackend();
@@ -40,20 +38,31 @@ void ProcessPending()
     }
 }
 
-std::optional<int64_t> WaitBudgetMs(std::optional<int64_t> nextTimerDueMs)
-{
+std::optional<int64_t> WaitBudgetMs(std::optional<int64_t> nextTimerDueMs) {
     if (!nextTimerDueMs) return std::nullopt;
     int64_t left = *nextTimerDueMs - CurrentClock().ElapsedMs();
     return left > 0 ? left : 0;
 }
 
-int LoopDepth() { return g_depth; }
+int LoopDepth() {
+    return g_depth;
+}
 
-bool TerminateRequested() { return g_terminate; }
-void RequestTerminate() { g_terminate = true; }
-void ClearTerminate() { g_terminate = false; }
+bool TerminateRequested() {
+    return g_terminate;
+}
+void RequestTerminate() {
+    g_terminate = true;
+}
+void ClearTerminate() {
+    g_terminate = false;
+}
 
-LoopScope::LoopScope() { ++g_depth; }
-LoopScope::~LoopScope() { --g_depth; }
+LoopScope::LoopScope() {
+    ++g_depth;
+}
+LoopScope::~LoopScope() {
+    --g_depth;
+}
 
 } // namespace platform

@@ -13,29 +13,37 @@ namespace platform {
 
 namespace {
 
-WORD KeyForChar(char ch)
-{
+WORD KeyForChar(char ch) {
     auto c = static_cast<unsigned char>(ch);
     if (c >= 'a' && c <= 'z') return static_cast<WORD>(c - 'a' + 'A');
     if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) return c;
     switch (c) {
-    case ' ': return VK_SPACE;
+    case ' ':
+        return VK_SPACE;
     case '\r':
-    case '\n': return VK_RETURN;
-    case 27: return VK_ESCAPE;
-    case '\t': return VK_TAB;
-    case 8: return VK_BACK;
-    case '+': return VK_ADD;
-    case '*': return VK_MULTIPLY;
-    case '-': return VK_SUBTRACT;
-    case '/': return VK_DIVIDE;
-    default: return 0; // no key of its own: only the character is sent
+    case '\n':
+        return VK_RETURN;
+    case 27:
+        return VK_ESCAPE;
+    case '\t':
+        return VK_TAB;
+    case 8:
+        return VK_BACK;
+    case '+':
+        return VK_ADD;
+    case '*':
+        return VK_MULTIPLY;
+    case '-':
+        return VK_SUBTRACT;
+    case '/':
+        return VK_DIVIDE;
+    default:
+        return 0; // no key of its own: only the character is sent
     }
 }
 
 // Where a control's centre lies in its form's client coordinates.
-std::pair<TCustomForm*, TPoint> CentreOf(TControl* control)
-{
+std::pair<TCustomForm*, TPoint> CentreOf(TControl* control) {
     if (!control) throw EInvalidOperation("No control to press");
     TCustomForm* form = control->ParentForm();
     if (!form) throw EInvalidOperation("Control \"" + control->Name() + "\" is not on a form");
@@ -47,8 +55,7 @@ std::pair<TCustomForm*, TPoint> CentreOf(TControl* control)
 
 } // namespace
 
-HeadlessBackend::HeadlessBackend()
-{
+HeadlessBackend::HeadlessBackend() {
     if (!dynamic_cast<VirtualClock*>(&CurrentClock())) {
         RealClock real;
         InstallVirtualClock(std::floor(real.Now()) + 10.0 / 24.0);
@@ -57,19 +64,19 @@ HeadlessBackend::HeadlessBackend()
 
 HeadlessBackend::~HeadlessBackend() = default;
 
-VirtualClock& HeadlessBackend::Clock() const
-{
+VirtualClock& HeadlessBackend::Clock() const {
     auto* clock = dynamic_cast<VirtualClock*>(&CurrentClock());
     if (!clock) throw EInvalidOperation("Headless runs need the virtual clock");
     return *clock;
 }
 
-int64_t HeadlessBackend::NowMs() const { return CurrentClock().ElapsedMs(); }
+int64_t HeadlessBackend::NowMs() const {
+    return CurrentClock().ElapsedMs();
+}
 
 // ---- Script input -----------------------------------------------------------------------------
 
-void HeadlessBackend::QueueKey(WORD key, char ch, TShiftState shift, int repeats)
-{
+void HeadlessBackend::QueueKey(WORD key, char ch, TShiftState shift, int repeats) {
     for (int i = 0; i < std::max(1, repeats); ++i) {
         InputEvent down;
         down.kind = InputEvent::Kind::KeyDown;
@@ -91,8 +98,7 @@ void HeadlessBackend::QueueKey(WORD key, char ch, TShiftState shift, int repeats
     m_queue.push_back(up);
 }
 
-void HeadlessBackend::QueueChar(char ch, TShiftState shift)
-{
+void HeadlessBackend::QueueChar(char ch, TShiftState shift) {
     WORD key = KeyForChar(ch);
     if (ch == '\n') ch = '\r';
     if (key != 0) {
@@ -106,13 +112,12 @@ void HeadlessBackend::QueueChar(char ch, TShiftState shift)
     m_queue.push_back(press);
 }
 
-void HeadlessBackend::QueueText(const AnsiString& text)
-{
-    for (char ch : text) QueueChar(ch);
+void HeadlessBackend::QueueText(const AnsiString& text) {
+    for (char ch : text)
+        QueueChar(ch);
 }
 
-void HeadlessBackend::QueueKeyDown(WORD key, TShiftState shift)
-{
+void HeadlessBackend::QueueKeyDown(WORD key, TShiftState shift) {
     InputEvent e;
     e.kind = InputEvent::Kind::KeyDown;
     e.key = key;
@@ -120,8 +125,7 @@ void HeadlessBackend::QueueKeyDown(WORD key, TShiftState shift)
     m_queue.push_back(e);
 }
 
-void HeadlessBackend::QueueKeyUp(WORD key, TShiftState shift)
-{
+void HeadlessBackend::QueueKeyUp(WORD key, TShiftState shift) {
     InputEvent e;
     e.kind = InputEvent::Kind::KeyUp;
     e.key = key;
@@ -129,8 +133,8 @@ void HeadlessBackend::QueueKeyUp(WORD key, TShiftState shift)
     m_queue.push_back(e);
 }
 
-void HeadlessBackend::QueueMouseDown(TCustomForm* form, int x, int y, TMouseButton button, TShiftState shift)
-{
+void HeadlessBackend::QueueMouseDown(TCustomForm* form, int x, int y, TMouseButton button,
+                                     TShiftState shift) {
     InputEvent e;
     e.kind = InputEvent::Kind::MouseDown;
     e.form = form;
@@ -140,8 +144,7 @@ void HeadlessBackend::QueueMouseDown(TCustomForm* form, int x, int y, TMouseButt
     m_queue.push_back(e);
 }
 
-void HeadlessBackend::QueueMouseUp(TCustomForm* form, int x, int y, TMouseButton button, TShiftState shift)
-{
+void HeadlessBackend::QueueMouseUp(TCustomForm* form, int x, int y, TMouseButton button, TShiftState shift) {
     InputEvent e;
     e.kind = InputEvent::Kind::MouseUp;
     e.form = form;
@@ -151,40 +154,34 @@ void HeadlessBackend::QueueMouseUp(TCustomForm* form, int x, int y, TMouseButton
     m_queue.push_back(e);
 }
 
-void HeadlessBackend::QueueClick(TCustomForm* form, int x, int y, TMouseButton button)
-{
+void HeadlessBackend::QueueClick(TCustomForm* form, int x, int y, TMouseButton button) {
     QueueMouseDown(form, x, y, button);
     QueueMouseUp(form, x, y, button);
 }
 
-void HeadlessBackend::QueueMouseDownOn(TControl* control, TMouseButton button)
-{
+void HeadlessBackend::QueueMouseDownOn(TControl* control, TMouseButton button) {
     auto [form, p] = CentreOf(control);
     QueueMouseDown(form, p.x, p.y, button);
 }
 
-void HeadlessBackend::QueueMouseUpOn(TControl* control, TMouseButton button)
-{
+void HeadlessBackend::QueueMouseUpOn(TControl* control, TMouseButton button) {
     auto [form, p] = CentreOf(control);
     QueueMouseUp(form, p.x, p.y, button);
 }
 
-void HeadlessBackend::QueueClickOn(TControl* control, TMouseButton button)
-{
+void HeadlessBackend::QueueClickOn(TControl* control, TMouseButton button) {
     auto [form, p] = CentreOf(control);
     QueueClick(form, p.x, p.y, button);
 }
 
-void HeadlessBackend::QueueFocus(TWinControl* control)
-{
+void HeadlessBackend::QueueFocus(TWinControl* control) {
     InputEvent e;
     e.kind = InputEvent::Kind::Focus;
     e.control = control;
     m_queue.push_back(e);
 }
 
-void HeadlessBackend::QueueCloseBox(TCustomForm* form)
-{
+void HeadlessBackend::QueueCloseBox(TCustomForm* form) {
     InputEvent e;
     e.kind = InputEvent::Kind::CloseBox;
     e.form = form;
@@ -193,8 +190,7 @@ void HeadlessBackend::QueueCloseBox(TCustomForm* form)
 
 // ---- Time -------------------------------------------------------------------------------------
 
-void HeadlessBackend::RequestAdvance(int64_t ms)
-{
+void HeadlessBackend::RequestAdvance(int64_t ms) {
     if (ms <= 0) return;
     int64_t from = m_advanceTarget ? *m_advanceTarget : NowMs();
     m_advanceTarget = from + ms;
@@ -202,8 +198,7 @@ void HeadlessBackend::RequestAdvance(int64_t ms)
 
 // ---- Backend ----------------------------------------------------------------------------------
 
-bool HeadlessBackend::PollInput(InputEvent& event)
-{
+bool HeadlessBackend::PollInput(InputEvent& event) {
     if (m_queue.empty()) return false;
     event = m_queue.front();
     m_queue.pop_front();
@@ -211,8 +206,7 @@ bool HeadlessBackend::PollInput(InputEvent& event)
     return true;
 }
 
-WaitOutcome HeadlessBackend::Wait(std::optional<int64_t> nextTimerDueMs)
-{
+WaitOutcome HeadlessBackend::Wait(std::optional<int64_t> nextTimerDueMs) {
     if (m_advanceTarget) {
         m_idleCalls = 0;
         int64_t target = *m_advanceTarget;
@@ -239,8 +233,7 @@ WaitOutcome HeadlessBackend::Wait(std::optional<int64_t> nextTimerDueMs)
     return result == IdleResult::Finished ? WaitOutcome::Starved : WaitOutcome::Progress;
 }
 
-int HeadlessBackend::ShowDialog(const DialogRequest& request)
-{
+int HeadlessBackend::ShowDialog(const DialogRequest& request) {
     int result = request.defaultResult;
     if (m_answerer) {
         int answer = m_answerer(request);
@@ -250,11 +243,11 @@ int HeadlessBackend::ShowDialog(const DialogRequest& request)
     return result;
 }
 
-void HeadlessBackend::StartSound(std::vector<uint8_t> waveImage)
-{
+void HeadlessBackend::StartSound(std::vector<uint8_t> waveImage) {
     int64_t duration = 0;
     if (auto info = ParseWav(waveImage.data(), waveImage.size())) {
-        int64_t bytesPerSecond = static_cast<int64_t>(info->sampleRate) * info->channels * (info->bitsPerSample / 8);
+        int64_t bytesPerSecond =
+            static_cast<int64_t>(info->sampleRate) * info->channels * (info->bitsPerSample / 8);
         if (bytesPerSecond > 0) duration = static_cast<int64_t>(info->sampleBytes) * 1000 / bytesPerSecond;
     }
     int64_t now = NowMs();
@@ -263,28 +256,26 @@ void HeadlessBackend::StartSound(std::vector<uint8_t> waveImage)
     m_soundEndMs = now + duration;
 }
 
-void HeadlessBackend::StopSound()
-{
+void HeadlessBackend::StopSound() {
     m_sounds.push_back(SoundRecord{NowMs(), SoundRecord::Kind::Stop, 0, 0, 0});
     m_soundEndMs = -1;
 }
 
-void HeadlessBackend::DefaultSound(size_t bytes, uint64_t hash)
-{
+void HeadlessBackend::DefaultSound(size_t bytes, uint64_t hash) {
     m_sounds.push_back(SoundRecord{NowMs(), SoundRecord::Kind::Invalid, bytes, hash, 0});
     m_soundEndMs = -1;
 }
 
-bool HeadlessBackend::SoundPlaying() const { return m_soundEndMs >= 0 && NowMs() < m_soundEndMs; }
+bool HeadlessBackend::SoundPlaying() const {
+    return m_soundEndMs >= 0 && NowMs() < m_soundEndMs;
+}
 
-void HeadlessBackend::SetScreenSize(int width, int height)
-{
+void HeadlessBackend::SetScreenSize(int width, int height) {
     if (width <= 0 || height <= 0) throw EInvalidOperation("Screen size must be positive");
     m_screen = TSize{width, height};
 }
 
-HeadlessBackend& UseHeadlessBackend()
-{
+HeadlessBackend& UseHeadlessBackend() {
     auto backend = std::make_unique<HeadlessBackend>();
     HeadlessBackend& ref = *backend;
     SetBackend(std::move(backend));

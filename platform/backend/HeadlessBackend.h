@@ -49,7 +49,8 @@ public:
     void QueueKeyUp(WORD key, TShiftState shift = {});
 
     // Mouse at a point of a form's client area (null form: the active form).
-    void QueueMouseDown(TCustomForm* form, int x, int y, TMouseButton button = mbLeft, TShiftState shift = {});
+    void QueueMouseDown(TCustomForm* form, int x, int y, TMouseButton button = mbLeft,
+                        TShiftState shift = {});
     void QueueMouseUp(TCustomForm* form, int x, int y, TMouseButton button = mbLeft, TShiftState shift = {});
     void QueueClick(TCustomForm* form, int x, int y, TMouseButton button = mbLeft);
     // Mouse at the centre of a control, routed by the hit test like any press there.
@@ -87,7 +88,9 @@ public:
     const std::vector<SoundRecord>& Sounds() const { return m_sounds; }
     void ClearSounds() { m_sounds.clear(); }
     // Answers of dialogs instead of their default buttons; return 0 to keep the default.
-    void SetDialogAnswerer(std::function<int(const DialogRequest&)> answerer) { m_answerer = std::move(answerer); }
+    void SetDialogAnswerer(std::function<int(const DialogRequest&)> answerer) {
+        m_answerer = std::move(answerer);
+    }
     // Whether a started sound is still playing at the current virtual time.
     bool SoundPlaying() const;
     bool PointerVisible() const { return m_pointerVisible; }

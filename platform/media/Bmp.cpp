@@ -269,7 +269,8 @@ RgbaImage DecodeBmp(const uint8_t* data, size_t size) {
     uint64_t offset = 0;
     const Header h = ReadHeader(r, offset);
     // Before the picture is allocated: a header of a few bytes may claim 64 million pixels.
-    if (h.compression != kBiRle8 && h.compression != kBiRle4 && !r.Has(offset, Stride(h) * uint64_t(h.height)))
+    if (h.compression != kBiRle8 && h.compression != kBiRle4 &&
+        !r.Has(offset, Stride(h) * uint64_t(h.height)))
         Fail("pixel array past the end of the data");
     RgbaImage out;
     out.width = int(h.width);

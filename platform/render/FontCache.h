@@ -17,9 +17,9 @@ struct FaceData;
 
 struct SizedFont {
     const FaceData* face = nullptr;
-    int pixels = 0;      // em height
-    int ascent = 0;      // whole pixels from the top of the text box to the baseline
-    int descent = 0;     // whole pixels below the baseline
+    int pixels = 0;  // em height
+    int ascent = 0;  // whole pixels from the top of the text box to the baseline
+    int descent = 0; // whole pixels below the baseline
     int advance[256] = {};
     uint32_t glyph[256] = {}; // glyph index per byte; 0 = nothing drawn
     // Decoration bands, as offsets from the top of the text box.

@@ -6,7 +6,8 @@
 namespace platform {
 
 TRect IntersectRect(const TRect& a, const TRect& b) {
-    TRect r{std::max(a.Left, b.Left), std::max(a.Top, b.Top), std::min(a.Right, b.Right), std::min(a.Bottom, b.Bottom)};
+    TRect r{std::max(a.Left, b.Left), std::max(a.Top, b.Top), std::min(a.Right, b.Right),
+            std::min(a.Bottom, b.Bottom)};
     if (r.Right < r.Left) r.Right = r.Left;
     if (r.Bottom < r.Top) r.Bottom = r.Top;
     return r;
@@ -15,7 +16,8 @@ TRect IntersectRect(const TRect& a, const TRect& b) {
 PaintTarget::PaintTarget(int width, int height) {
     width = std::clamp(width, 0, kMaxImageSide);
     height = std::clamp(height, 0, kMaxImageSide);
-    if (width > 0 && int64_t{width} * height > kMaxImagePixels) height = static_cast<int>(kMaxImagePixels / width);
+    if (width > 0 && int64_t{width} * height > kMaxImagePixels)
+        height = static_cast<int>(kMaxImagePixels / width);
     m_surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
     Init();
 }
@@ -72,7 +74,8 @@ RgbaImage PaintTarget::ToImage() const {
         uint32_t* row = image.pixels.data() + static_cast<size_t>(y) * m_width;
         std::memcpy(row, data + static_cast<size_t>(y) * stride, static_cast<size_t>(m_width) * 4);
         if (format == CAIRO_FORMAT_RGB24)
-            for (int x = 0; x < m_width; ++x) row[x] |= 0xFF000000u;
+            for (int x = 0; x < m_width; ++x)
+                row[x] |= 0xFF000000u;
     }
     return image;
 }

@@ -33,7 +33,10 @@ public:
     void Pop();
     TPoint Origin() const { return m_states.back().origin; }
     const TRect& Clip() const { return m_states.back().clip; }
-    bool ClipEmpty() const { const TRect& c = Clip(); return c.Right <= c.Left || c.Bottom <= c.Top; }
+    bool ClipEmpty() const {
+        const TRect& c = Clip();
+        return c.Right <= c.Left || c.Bottom <= c.Top;
+    }
     int Depth() const { return static_cast<int>(m_states.size()) - 1; }
 
     // The surface's pixels, 0xAARRGGBB, top row first.

@@ -93,8 +93,8 @@ void PaintFormFrame(TCanvas& canvas, TCustomForm& form) {
     canvas.Font()->SetColor(clCaptionText);
     canvas.Brush()->SetStyle(bsClear);
     const int y = bar.Top + (bar.Height() - canvas.TextHeight(" ")) / 2;
-    canvas.TextRect(TRect{bar.Left + 4, bar.Top, std::max(bar.Left + 4, textRight), bar.Bottom}, bar.Left + 6, y,
-                    form.Caption());
+    canvas.TextRect(TRect{bar.Left + 4, bar.Top, std::max(bar.Left + 4, textRight), bar.Bottom}, bar.Left + 6,
+                    y, form.Caption());
 }
 
 void PaintOne(PaintTarget& target, TControl* control, TPoint at, bool checkVisible) {
@@ -148,14 +148,17 @@ void PaintOne(PaintTarget& target, TControl* control, TPoint at, bool checkVisib
         for (int i = 0; i < parent->ControlCount(); ++i) {
             TControl* child = parent->Controls(i);
             if (!child || child->IsWindowed() != windowed) continue;
-            PaintOne(target, child, TPoint{childOrigin.x + child->Left(), childOrigin.y + child->Top()}, true);
+            PaintOne(target, child, TPoint{childOrigin.x + child->Left(), childOrigin.y + child->Top()},
+                     true);
         }
     }
 }
 
 } // namespace
 
-void PaintControlTree(PaintTarget& target, TControl* control, TPoint at) { PaintOne(target, control, at, true); }
+void PaintControlTree(PaintTarget& target, TControl* control, TPoint at) {
+    PaintOne(target, control, at, true);
+}
 
 RgbaImage RenderControl(TControl* root) {
     if (!root || root->Width() <= 0 || root->Height() <= 0) return RgbaImage{};
@@ -169,7 +172,9 @@ RgbaImage RenderControl(TControl* root) {
     return target.ToImage();
 }
 
-RgbaImage RenderForm(TCustomForm* form) { return RenderControl(form); }
+RgbaImage RenderForm(TCustomForm* form) {
+    return RenderControl(form);
+}
 
 bool WritePng(const RgbaImage& image, const std::string& utf8Path) {
     if (image.Empty() || image.width > kMaxImageSide || image.height > kMaxImageSide ||
@@ -184,7 +189,8 @@ bool WritePng(const RgbaImage& image, const std::string& utf8Path) {
     unsigned char* data = cairo_image_surface_get_data(surface);
     const int stride = cairo_image_surface_get_stride(surface);
     for (int y = 0; y < image.height; ++y)
-        std::memcpy(data + static_cast<size_t>(y) * stride, image.pixels.data() + static_cast<size_t>(y) * image.width,
+        std::memcpy(data + static_cast<size_t>(y) * stride,
+                    image.pixels.data() + static_cast<size_t>(y) * image.width,
                     static_cast<size_t>(image.width) * 4);
     cairo_surface_mark_dirty(surface);
     const bool ok = cairo_surface_write_to_png(surface, utf8Path.c_str()) == CAIRO_STATUS_SUCCESS;

@@ -15,7 +15,8 @@ TextSize DrawTextRun(cairo_t* cr, const FontSpec& font, int x, int top, const An
     int pen = x;
     for (const char c : text) {
         const auto b = static_cast<unsigned char>(c);
-        if (sized.glyph[b] != 0) glyphs.push_back(cairo_glyph_t{sized.glyph[b], double(pen), double(baseline)});
+        if (sized.glyph[b] != 0)
+            glyphs.push_back(cairo_glyph_t{sized.glyph[b], double(pen), double(baseline)});
         pen += sized.advance[b];
     }
     const TextSize size{pen - x, sized.LineHeight()};

@@ -27,18 +27,18 @@
 namespace platform::detail {
 
 struct FaceData {
-    FT_Face face = nullptr;              // null: fallback metrics, nothing drawn
+    FT_Face face = nullptr; // null: fallback metrics, nothing drawn
     cairo_font_face_t* cairoFace = nullptr;
     int unitsPerEm = 2048;
-    int ascender = 1854;                 // font units above the baseline
-    int descender = 434;                 // font units below it (positive)
-    int underlinePosition = -217;        // centre of the underline, below the baseline when negative
+    int ascender = 1854;          // font units above the baseline
+    int descender = 434;          // font units below it (positive)
+    int underlinePosition = -217; // centre of the underline, below the baseline when negative
     int underlineThickness = 150;
-    int strikePosition = 530;            // top of the strike-out band above the baseline
+    int strikePosition = 530; // top of the strike-out band above the baseline
     int strikeSize = 102;
     uint32_t glyph[256] = {};
     int32_t advanceUnits[256] = {};
-    int32_t inkRightUnits[256] = {};     // right edge of the glyph's outline
+    int32_t inkRightUnits[256] = {}; // right edge of the glyph's outline
 };
 
 namespace {
@@ -60,7 +60,9 @@ Cache& TheCache() {
     return *cache;
 }
 
-int StyleIndex(const FontSpec& font) { return (font.bold ? 1 : 0) | (font.italic ? 2 : 0); }
+int StyleIndex(const FontSpec& font) {
+    return (font.bold ? 1 : 0) | (font.italic ? 2 : 0);
+}
 
 // Bytes that are control codes in Windows-1250 take no room and draw nothing.
 bool IsControlByte(unsigned b) {
@@ -70,7 +72,8 @@ bool IsControlByte(unsigned b) {
 }
 
 void FillFallback(FaceData& data) {
-    for (unsigned b = 0; b < 256; ++b) data.advanceUnits[b] = IsControlByte(b) ? 0 : data.unitsPerEm / 2;
+    for (unsigned b = 0; b < 256; ++b)
+        data.advanceUnits[b] = IsControlByte(b) ? 0 : data.unitsPerEm / 2;
 }
 
 // Path of the Liberation Sans file for a style, through fontconfig; empty when not installed.
@@ -109,7 +112,10 @@ void ReadFace(Cache& cache, FaceData& data, int style) {
     FT_Face face = nullptr;
     if (path.empty() || FT_New_Face(cache.library, path.c_str(), index, &face) != 0 || !face->units_per_EM) {
         if (face) FT_Done_Face(face);
-        std::fprintf(stderr, "platform: Liberation Sans (style %d) not found; text is measured roughly and not drawn\n", style);
+        std::fprintf(
+            stderr,
+            "platform: Liberation Sans (style %d) not found; text is measured roughly and not drawn\n",
+            style);
         FillFallback(data);
         return;
     }
@@ -141,7 +147,8 @@ void ReadFace(Cache& cache, FaceData& data, int style) {
         data.advanceUnits[b] = static_cast<int32_t>(advance);
         if (glyph != 0 && FT_Load_Glyph(face, glyph, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING) == 0 &&
             face->glyph->metrics.width > 0)
-            data.inkRightUnits[b] = static_cast<int32_t>(face->glyph->metrics.horiBearingX + face->glyph->metrics.width);
+            data.inkRightUnits[b] =
+                static_cast<int32_t>(face->glyph->metrics.horiBearingX + face->glyph->metrics.width);
     }
     data.cairoFace = cairo_ft_font_face_create_for_ft_face(face, FT_LOAD_NO_HINTING);
 }
@@ -170,7 +177,8 @@ int ScaleCeil(int64_t units, int pixels, int unitsPerEm) {
 }
 
 int LineHeightAt(const FaceData& face, int pixels) {
-    return ScaleCeil(face.ascender, pixels, face.unitsPerEm) + ScaleCeil(face.descender, pixels, face.unitsPerEm);
+    return ScaleCeil(face.ascender, pixels, face.unitsPerEm) +
+           ScaleCeil(face.descender, pixels, face.unitsPerEm);
 }
 
 SizedFont* BuildSized(const FaceData& face, int pixels) {
@@ -213,8 +221,10 @@ int EmPixels(const FontSpec& font) {
         const int cell = std::min(font.height, kMaxFontPixels * 2);
         pixels = ScaleRound(cell, face.unitsPerEm, face.ascender + face.descender);
         pixels = std::clamp(pixels, 1, kMaxFontPixels);
-        while (pixels > 1 && LineHeightAt(face, pixels) > cell) --pixels;
-        while (pixels < kMaxFontPixels && LineHeightAt(face, pixels + 1) <= cell) ++pixels;
+        while (pixels > 1 && LineHeightAt(face, pixels) > cell)
+            --pixels;
+        while (pixels < kMaxFontPixels && LineHeightAt(face, pixels + 1) <= cell)
+            ++pixels;
     }
     return pixels;
 }
@@ -263,10 +273,13 @@ namespace platform {
 TextSize MeasureText(const FontSpec& font, const AnsiString& text) {
     const detail::SizedFont& sized = detail::GetSizedFont(font);
     int width = 0;
-    for (const char c : text) width += sized.advance[static_cast<unsigned char>(c)];
+    for (const char c : text)
+        width += sized.advance[static_cast<unsigned char>(c)];
     return TextSize{width, sized.LineHeight()};
 }
 
-int FontAscent(const FontSpec& font) { return detail::GetSizedFont(font).ascent; }
+int FontAscent(const FontSpec& font) {
+    return detail::GetSizedFont(font).ascent;
+}
 
 } // namespace platform

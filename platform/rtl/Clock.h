@@ -10,42 +10,42 @@
 namespace platform {
 
 class Clock {
- public:
-  virtual ~Clock();
-  // Monotonic milliseconds since the clock started.
-  virtual int64_t ElapsedMs() const = 0;
-  // Local date-time.
-  virtual TDateTime Now() const = 0;
+public:
+    virtual ~Clock();
+    // Monotonic milliseconds since the clock started.
+    virtual int64_t ElapsedMs() const = 0;
+    // Local date-time.
+    virtual TDateTime Now() const = 0;
 };
 
 class RealClock : public Clock {
- public:
-  RealClock();
-  int64_t ElapsedMs() const override;
-  TDateTime Now() const override;
+public:
+    RealClock();
+    int64_t ElapsedMs() const override;
+    TDateTime Now() const override;
 
- private:
-  int64_t m_startNs;
+private:
+    int64_t m_startNs;
 };
 
 class VirtualClock : public Clock {
- public:
-  // Start away from midnight (work time uses the time of day) and on the real date when
-  // files on disk are compared with today.
-  explicit VirtualClock(TDateTime start);
-  int64_t ElapsedMs() const override { return m_elapsedMs; }
-  // start + elapsed.
-  TDateTime Now() const override;
+public:
+    // Start away from midnight (work time uses the time of day) and on the real date when
+    // files on disk are compared with today.
+    explicit VirtualClock(TDateTime start);
+    int64_t ElapsedMs() const override { return m_elapsedMs; }
+    // start + elapsed.
+    TDateTime Now() const override;
 
-  // Negative steps are ignored: the clock never runs backwards.
-  void Advance(int64_t ms);
-  // Moves the wall-clock reading only; ElapsedMs is unchanged.
-  void SetStart(TDateTime start) { m_start = start; }
-  TDateTime Start() const { return m_start; }
+    // Negative steps are ignored: the clock never runs backwards.
+    void Advance(int64_t ms);
+    // Moves the wall-clock reading only; ElapsedMs is unchanged.
+    void SetStart(TDateTime start) { m_start = start; }
+    TDateTime Start() const { return m_start; }
 
- private:
-  TDateTime m_start;
-  int64_t m_elapsedMs = 0;
+private:
+    TDateTime m_start;
+    int64_t m_elapsedMs = 0;
 };
 
 // The installed clock; a RealClock until something else is installed.
@@ -58,4 +58,4 @@ VirtualClock& InstallVirtualClock(TDateTime start);
 // Seconds since the Unix epoch by the current clock: the seed that replaces time().
 int64_t ClockSeconds();
 
-}  // namespace platform
+} // namespace platform

@@ -11,4 +11,4 @@ void SRand(uint32_t seed);
 // 0 ... RAND_MAX_VALUE.
 int Rand();
 
-}  // namespace platform
+} // namespace platform

@@ -16,38 +16,38 @@
 // ---- Exceptions ---------------------------------------------------------------------------
 
 class Exception : public std::exception {
- public:
-  explicit Exception(const AnsiString& message = AnsiString());
-  // Windows-1250, as raised.
-  AnsiString Message() const { return m_message; }
-  void SetMessage(const AnsiString& message);
-  // The message in UTF-8, for terminals and logs of the host.
-  const char* what() const noexcept override { return m_what.c_str(); }
+public:
+    explicit Exception(const AnsiString& message = AnsiString());
+    // Windows-1250, as raised.
+    AnsiString Message() const { return m_message; }
+    void SetMessage(const AnsiString& message);
+    // The message in UTF-8, for terminals and logs of the host.
+    const char* what() const noexcept override { return m_what.c_str(); }
 
- private:
-  AnsiString m_message;
-  std::string m_what;
+private:
+    AnsiString m_message;
+    std::string m_what;
 };
 
 class EConvertError : public Exception {
- public:
-  using Exception::Exception;
+public:
+    using Exception::Exception;
 };
 class EInvalidGraphic : public Exception {
- public:
-  using Exception::Exception;
+public:
+    using Exception::Exception;
 };
 class EComponentError : public Exception {
- public:
-  using Exception::Exception;
+public:
+    using Exception::Exception;
 };
 class EInvalidOperation : public Exception {
- public:
-  using Exception::Exception;
+public:
+    using Exception::Exception;
 };
 class EOutOfResources : public Exception {
- public:
-  using Exception::Exception;
+public:
+    using Exception::Exception;
 };
 
 // ---- Strings and case ---------------------------------------------------------------------
@@ -74,23 +74,25 @@ enum TReplaceFlag : unsigned { rfReplaceAll = 1u, rfIgnoreCase = 2u };
 
 // A small set of TReplaceFlag: TReplaceFlags() << rfReplaceAll, or rfReplaceAll | rfIgnoreCase.
 class TReplaceFlags {
- public:
-  constexpr TReplaceFlags() = default;
-  constexpr TReplaceFlags(TReplaceFlag flag) : m_bits(flag) {}
-  constexpr TReplaceFlags operator<<(TReplaceFlag flag) const { return FromBits(m_bits | flag); }
-  constexpr TReplaceFlags operator|(TReplaceFlags other) const { return FromBits(m_bits | other.m_bits); }
-  constexpr bool Contains(TReplaceFlag flag) const { return (m_bits & flag) != 0; }
-  constexpr bool operator==(const TReplaceFlags&) const = default;
+public:
+    constexpr TReplaceFlags() = default;
+    constexpr TReplaceFlags(TReplaceFlag flag) : m_bits(flag) {}
+    constexpr TReplaceFlags operator<<(TReplaceFlag flag) const { return FromBits(m_bits | flag); }
+    constexpr TReplaceFlags operator|(TReplaceFlags other) const { return FromBits(m_bits | other.m_bits); }
+    constexpr bool Contains(TReplaceFlag flag) const { return (m_bits & flag) != 0; }
+    constexpr bool operator==(const TReplaceFlags&) const = default;
 
- private:
-  static constexpr TReplaceFlags FromBits(unsigned bits) {
-    TReplaceFlags f;
-    f.m_bits = bits;
-    return f;
-  }
-  unsigned m_bits = 0;
+private:
+    static constexpr TReplaceFlags FromBits(unsigned bits) {
+        TReplaceFlags f;
+        f.m_bits = bits;
+        return f;
+    }
+    unsigned m_bits = 0;
 };
-constexpr TReplaceFlags operator|(TReplaceFlag a, TReplaceFlag b) { return TReplaceFlags(a) | b; }
+constexpr TReplaceFlags operator|(TReplaceFlag a, TReplaceFlag b) {
+    return TReplaceFlags(a) | b;
+}
 
 // Left to right, non-overlapping; rfIgnoreCase compares through AnsiUpperCase. An empty
 // `oldPattern` leaves the text as it is.
@@ -120,28 +122,28 @@ bool TryStrToInt(const AnsiString& s, int& value);
 // ---- Format settings ----------------------------------------------------------------------
 
 struct TFormatSettings {
-  char DecimalSeparator = ',';
-  // The Polish locale separates thousands with a no-break space: 0xA0 in Windows-1250.
-  char ThousandSeparator = '\xA0';
-  char DateSeparator = '.';
-  char TimeSeparator = ':';
-  // "dd.mm.yyyy" gives 31.12.2026, which is also valid in a file name.
-  AnsiString ShortDateFormat = "dd.mm.yyyy";
-  AnsiString LongDateFormat = "d mmmm yyyy";
-  AnsiString ShortTimeFormat = "hh:nn";
-  AnsiString LongTimeFormat = "hh:nn:ss";
-  AnsiString TimeAMString = "AM";
-  AnsiString TimePMString = "PM";
-  AnsiString ShortMonthNames[12];
-  AnsiString LongMonthNames[12];
-  AnsiString ShortDayNames[7];  // Sunday first
-  AnsiString LongDayNames[7];
+    char DecimalSeparator = ',';
+    // The Polish locale separates thousands with a no-break space: 0xA0 in Windows-1250.
+    char ThousandSeparator = '\xA0';
+    char DateSeparator = '.';
+    char TimeSeparator = ':';
+    // "dd.mm.yyyy" gives 31.12.2026, which is also valid in a file name.
+    AnsiString ShortDateFormat = "dd.mm.yyyy";
+    AnsiString LongDateFormat = "d mmmm yyyy";
+    AnsiString ShortTimeFormat = "hh:nn";
+    AnsiString LongTimeFormat = "hh:nn:ss";
+    AnsiString TimeAMString = "AM";
+    AnsiString TimePMString = "PM";
+    AnsiString ShortMonthNames[12];
+    AnsiString LongMonthNames[12];
+    AnsiString ShortDayNames[7]; // Sunday first
+    AnsiString LongDayNames[7];
 };
 
 namespace platform {
 // The Polish defaults, month and day names included (Windows-1250).
 TFormatSettings PolishFormatSettings();
-}  // namespace platform
+} // namespace platform
 
 extern TFormatSettings FormatSettings;
 
@@ -174,12 +176,12 @@ using Word = unsigned short;
 
 constexpr double MSecsPerDay = 86400000.0;
 constexpr double SecsPerDay = 86400.0;
-constexpr int UnixDateDelta = 25569;  // 1970-01-01
+constexpr int UnixDateDelta = 25569; // 1970-01-01
 
 // From the one clock service (platform/rtl/Clock.h).
 TDateTime Now();
-TDateTime Date();  // today at midnight
-TDateTime Time();  // the time of day only
+TDateTime Date(); // today at midnight
+TDateTime Time(); // the time of day only
 
 // EConvertError outside 1..9999 / 1..12 / the month's days, and 0..23 / 0..59 / 0..59 / 0..999.
 TDateTime EncodeDate(Word year, Word month, Word day);
@@ -215,7 +217,7 @@ namespace platform {
 // Local date-time <-> seconds since the Unix epoch, by the process's time zone.
 TDateTime UnixToLocalDateTime(int64_t unixSeconds, int milliseconds = 0);
 int64_t LocalDateTimeToUnix(TDateTime value);
-}  // namespace platform
+} // namespace platform
 
 // ---- Files and folders --------------------------------------------------------------------
 
@@ -229,9 +231,9 @@ AnsiString FromOsPath(const std::string& osPath);
 // becomes "\r\n" (also those inside one fprintf), and "\r\n" reads back as "\n".
 // Without 't' the stream is binary, as "rb" / "wb" / "ab".
 FILE* OpenFile(const AnsiString& path, const char* mode);
-}  // namespace platform
+} // namespace platform
 
-bool FileExists(const AnsiString& fileName);       // a file, not a folder
+bool FileExists(const AnsiString& fileName); // a file, not a folder
 bool DirectoryExists(const AnsiString& directory);
 bool CreateDir(const AnsiString& directory);        // one level; false on failure, no exception
 bool ForceDirectories(const AnsiString& directory); // every missing level; false on failure
@@ -253,11 +255,11 @@ struct FindState;
 }
 
 struct TSearchRec {
-  TFileDate Time = 0;  // last write, for FileDateToDateTime
-  int64_t Size = 0;
-  int Attr = 0;
-  AnsiString Name;     // name only, Windows-1250
-  std::shared_ptr<platform::detail::FindState> FindHandle;
+    TFileDate Time = 0; // last write, for FileDateToDateTime
+    int64_t Size = 0;
+    int Attr = 0;
+    AnsiString Name; // name only, Windows-1250
+    std::shared_ptr<platform::detail::FindState> FindHandle;
 };
 
 // `mask` is a folder plus a name pattern with '*' and '?', matched case-insensitively
@@ -275,8 +277,8 @@ AnsiString ExtractFilePath(const AnsiString& fileName);  // with the trailing se
 AnsiString ExtractFileDir(const AnsiString& fileName);   // without it (a root keeps it)
 AnsiString ExtractFileDrive(const AnsiString& fileName); // always empty: Linux paths have no drive
 AnsiString ExtractFileName(const AnsiString& fileName);
-AnsiString ExtractFileExt(const AnsiString& fileName);   // with the dot, or empty
+AnsiString ExtractFileExt(const AnsiString& fileName); // with the dot, or empty
 AnsiString ChangeFileExt(const AnsiString& fileName, const AnsiString& extension);
 AnsiString IncludeTrailingPathDelimiter(const AnsiString& path);
 AnsiString ExcludeTrailingPathDelimiter(const AnsiString& path);
-bool IsPathDelimiter(const AnsiString& s, int index);  // 0-based index
+bool IsPathDelimiter(const AnsiString& s, int index); // 0-based index

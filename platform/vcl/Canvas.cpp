@@ -31,11 +31,17 @@ void AddRect(cairo_t* cr, int left, int top, int right, int bottom) {
 }
 
 // A pen of width 0 still draws one pixel, as the class library does.
-int PenPixels(const TPen& pen) { return std::max(pen.Width(), 1); }
+int PenPixels(const TPen& pen) {
+    return std::max(pen.Width(), 1);
+}
 
-bool PenDraws(const TPen& pen) { return pen.Style() != psClear; }
+bool PenDraws(const TPen& pen) {
+    return pen.Style() != psClear;
+}
 
-bool BrushFills(const TBrush& brush) { return brush.Style() != bsClear; }
+bool BrushFills(const TBrush& brush) {
+    return brush.Style() != bsClear;
+}
 
 // A cairo surface reading the picture's pixels in place; null when the picture is empty or
 // its pixel vector does not hold width x height values.
@@ -48,7 +54,8 @@ cairo_surface_t* ImageSurface(const platform::RgbaImage& image) {
     if (stride != image.width * 4) return nullptr;
     // cairo only reads a source surface, so the const_cast never leads to a write.
     auto* data = reinterpret_cast<unsigned char*>(const_cast<uint32_t*>(image.pixels.data()));
-    cairo_surface_t* surface = cairo_image_surface_create_for_data(data, CAIRO_FORMAT_ARGB32, image.width, image.height, stride);
+    cairo_surface_t* surface =
+        cairo_image_surface_create_for_data(data, CAIRO_FORMAT_ARGB32, image.width, image.height, stride);
     if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(surface);
         return nullptr;
@@ -139,14 +146,16 @@ void TCanvas::Rectangle(int x1, int y1, int x2, int y2) {
     const int left = r.Left - half, top = r.Top - half;
     const int right = r.Right - 1 - half + w, bottom = r.Bottom - 1 - half + w;
     SetColor(cr, m_pen.Color());
-    AddRect(cr, left, top, right, top + w);                 // top
-    AddRect(cr, left, bottom - w, right, bottom);           // bottom
-    AddRect(cr, left, top + w, left + w, bottom - w);       // left
-    AddRect(cr, right - w, top + w, right, bottom - w);     // right
+    AddRect(cr, left, top, right, top + w);             // top
+    AddRect(cr, left, bottom - w, right, bottom);       // bottom
+    AddRect(cr, left, top + w, left + w, bottom - w);   // left
+    AddRect(cr, right - w, top + w, right, bottom - w); // right
     cairo_fill(cr);
 }
 
-void TCanvas::MoveTo(int x, int y) { m_penPos = TPoint{x, y}; }
+void TCanvas::MoveTo(int x, int y) {
+    m_penPos = TPoint{x, y};
+}
 
 void TCanvas::LineTo(int x, int y) {
     const TPoint from = m_penPos;
@@ -178,8 +187,14 @@ void TCanvas::LineTo(int x, int y) {
     while (x0 != x || y0 != y) {
         AddRect(cr, x0 - half, y0 - half, x0 - half + w, y0 - half + w);
         const int e2 = 2 * err;
-        if (e2 >= dy) { err += dy; x0 += sx; }
-        if (e2 <= dx) { err += dx; y0 += sy; }
+        if (e2 >= dy) {
+            err += dy;
+            x0 += sx;
+        }
+        if (e2 <= dx) {
+            err += dx;
+            y0 += sy;
+        }
     }
     cairo_fill(cr);
 }

@@ -6,7 +6,7 @@
 namespace platform {
 class PaintTarget; // the surface painting goes to (platform/render); null outside painting
 struct RgbaImage;
-}
+} // namespace platform
 
 class TCanvas {
 public:
@@ -25,12 +25,12 @@ public:
     int TextHeight(const AnsiString& text) const { return TextExtent(text).cy; }
 
     // Drawing, in the coordinates of the control being painted. Without a target: no-ops.
-    void TextOut(int x, int y, const AnsiString& text);             // box top-left at (x, y)
+    void TextOut(int x, int y, const AnsiString& text); // box top-left at (x, y)
     void TextRect(const TRect& clip, int x, int y, const AnsiString& text);
-    void FillRect(const TRect& rect);                                // brush; right/bottom exclusive
-    void Rectangle(int x1, int y1, int x2, int y2);                  // pen outline, brush inside
+    void FillRect(const TRect& rect);               // brush; right/bottom exclusive
+    void Rectangle(int x1, int y1, int x2, int y2); // pen outline, brush inside
     void Rectangle(const TRect& r) { Rectangle(r.Left, r.Top, r.Right, r.Bottom); }
-    void FrameRect(const TRect& rect);                               // one-pixel frame in the brush colour
+    void FrameRect(const TRect& rect); // one-pixel frame in the brush colour
     void MoveTo(int x, int y);
     void LineTo(int x, int y);
     void Ellipse(int x1, int y1, int x2, int y2);

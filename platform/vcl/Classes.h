@@ -37,14 +37,11 @@ public:
     void Free();
 
     // Type test: derived classes included.
-    template <class T>
-    bool InheritsFrom() const { return dynamic_cast<const T*>(this) != nullptr; }
+    template <class T> bool InheritsFrom() const { return dynamic_cast<const T*>(this) != nullptr; }
 };
 
 // Deletes through Free and clears the pointer.
-template <class T>
-void FreeAndNil(T*& object)
-{
+template <class T> void FreeAndNil(T*& object) {
     T* p = object;
     object = nullptr;
     if (p) p->Free();
@@ -114,9 +111,7 @@ private:
 };
 
 // Constructs T and runs AfterConstruction once the whole constructor chain has run.
-template <class T, class... A>
-T* NewComponent(A&&... args)
-{
+template <class T, class... A> T* NewComponent(A&&... args) {
     T* object = new T(std::forward<A>(args)...);
     try {
         object->AfterConstruction();
@@ -138,13 +133,19 @@ enum TShiftStateFlag { ssShift, ssAlt, ssCtrl, ssLeft, ssRight, ssMiddle, ssDoub
 class TShiftState {
 public:
     TShiftState() = default;
-    TShiftState(std::initializer_list<TShiftStateFlag> flags)
-    {
-        for (auto f : flags) m_bits |= 1u << f;
+    TShiftState(std::initializer_list<TShiftStateFlag> flags) {
+        for (auto f : flags)
+            m_bits |= 1u << f;
     }
     bool Contains(TShiftStateFlag f) const { return m_bits & (1u << f); }
-    TShiftState& operator<<(TShiftStateFlag f) { m_bits |= 1u << f; return *this; }
-    TShiftState& operator>>(TShiftStateFlag f) { m_bits &= ~(1u << f); return *this; }
+    TShiftState& operator<<(TShiftStateFlag f) {
+        m_bits |= 1u << f;
+        return *this;
+    }
+    TShiftState& operator>>(TShiftStateFlag f) {
+        m_bits &= ~(1u << f);
+        return *this;
+    }
     bool Empty() const { return m_bits == 0; }
     bool operator==(const TShiftState&) const = default;
     unsigned Bits() const { return m_bits; }
@@ -159,7 +160,8 @@ enum TCloseAction { caNone, caHide, caFree, caMinimize };
 using TNotifyEvent = std::function<void(TObject* Sender)>;
 using TKeyEvent = std::function<void(TObject* Sender, WORD& Key, TShiftState Shift)>;
 using TKeyPressEvent = std::function<void(TObject* Sender, char& Key)>;
-using TMouseEvent = std::function<void(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;
+using TMouseEvent =
+    std::function<void(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;
 using TMouseMoveEvent = std::function<void(TObject* Sender, TShiftState Shift, int X, int Y)>;
 using TCloseEvent = std::function<void(TObject* Sender, TCloseAction& Action)>;
 using TCloseQueryEvent = std::function<void(TObject* Sender, bool& CanClose)>;

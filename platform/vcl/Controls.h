@@ -117,7 +117,7 @@ public:
 
     // ---- Look
     TColor Color() const { return m_color; }
-    void SetColor(TColor color);   // clears ParentColor
+    void SetColor(TColor color); // clears ParentColor
     bool ParentColor() const { return m_parentColor; }
     void SetParentColor(bool value);
 
@@ -175,9 +175,9 @@ public:
 
 protected:
     // Hooks for derived controls, each run after the change is stored.
-    virtual void Resize();           // client size changed: realigns children, fires OnResize
-    virtual void FontChanged() {}    // font values changed (own or inherited): re-measure
-    virtual void TextChanged() {}    // text changed
+    virtual void Resize();        // client size changed: realigns children, fires OnResize
+    virtual void FontChanged() {} // font values changed (own or inherited): re-measure
+    virtual void TextChanged() {} // text changed
     virtual void ColorChanged() {}
     virtual void VisibleChanged() {}
     virtual void EnabledChanged() {}
@@ -196,7 +196,7 @@ private:
     friend class TWinControl;
     friend class TCustomForm;
     void FontValuesChanged();
-    void InheritFromParent();          // ParentFont/ParentColor/ParentShowHint from m_parent
+    void InheritFromParent(); // ParentFont/ParentColor/ParentShowHint from m_parent
     void ParentFontChanged(const TFont& font);
     void ParentColorChanged(TColor color);
     void ParentShowHintChanged(bool value);
@@ -241,7 +241,10 @@ public:
     void SetBorderWidth(int width);
     // Border look only (false = flat).
     bool Ctl3D() const { return m_ctl3D; }
-    void SetCtl3D(bool value) { m_ctl3D = value; Invalidate(); }
+    void SetCtl3D(bool value) {
+        m_ctl3D = value;
+        Invalidate();
+    }
 
     // ---- Focus
     // Visible and enabled along the chain, in a showing form.
@@ -299,7 +302,7 @@ private:
     void AttachChild(TControl* control);
     void DetachChild(TControl* control);
 
-    std::vector<TControl*> m_controls;  // z-order, bottom first (graphic and windowed mixed)
+    std::vector<TControl*> m_controls;   // z-order, bottom first (graphic and windowed mixed)
     std::vector<TWinControl*> m_tabList; // windowed children in tab order
     int m_borderWidth = 0;
     bool m_ctl3D = true;

@@ -13,12 +13,13 @@ constexpr struct {
     TMsgDlgBtn button;
     TModalResult result;
 } kButtons[] = {
-    {mbYes, mrYes}, {mbNo, mrNo}, {mbOK, mrOk}, {mbCancel, mrCancel}, {mbAbort, mrAbort}, {mbRetry, mrRetry},
-    {mbIgnore, mrIgnore}, {mbAll, mrAll}, {mbNoToAll, mrNoToAll}, {mbYesToAll, mrYesToAll},
+    {mbYes, mrYes},           {mbNo, mrNo},       {mbOK, mrOk},
+    {mbCancel, mrCancel},     {mbAbort, mrAbort}, {mbRetry, mrRetry},
+    {mbIgnore, mrIgnore},     {mbAll, mrAll},     {mbNoToAll, mrNoToAll},
+    {mbYesToAll, mrYesToAll},
 };
 
-TModalResult CancelResult(TMsgDlgButtons buttons)
-{
+TModalResult CancelResult(TMsgDlgButtons buttons) {
     if (buttons.Contains(mbCancel)) return mrCancel;
     if (buttons.Contains(mbNo)) return mrNo;
     if (buttons.Contains(mbOK)) return mrOk;
@@ -27,19 +28,22 @@ TModalResult CancelResult(TMsgDlgButtons buttons)
 
 } // namespace
 
-AnsiString MsgDlgCaption(TMsgDlgType type)
-{
+AnsiString MsgDlgCaption(TMsgDlgType type) {
     switch (type) {
-    case mtWarning: return "Ostrzeżenie"_pl;
-    case mtError: return "Błąd"_pl;
-    case mtInformation: return "Informacja"_pl;
-    case mtConfirmation: return "Potwierdzenie"_pl;
-    default: return "";
+    case mtWarning:
+        return "Ostrzeżenie"_pl;
+    case mtError:
+        return "Błąd"_pl;
+    case mtInformation:
+        return "Informacja"_pl;
+    case mtConfirmation:
+        return "Potwierdzenie"_pl;
+    default:
+        return "";
     }
 }
 
-TModalResult DefaultDialogResult(TMsgDlgButtons buttons)
-{
+TModalResult DefaultDialogResult(TMsgDlgButtons buttons) {
     if (buttons.Contains(mbOK)) return mrOk;
     if (buttons.Contains(mbYes)) return mrYes;
     if (buttons.Contains(mbRetry)) return mrRetry;
@@ -52,8 +56,7 @@ TModalResult DefaultDialogResult(TMsgDlgButtons buttons)
 }
 
 TModalResult MessageDlgWithCaption(const AnsiString& text, const AnsiString& caption, TMsgDlgType type,
-                                   TMsgDlgButtons buttons)
-{
+                                   TMsgDlgButtons buttons) {
     DialogRequest request;
     request.kind = DialogKind::MessageDlg;
     request.caption = caption;
@@ -66,8 +69,7 @@ TModalResult MessageDlgWithCaption(const AnsiString& text, const AnsiString& cap
     return CurrentBackend().ShowDialog(request);
 }
 
-void ShowMessageWithCaption(const AnsiString& text, const AnsiString& caption)
-{
+void ShowMessageWithCaption(const AnsiString& text, const AnsiString& caption) {
     DialogRequest request;
     request.kind = DialogKind::ShowMessage;
     request.caption = caption;
@@ -79,6 +81,8 @@ void ShowMessageWithCaption(const AnsiString& text, const AnsiString& caption)
     CurrentBackend().ShowDialog(request);
 }
 
-AnsiString TitleOf(const TApplication* application) { return application ? application->Title() : AnsiString(); }
+AnsiString TitleOf(const TApplication* application) {
+    return application ? application->Title() : AnsiString();
+}
 
 } // namespace platform

@@ -13,18 +13,36 @@
 #include "platform/vcl/Forms.h"
 
 enum TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation, mtCustom };
-enum TMsgDlgBtn { mbYes, mbNo, mbOK, mbCancel, mbAbort, mbRetry, mbIgnore, mbAll, mbNoToAll, mbYesToAll, mbHelp };
+enum TMsgDlgBtn {
+    mbYes,
+    mbNo,
+    mbOK,
+    mbCancel,
+    mbAbort,
+    mbRetry,
+    mbIgnore,
+    mbAll,
+    mbNoToAll,
+    mbYesToAll,
+    mbHelp
+};
 
 class TMsgDlgButtons {
 public:
     TMsgDlgButtons() = default;
-    TMsgDlgButtons(std::initializer_list<TMsgDlgBtn> buttons)
-    {
-        for (auto b : buttons) m_bits |= 1u << b;
+    TMsgDlgButtons(std::initializer_list<TMsgDlgBtn> buttons) {
+        for (auto b : buttons)
+            m_bits |= 1u << b;
     }
     bool Contains(TMsgDlgBtn b) const { return m_bits & (1u << b); }
-    TMsgDlgButtons& operator<<(TMsgDlgBtn b) { m_bits |= 1u << b; return *this; }
-    TMsgDlgButtons& operator>>(TMsgDlgBtn b) { m_bits &= ~(1u << b); return *this; }
+    TMsgDlgButtons& operator<<(TMsgDlgBtn b) {
+        m_bits |= 1u << b;
+        return *this;
+    }
+    TMsgDlgButtons& operator>>(TMsgDlgBtn b) {
+        m_bits &= ~(1u << b);
+        return *this;
+    }
     bool Empty() const { return m_bits == 0; }
     bool operator==(const TMsgDlgButtons&) const = default;
 
@@ -33,9 +51,15 @@ private:
 };
 
 // Common sets.
-inline TMsgDlgButtons mbYesNoCancel() { return {mbYes, mbNo, mbCancel}; }
-inline TMsgDlgButtons mbOKCancel() { return {mbOK, mbCancel}; }
-inline TMsgDlgButtons mbAbortRetryIgnore() { return {mbAbort, mbRetry, mbIgnore}; }
+inline TMsgDlgButtons mbYesNoCancel() {
+    return {mbYes, mbNo, mbCancel};
+}
+inline TMsgDlgButtons mbOKCancel() {
+    return {mbOK, mbCancel};
+}
+inline TMsgDlgButtons mbAbortRetryIgnore() {
+    return {mbAbort, mbRetry, mbIgnore};
+}
 
 namespace platform {
 
@@ -54,14 +78,13 @@ AnsiString TitleOf(const TApplication* application);
 } // namespace platform
 
 // "\n" in the text breaks lines. Returns the mr* of the button chosen.
-inline TModalResult MessageDlg(const AnsiString& text, TMsgDlgType type, TMsgDlgButtons buttons, int helpContext)
-{
+inline TModalResult MessageDlg(const AnsiString& text, TMsgDlgType type, TMsgDlgButtons buttons,
+                               int helpContext) {
     AnsiString caption = type == mtCustom ? platform::TitleOf(Application) : platform::MsgDlgCaption(type);
     return platform::MessageDlgWithCaption(text, caption, type, buttons);
 }
 
 // OK only, no icon, caption Application->Title.
-inline void ShowMessage(const AnsiString& text)
-{
+inline void ShowMessage(const AnsiString& text) {
     platform::ShowMessageWithCaption(text, platform::TitleOf(Application));
 }

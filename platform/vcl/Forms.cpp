@@ -23,31 +23,26 @@ struct Desktop {
     std::unordered_set<const TControl*> live;
     TCursor cursor = crDefault;
     int cursorChanges = 0;
-    TControl* capture = nullptr;        // got the mouse-down; gets the mouse-up
-    TControl* charTarget = nullptr;     // got the key-down; gets its character
-    bool suppressChar = false;          // the key-down was a dialog key: no character follows
+    TControl* capture = nullptr;    // got the mouse-down; gets the mouse-up
+    TControl* charTarget = nullptr; // got the key-down; gets its character
+    bool suppressChar = false;      // the key-down was a dialog key: no character follows
 };
 
-Desktop& D()
-{
+Desktop& D() {
     static Desktop* desktop = new Desktop;
     return *desktop;
 }
 
-template <class T>
-void EraseValue(std::vector<T*>& list, const void* value)
-{
+template <class T> void EraseValue(std::vector<T*>& list, const void* value) {
     list.erase(std::remove(list.begin(), list.end(), value), list.end());
 }
 
-bool Contains(const std::vector<TCustomForm*>& list, const TCustomForm* f)
-{
+bool Contains(const std::vector<TCustomForm*>& list, const TCustomForm* f) {
     return std::find(list.begin(), list.end(), f) != list.end();
 }
 
 // Whether `p` is `root` or lies inside it.
-bool Within(const TControl* p, const TControl* root)
-{
+bool Within(const TControl* p, const TControl* root) {
     for (const TControl* c = p; c; c = c->Parent())
         if (c == root) return true;
     return false;
@@ -55,8 +50,7 @@ bool Within(const TControl* p, const TControl* root)
 
 const char* const kCannotFocus = "Cannot focus a disabled or invisible window";
 
-void SetCursorValue(TCursor cursor)
-{
+void SetCursorValue(TCursor cursor) {
     auto& d = D();
     ++d.cursorChanges;
     if (cursor == d.cursor) return;
@@ -67,8 +61,7 @@ void SetCursorValue(TCursor cursor)
 } // namespace
 
 struct FormsInternal {
-    static void Forget(TCustomForm* form, const TControl* control, bool subtree)
-    {
+    static void Forget(TCustomForm* form, const TControl* control, bool subtree) {
         auto gone = [&](const TControl* p) { return p && (subtree ? Within(p, control) : p == control); };
         if (gone(form->m_activeControl)) form->m_activeControl = nullptr;
         if (gone(form->m_focusTarget)) form->m_focusTarget = nullptr;
@@ -79,44 +72,48 @@ struct FormsInternal {
 
 namespace platform {
 
-std::vector<TCustomForm*> ShownForms() { return D().shown; }
+std::vector<TCustomForm*> ShownForms() {
+    return D().shown;
+}
 
-TCustomForm* ActiveForm()
-{
+TCustomForm* ActiveForm() {
     auto& d = D();
     return d.shown.empty() ? nullptr : d.shown.back();
 }
 
-std::vector<TCustomForm*> ModalForms() { return D().modal; }
+std::vector<TCustomForm*> ModalForms() {
+    return D().modal;
+}
 
-TWinControl* FocusedControl()
-{
+TWinControl* FocusedControl() {
     TCustomForm* form = ActiveForm();
     return form ? form->ActiveControl() : nullptr;
 }
 
-bool ControlAlive(const TControl* control) { return control && D().live.count(control) != 0; }
+bool ControlAlive(const TControl* control) {
+    return control && D().live.count(control) != 0;
+}
 
 namespace detail {
 
-void RegisterControl(TControl* control) { D().live.insert(control); }
+void RegisterControl(TControl* control) {
+    D().live.insert(control);
+}
 
-void UnregisterControl(TControl* control)
-{
+void UnregisterControl(TControl* control) {
     auto& d = D();
     d.live.erase(control);
     if (d.capture == control) d.capture = nullptr;
     if (d.charTarget == control) d.charTarget = nullptr;
-    for (TCustomForm* f : d.forms) FormsInternal::Forget(f, control, false);
+    for (TCustomForm* f : d.forms)
+        FormsInternal::Forget(f, control, false);
 }
 
-void ControlLeavingForm(TCustomForm* form, TControl* control)
-{
+void ControlLeavingForm(TCustomForm* form, TControl* control) {
     if (ControlAlive(form)) FormsInternal::Forget(form, control, true);
 }
 
-void ProcessReleases()
-{
+void ProcessReleases() {
     auto& d = D();
     // A form still inside its ShowModal is freed once it has left it.
     std::vector<TCustomForm*> ready;
@@ -133,8 +130,7 @@ void ProcessReleases()
 
 // ---- TCustomForm ------------------------------------------------------------------------------
 
-TCustomForm::TCustomForm(TComponent* owner) : TWinControl(owner), m_alive(std::make_shared<bool>(true))
-{
+TCustomForm::TCustomForm(TComponent* owner) : TWinControl(owner), m_alive(std::make_shared<bool>(true)) {
     m_visible = false;
     D().forms.push_back(this);
     SetColor(clBtnFace);
@@ -142,8 +138,7 @@ TCustomForm::TCustomForm(TComponent* owner) : TWinControl(owner), m_alive(std::m
     SetBounds(0, 0, 320, 240);
 }
 
-TCustomForm::~TCustomForm()
-{
+TCustomForm::~TCustomForm() {
     *m_alive = false;
     auto& d = D();
     EraseValue(d.forms, this);
@@ -157,30 +152,29 @@ TCustomForm::~TCustomForm()
     m_defaultButton = m_cancelButton = nullptr;
 }
 
-void TCustomForm::AfterConstruction()
-{
+void TCustomForm::AfterConstruction() {
     TWinControl::AfterConstruction();
     if (OnCreate) OnCreate(this);
 }
 
-void TCustomForm::BeforeDestruction()
-{
+void TCustomForm::BeforeDestruction() {
     if (OnDestroy) OnDestroy(this);
     TWinControl::BeforeDestruction();
 }
 
-TRect TCustomForm::FrameInsets() const
-{
+TRect TCustomForm::FrameInsets() const {
     switch (m_borderStyle) {
-    case bsNone: return TRect{};
+    case bsNone:
+        return TRect{};
     case bsToolWindow:
-    case bsSizeToolWin: return TRect{3, 3 + 16, 3, 3};
-    default: return TRect{3, 3 + 22, 3, 3};
+    case bsSizeToolWin:
+        return TRect{3, 3 + 16, 3, 3};
+    default:
+        return TRect{3, 3 + 22, 3, 3};
     }
 }
 
-void TCustomForm::SetBorderStyle(TFormBorderStyle style)
-{
+void TCustomForm::SetBorderStyle(TFormBorderStyle style) {
     if (style == m_borderStyle) return;
     m_borderStyle = style;
     Invalidate();
@@ -188,20 +182,22 @@ void TCustomForm::SetBorderStyle(TFormBorderStyle style)
     if (m_visible && m_windowState == wsMaximized) ApplyPlacement();
 }
 
-void TCustomForm::SetPosition(TPosition position) { m_position = position; }
+void TCustomForm::SetPosition(TPosition position) {
+    m_position = position;
+}
 
-void TCustomForm::SetWindowState(TWindowState state)
-{
+void TCustomForm::SetWindowState(TWindowState state) {
     if (state == m_windowState) return;
     TWindowState old = m_windowState;
     if (state == wsMaximized) m_restoreBounds = BoundsRect();
     m_windowState = state;
-    if (old == wsMaximized && state == wsNormal) SetBoundsRect(m_restoreBounds);
-    else if (m_visible) ApplyPlacement();
+    if (old == wsMaximized && state == wsNormal)
+        SetBoundsRect(m_restoreBounds);
+    else if (m_visible)
+        ApplyPlacement();
 }
 
-void TCustomForm::ApplyPlacement()
-{
+void TCustomForm::ApplyPlacement() {
     if (Parent()) return;
     TSize screen = platform::CurrentBackend().ScreenSize();
     if (m_windowState == wsMaximized) {
@@ -214,20 +210,19 @@ void TCustomForm::ApplyPlacement()
     }
 }
 
-void TCustomForm::SetAutoSize(bool value)
-{
+void TCustomForm::SetAutoSize(bool value) {
     if (value == m_autoSize) return;
     m_autoSize = value;
     FitToChildren();
 }
 
-void TCustomForm::FitToChildren()
-{
+void TCustomForm::FitToChildren() {
     if (!m_autoSize || m_fitting || Destroying()) return;
     int right = -1, bottom = -1;
     for (TControl* c : m_controls) {
         // Controls whose place follows the client size cannot decide it.
-        if (!c->Visible() || c->Align() == alClient || c->Align() == alRight || c->Align() == alBottom) continue;
+        if (!c->Visible() || c->Align() == alClient || c->Align() == alRight || c->Align() == alBottom)
+            continue;
         right = std::max(right, c->Left() + c->Width());
         bottom = std::max(bottom, c->Top() + c->Height());
     }
@@ -242,20 +237,17 @@ void TCustomForm::FitToChildren()
     m_fitting = false;
 }
 
-void TCustomForm::SetBounds(int left, int top, int width, int height)
-{
+void TCustomForm::SetBounds(int left, int top, int width, int height) {
     TWinControl::SetBounds(left, top, width, height);
     FitToChildren();
 }
 
-void TCustomForm::ChildChanged(TControl* child)
-{
+void TCustomForm::ChildChanged(TControl* child) {
     TWinControl::ChildChanged(child);
     FitToChildren();
 }
 
-void TCustomForm::SetVisible(bool visible)
-{
+void TCustomForm::SetVisible(bool visible) {
     if (visible == m_visible) return;
     auto& d = D();
     if (visible) {
@@ -281,41 +273,37 @@ void TCustomForm::SetVisible(bool visible)
     }
 }
 
-void TCustomForm::DoShow()
-{
+void TCustomForm::DoShow() {
     if (OnShow) OnShow(this);
 }
 
-void TCustomForm::DoHide()
-{
+void TCustomForm::DoHide() {
     if (OnHide) OnHide(this);
 }
 
-void TCustomForm::DoClose(TCloseAction& action)
-{
+void TCustomForm::DoClose(TCloseAction& action) {
     if (OnClose) OnClose(this, action);
 }
 
-bool TCustomForm::CloseQuery()
-{
+bool TCustomForm::CloseQuery() {
     bool canClose = true;
     if (OnCloseQuery) OnCloseQuery(this, canClose);
     return canClose;
 }
 
-void TCustomForm::CloseModal()
-{
+void TCustomForm::CloseModal() {
     TCloseAction action = caNone;
     if (CloseQuery()) {
         action = caHide;
         DoClose(action);
     }
-    if (action == caNone) m_modalResult = mrNone;
-    else if (action == caFree) Release();
+    if (action == caNone)
+        m_modalResult = mrNone;
+    else if (action == caFree)
+        Release();
 }
 
-int TCustomForm::ShowModal()
-{
+int TCustomForm::ShowModal() {
     if (m_visible || m_modal) throw EInvalidOperation("Cannot make a visible window modal");
     auto& d = D();
     auto alive = m_alive;
@@ -342,8 +330,10 @@ int TCustomForm::ShowModal()
             if (*fAlive) --f->m_modalDisabled;
         EraseValue(d.modal, this);
         if (*alive) m_modal = false;
-        if (d.cursorChanges == savedChanges) SetCursorValue(savedCursor);
-        else SetCursorValue(crDefault);
+        if (d.cursorChanges == savedChanges)
+            SetCursorValue(savedCursor);
+        else
+            SetCursorValue(crDefault);
     };
 
     TModalResult result = mrCancel;
@@ -381,8 +371,7 @@ int TCustomForm::ShowModal()
     return result;
 }
 
-void TCustomForm::Close()
-{
+void TCustomForm::Close() {
     if (m_modal) {
         m_modalResult = mrCancel;
         return;
@@ -393,23 +382,24 @@ void TCustomForm::Close()
     DoClose(action);
     if (!*alive || action == caNone) return;
     if (Contains(D().mainForms, this)) platform::RequestTerminate();
-    if (action == caHide || action == caMinimize) Hide();
+    if (action == caHide || action == caMinimize)
+        Hide();
     else if (action == caFree) {
         Hide();
         Release();
     }
 }
 
-void TCustomForm::Release()
-{
+void TCustomForm::Release() {
     auto& d = D();
     if (!Contains(d.releases, this)) d.releases.push_back(this);
 }
 
-bool TCustomForm::Active() const { return platform::ActiveForm() == this; }
+bool TCustomForm::Active() const {
+    return platform::ActiveForm() == this;
+}
 
-void TCustomForm::SetActiveControl(TWinControl* control)
-{
+void TCustomForm::SetActiveControl(TWinControl* control) {
     if (control && control->ParentForm() != this) throw EInvalidOperation(kCannotFocus);
     if (!Showing()) {
         // Remembered for the next showing; focus events come when focus really moves.
@@ -420,8 +410,7 @@ void TCustomForm::SetActiveControl(TWinControl* control)
     MoveFocus(control);
 }
 
-void TCustomForm::MoveFocus(TWinControl* control)
-{
+void TCustomForm::MoveFocus(TWinControl* control) {
     if (m_inFocusMove) {
         // Asked from inside OnExit or OnEnter: the latest request wins once they return.
         m_focusTarget = control;
@@ -448,23 +437,21 @@ void TCustomForm::MoveFocus(TWinControl* control)
     if (!*alive) return;
     m_inFocusMove = false;
     // A request made during OnEnter.
-    if (m_focusTarget != m_activeControl && (!m_focusTarget || m_focusTarget->CanFocus())) MoveFocus(m_focusTarget);
+    if (m_focusTarget != m_activeControl && (!m_focusTarget || m_focusTarget->CanFocus()))
+        MoveFocus(m_focusTarget);
 }
 
-void TCustomForm::SetDefaultButton(TControl* button)
-{
+void TCustomForm::SetDefaultButton(TControl* button) {
     if (m_defaultButton == button) return;
     m_defaultButton = button;
 }
 
-void TCustomForm::SetCancelButton(TControl* button)
-{
+void TCustomForm::SetCancelButton(TControl* button) {
     if (m_cancelButton == button) return;
     m_cancelButton = button;
 }
 
-bool TCustomForm::DialogKey(WORD key, TShiftState shift)
-{
+bool TCustomForm::DialogKey(WORD key, TShiftState shift) {
     if (shift.Contains(ssAlt) || shift.Contains(ssCtrl)) return false;
     auto clickable = [](TControl* b) { return b && b->Showing() && b->InputEnabled(); };
     switch (key) {
@@ -479,12 +466,12 @@ bool TCustomForm::DialogKey(WORD key, TShiftState shift)
         if (!clickable(m_cancelButton)) return false;
         m_cancelButton->Click();
         return true;
-    default: return false;
+    default:
+        return false;
     }
 }
 
-void TCustomForm::Notification(TComponent* component, TOperation operation)
-{
+void TCustomForm::Notification(TComponent* component, TOperation operation) {
     TWinControl::Notification(component, operation);
     if (operation == opRemove) {
         if (component == m_defaultButton) m_defaultButton = nullptr;
@@ -497,22 +484,19 @@ void TCustomForm::Notification(TComponent* component, TOperation operation)
 namespace {
 
 // Where keys go: the focused control of the form, else the form itself.
-TWinControl* KeyTarget(TCustomForm* form)
-{
+TWinControl* KeyTarget(TCustomForm* form) {
     TWinControl* c = form->ActiveControl();
     if (c && c->CanFocus() && c->InputEnabled()) return c;
     return form;
 }
 
-TCustomForm* InputForm(TCustomForm* requested)
-{
+TCustomForm* InputForm(TCustomForm* requested) {
     TCustomForm* form = requested ? requested : platform::ActiveForm();
     if (!form || !platform::ControlAlive(form) || !form->Showing() || !form->InputEnabled()) return nullptr;
     return form;
 }
 
-void Activate(TCustomForm* form)
-{
+void Activate(TCustomForm* form) {
     auto& d = D();
     if (form->Parent() || !Contains(d.shown, form) || d.shown.back() == form) return;
     TCustomForm* old = d.shown.back();
@@ -522,13 +506,11 @@ void Activate(TCustomForm* form)
     if (form->OnActivate) form->OnActivate(form);
 }
 
-TPoint ToControl(TCustomForm* form, TControl* control, TPoint formClient)
-{
+TPoint ToControl(TCustomForm* form, TControl* control, TPoint formClient) {
     return control->ScreenToClient(form->ClientToScreen(formClient));
 }
 
-void DeliverKeyDown(const platform::InputEvent& e)
-{
+void DeliverKeyDown(const platform::InputEvent& e) {
     auto& d = D();
     d.charTarget = nullptr;
     d.suppressChar = false;
@@ -553,8 +535,7 @@ void DeliverKeyDown(const platform::InputEvent& e)
     target->KeyDown(key, e.shift);
 }
 
-void DeliverChar(const platform::InputEvent& e)
-{
+void DeliverChar(const platform::InputEvent& e) {
     auto& d = D();
     bool suppressed = d.suppressChar;
     d.suppressChar = false;
@@ -578,8 +559,7 @@ void DeliverChar(const platform::InputEvent& e)
     win->KeyPress(ch);
 }
 
-void DeliverKeyUp(const platform::InputEvent& e)
-{
+void DeliverKeyUp(const platform::InputEvent& e) {
     // The stroke is over: a character typed on its own after it is not the key-down's.
     D().suppressChar = false;
     D().charTarget = nullptr;
@@ -594,8 +574,7 @@ void DeliverKeyUp(const platform::InputEvent& e)
     target->KeyUp(key, e.shift);
 }
 
-void DeliverMouseDown(const platform::InputEvent& e)
-{
+void DeliverMouseDown(const platform::InputEvent& e) {
     auto& d = D();
     d.capture = nullptr;
     TCustomForm* form = InputForm(e.form);
@@ -615,8 +594,7 @@ void DeliverMouseDown(const platform::InputEvent& e)
     hit->MouseDown(e.button, e.shift, p.x, p.y);
 }
 
-void DeliverMouseUp(const platform::InputEvent& e)
-{
+void DeliverMouseUp(const platform::InputEvent& e) {
     auto& d = D();
     TControl* target = d.capture;
     d.capture = nullptr;
@@ -630,12 +608,12 @@ void DeliverMouseUp(const platform::InputEvent& e)
         target->Click();
 }
 
-void DeliverMouseMove(const platform::InputEvent& e)
-{
+void DeliverMouseMove(const platform::InputEvent& e) {
     auto& d = D();
     TCustomForm* form = InputForm(e.form);
     if (!form) return;
-    TControl* target = d.capture && platform::ControlAlive(d.capture) ? d.capture : form->ControlAtPoint(e.point);
+    TControl* target =
+        d.capture && platform::ControlAlive(d.capture) ? d.capture : form->ControlAtPoint(e.point);
     if (!target->InputEnabled()) return;
     TPoint p = ToControl(form, target, e.point);
     target->MouseMove(e.shift, p.x, p.y);
@@ -645,15 +623,26 @@ void DeliverMouseMove(const platform::InputEvent& e)
 
 namespace platform {
 
-void DispatchInput(const InputEvent& e)
-{
+void DispatchInput(const InputEvent& e) {
     switch (e.kind) {
-    case InputEvent::Kind::KeyDown: DeliverKeyDown(e); break;
-    case InputEvent::Kind::Char: DeliverChar(e); break;
-    case InputEvent::Kind::KeyUp: DeliverKeyUp(e); break;
-    case InputEvent::Kind::MouseDown: DeliverMouseDown(e); break;
-    case InputEvent::Kind::MouseUp: DeliverMouseUp(e); break;
-    case InputEvent::Kind::MouseMove: DeliverMouseMove(e); break;
+    case InputEvent::Kind::KeyDown:
+        DeliverKeyDown(e);
+        break;
+    case InputEvent::Kind::Char:
+        DeliverChar(e);
+        break;
+    case InputEvent::Kind::KeyUp:
+        DeliverKeyUp(e);
+        break;
+    case InputEvent::Kind::MouseDown:
+        DeliverMouseDown(e);
+        break;
+    case InputEvent::Kind::MouseUp:
+        DeliverMouseUp(e);
+        break;
+    case InputEvent::Kind::MouseMove:
+        DeliverMouseMove(e);
+        break;
     case InputEvent::Kind::Focus: {
         if (!ControlAlive(e.control) || !e.control->IsWindowed()) break;
         auto* w = static_cast<TWinControl*>(e.control);
@@ -677,14 +666,12 @@ void DispatchInput(const InputEvent& e)
 
 TDataModule::TDataModule(TComponent* owner) : TComponent(owner) {}
 
-void TDataModule::AfterConstruction()
-{
+void TDataModule::AfterConstruction() {
     TComponent::AfterConstruction();
     if (OnCreate) OnCreate(this);
 }
 
-void TDataModule::BeforeDestruction()
-{
+void TDataModule::BeforeDestruction() {
     if (OnDestroy) OnDestroy(this);
     TComponent::BeforeDestruction();
 }
@@ -693,18 +680,18 @@ void TDataModule::BeforeDestruction()
 
 TApplication::TApplication(TComponent* owner) : TComponent(owner), m_title(program_invocation_short_name) {}
 
-TApplication::~TApplication() { EraseValue(D().mainForms, m_mainForm); }
+TApplication::~TApplication() {
+    EraseValue(D().mainForms, m_mainForm);
+}
 
-void TApplication::AdoptMainForm(TCustomForm* form)
-{
+void TApplication::AdoptMainForm(TCustomForm* form) {
     if (m_mainForm || !form) return;
     m_mainForm = form;
     FreeNotification(form);
     D().mainForms.push_back(form);
 }
 
-void TApplication::Notification(TComponent* component, TOperation operation)
-{
+void TApplication::Notification(TComponent* component, TOperation operation) {
     TComponent::Notification(component, operation);
     if (operation == opRemove && component == m_mainForm) {
         EraseValue(D().mainForms, m_mainForm);
@@ -712,8 +699,7 @@ void TApplication::Notification(TComponent* component, TOperation operation)
     }
 }
 
-void TApplication::Run()
-{
+void TApplication::Run() {
     platform::LoopScope scope;
     if (m_mainForm && !m_mainForm->Visible()) m_mainForm->Show();
     while (!platform::TerminateRequested()) {
@@ -729,27 +715,30 @@ void TApplication::Run()
     }
 }
 
-void TApplication::ProcessMessages() { platform::ProcessPending(); }
+void TApplication::ProcessMessages() {
+    platform::ProcessPending();
+}
 
-void TApplication::HandleMessage()
-{
+void TApplication::HandleMessage() {
     if (platform::LoopStep() == platform::StepResult::Starved)
         throw platform::ELoopStarved("No more input for HandleMessage");
 }
 
-void TApplication::Terminate() { platform::RequestTerminate(); }
+void TApplication::Terminate() {
+    platform::RequestTerminate();
+}
 
-bool TApplication::Terminated() const { return platform::TerminateRequested(); }
+bool TApplication::Terminated() const {
+    return platform::TerminateRequested();
+}
 
-AnsiString TApplication::ExceptionText(const AnsiString& message)
-{
+AnsiString TApplication::ExceptionText(const AnsiString& message) {
     AnsiString text = message;
     if (!text.empty() && static_cast<unsigned char>(text.back()) > '.') text += '.';
     return text;
 }
 
-void TApplication::ShowException(const Exception& e)
-{
+void TApplication::ShowException(const Exception& e) {
     platform::RunMessageBox(platform::DialogKind::Exception, ExceptionText(e.Message()), m_title,
                             MB_OK | MB_ICONSTOP);
 }
@@ -758,24 +747,37 @@ void TApplication::ShowException(const Exception& e)
 
 TScreen::TScreen(TComponent* owner) : TComponent(owner) {}
 
-int TScreen::Width() const { return platform::CurrentBackend().ScreenSize().cx; }
+int TScreen::Width() const {
+    return platform::CurrentBackend().ScreenSize().cx;
+}
 
-int TScreen::Height() const { return platform::CurrentBackend().ScreenSize().cy; }
+int TScreen::Height() const {
+    return platform::CurrentBackend().ScreenSize().cy;
+}
 
-TCursor TScreen::Cursor() const { return D().cursor; }
+TCursor TScreen::Cursor() const {
+    return D().cursor;
+}
 
-void TScreen::SetCursor(TCursor cursor) { SetCursorValue(cursor); }
+void TScreen::SetCursor(TCursor cursor) {
+    SetCursorValue(cursor);
+}
 
-int TScreen::FormCount() const { return static_cast<int>(D().forms.size()); }
+int TScreen::FormCount() const {
+    return static_cast<int>(D().forms.size());
+}
 
-TCustomForm* TScreen::Forms(int index) const
-{
+TCustomForm* TScreen::Forms(int index) const {
     auto& forms = D().forms;
     if (index < 0 || index >= static_cast<int>(forms.size()))
         throw EInvalidOperation("List index out of bounds (" + IntToStr(index) + ")");
     return forms[static_cast<size_t>(index)];
 }
 
-TCustomForm* TScreen::ActiveForm() const { return platform::ActiveForm(); }
+TCustomForm* TScreen::ActiveForm() const {
+    return platform::ActiveForm();
+}
 
-TWinControl* TScreen::ActiveControl() const { return platform::FocusedControl(); }
+TWinControl* TScreen::ActiveControl() const {
+    return platform::FocusedControl();
+}

@@ -21,19 +21,32 @@
 
 enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
 enum TBorderIcon { biSystemMenu, biMinimize, biMaximize, biHelp };
-enum TPosition { poDesigned, poDefault, poDefaultPosOnly, poDefaultSizeOnly, poScreenCenter, poDesktopCenter };
+enum TPosition {
+    poDesigned,
+    poDefault,
+    poDefaultPosOnly,
+    poDefaultSizeOnly,
+    poScreenCenter,
+    poDesktopCenter
+};
 enum TWindowState { wsNormal, wsMinimized, wsMaximized };
 
 class TBorderIcons {
 public:
     TBorderIcons() = default;
-    TBorderIcons(std::initializer_list<TBorderIcon> icons)
-    {
-        for (auto i : icons) m_bits |= 1u << i;
+    TBorderIcons(std::initializer_list<TBorderIcon> icons) {
+        for (auto i : icons)
+            m_bits |= 1u << i;
     }
     bool Contains(TBorderIcon i) const { return m_bits & (1u << i); }
-    TBorderIcons& operator<<(TBorderIcon i) { m_bits |= 1u << i; return *this; }
-    TBorderIcons& operator>>(TBorderIcon i) { m_bits &= ~(1u << i); return *this; }
+    TBorderIcons& operator<<(TBorderIcon i) {
+        m_bits |= 1u << i;
+        return *this;
+    }
+    TBorderIcons& operator>>(TBorderIcon i) {
+        m_bits &= ~(1u << i);
+        return *this;
+    }
     bool operator==(const TBorderIcons&) const = default;
 
 private:
@@ -46,8 +59,8 @@ public:
     explicit TCustomForm(TComponent* owner);
     ~TCustomForm() override;
 
-    void AfterConstruction() override;  // OnCreate
-    void BeforeDestruction() override;  // OnDestroy
+    void AfterConstruction() override; // OnCreate
+    void BeforeDestruction() override; // OnDestroy
 
     // ---- Window
     TFormBorderStyle BorderStyle() const { return m_borderStyle; }
@@ -158,8 +171,8 @@ public:
 class TDataModule : public TComponent {
 public:
     explicit TDataModule(TComponent* owner);
-    void AfterConstruction() override;  // OnCreate
-    void BeforeDestruction() override;  // OnDestroy
+    void AfterConstruction() override; // OnCreate
+    void BeforeDestruction() override; // OnDestroy
 
     TNotifyEvent OnCreate;
     TNotifyEvent OnDestroy;
@@ -176,9 +189,7 @@ public:
 
     // The first form created with CreateForm; closing it ends Run.
     TCustomForm* MainForm() const { return m_mainForm; }
-    template <class T>
-    T* CreateForm()
-    {
+    template <class T> T* CreateForm() {
         T* form = NewComponent<T>(this);
         AdoptMainForm(form);
         return form;

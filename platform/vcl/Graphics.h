@@ -46,10 +46,18 @@ constexpr TColor clInfoBk = clSystemColor | 0x18;
 
 // Resolves system colours to the fixed scheme of this platform; plain colours pass unchanged.
 TColor ColorToRGB(TColor color);
-inline int GetRValue(TColor c) { return c & 0xFF; }
-inline int GetGValue(TColor c) { return (c >> 8) & 0xFF; }
-inline int GetBValue(TColor c) { return (c >> 16) & 0xFF; }
-inline TColor RGB(int r, int g, int b) { return r | (g << 8) | (b << 16); }
+inline int GetRValue(TColor c) {
+    return c & 0xFF;
+}
+inline int GetGValue(TColor c) {
+    return (c >> 8) & 0xFF;
+}
+inline int GetBValue(TColor c) {
+    return (c >> 16) & 0xFF;
+}
+inline TColor RGB(int r, int g, int b) {
+    return r | (g << 8) | (b << 16);
+}
 
 enum TFontStyle { fsBold, fsItalic, fsUnderline, fsStrikeOut };
 
@@ -58,11 +66,18 @@ class TFontStyles {
 public:
     TFontStyles() = default;
     TFontStyles(std::initializer_list<TFontStyle> styles) {
-        for (auto s : styles) m_bits |= 1u << s;
+        for (auto s : styles)
+            m_bits |= 1u << s;
     }
     bool Contains(TFontStyle s) const { return m_bits & (1u << s); }
-    TFontStyles& operator<<(TFontStyle s) { m_bits |= 1u << s; return *this; }
-    TFontStyles& operator>>(TFontStyle s) { m_bits &= ~(1u << s); return *this; }
+    TFontStyles& operator<<(TFontStyle s) {
+        m_bits |= 1u << s;
+        return *this;
+    }
+    TFontStyles& operator>>(TFontStyle s) {
+        m_bits &= ~(1u << s);
+        return *this;
+    }
     bool operator==(const TFontStyles&) const = default;
     unsigned Bits() const { return m_bits; }
 
@@ -108,7 +123,16 @@ private:
     TColor m_color = clWindowText;
 };
 
-enum TBrushStyle { bsSolid, bsClear, bsHorizontal, bsVertical, bsFDiagonal, bsBDiagonal, bsCross, bsDiagCross };
+enum TBrushStyle {
+    bsSolid,
+    bsClear,
+    bsHorizontal,
+    bsVertical,
+    bsFDiagonal,
+    bsBDiagonal,
+    bsCross,
+    bsDiagCross
+};
 
 class TBrush {
 public:
@@ -121,7 +145,9 @@ public:
     std::function<void(TObject* Sender)> OnChange;
 
 private:
-    void Changed() { if (OnChange) OnChange(nullptr); }
+    void Changed() {
+        if (OnChange) OnChange(nullptr);
+    }
     TColor m_color = clWhite;
     TBrushStyle m_style = bsSolid;
 };
@@ -141,7 +167,9 @@ public:
     std::function<void(TObject* Sender)> OnChange;
 
 private:
-    void Changed() { if (OnChange) OnChange(nullptr); }
+    void Changed() {
+        if (OnChange) OnChange(nullptr);
+    }
     TColor m_color = clBlack;
     int m_width = 1;
     TPenStyle m_style = psSolid;
@@ -166,4 +194,6 @@ struct TRect {
     bool operator==(const TRect&) const = default;
 };
 
-inline TRect Rect(int left, int top, int right, int bottom) { return TRect{left, top, right, bottom}; }
+inline TRect Rect(int left, int top, int right, int bottom) {
+    return TRect{left, top, right, bottom};
+}

@@ -13,13 +13,11 @@ struct ImageDefaults {
     TApplication application{nullptr};
     TScreen screen{nullptr};
 
-    ImageDefaults()
-    {
+    ImageDefaults() {
         Application = &application;
         Screen = &screen;
     }
-    ~ImageDefaults()
-    {
+    ~ImageDefaults() {
         // Whatever this image lent or borrowed, its own objects end with it.
         if (Application == &application) Application = nullptr;
         if (Screen == &screen) Screen = nullptr;

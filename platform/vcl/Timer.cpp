@@ -9,13 +9,14 @@ namespace {
 
 // Every timer of the process, in creation order (ties fire in this order). Never destroyed:
 // images unload in any order at exit.
-std::vector<TTimer*>& Timers()
-{
+std::vector<TTimer*>& Timers() {
     static auto* timers = new std::vector<TTimer*>;
     return *timers;
 }
 
-int64_t NowMs() { return platform::CurrentClock().ElapsedMs(); }
+int64_t NowMs() {
+    return platform::CurrentClock().ElapsedMs();
+}
 
 } // namespace
 
@@ -25,57 +26,50 @@ struct TimerQueueAccess {
     static void Fired(TTimer* t, int64_t now) { t->m_dueMs = now + t->m_interval; }
 };
 
-TTimer::TTimer(TComponent* owner) : TComponent(owner)
-{
+TTimer::TTimer(TComponent* owner) : TComponent(owner) {
     Timers().push_back(this);
     Restart();
 }
 
-TTimer::~TTimer()
-{
+TTimer::~TTimer() {
     auto& list = Timers();
     list.erase(std::remove(list.begin(), list.end(), this), list.end());
 }
 
-void TTimer::SetEnabled(bool enabled)
-{
+void TTimer::SetEnabled(bool enabled) {
     // Enabling a running timer keeps its period; only a stopped one starts anew.
     if (enabled == m_enabled) return;
     m_enabled = enabled;
     Restart();
 }
 
-void TTimer::SetInterval(unsigned ms)
-{
+void TTimer::SetInterval(unsigned ms) {
     if (ms == m_interval) return;
     m_interval = ms;
     Restart();
 }
 
-void TTimer::Restart()
-{
+void TTimer::Restart() {
     m_running = m_enabled && m_interval > 0;
     m_dueMs = NowMs() + m_interval;
 }
 
-std::optional<int64_t> TTimer::DueMs() const
-{
+std::optional<int64_t> TTimer::DueMs() const {
     if (!m_running) return std::nullopt;
     return m_dueMs;
 }
 
 namespace platform {
 
-std::optional<int64_t> NextTimerDue()
-{
+std::optional<int64_t> NextTimerDue() {
     std::optional<int64_t> next;
     for (TTimer* t : Timers())
-        if (TimerQueueAccess::Running(t) && (!next || TimerQueueAccess::Due(t) < *next)) next = TimerQueueAccess::Due(t);
+        if (TimerQueueAccess::Running(t) && (!next || TimerQueueAccess::Due(t) < *next))
+            next = TimerQueueAccess::Due(t);
     return next;
 }
 
-bool FireDueTimer()
-{
+bool FireDueTimer() {
     int64_t now = NowMs();
     TTimer* due = nullptr;
     for (TTimer* t : Timers())
@@ -90,8 +84,7 @@ bool FireDueTimer()
     return true;
 }
 
-void RestartTimers()
-{
+void RestartTimers() {
     for (TTimer* t : Timers())
         if (TimerQueueAccess::Running(t)) TimerQueueAccess::Fired(t, NowMs());
 }

@@ -5,7 +5,7 @@
 namespace platform {
 // Windows-1250; empty when the OS cannot tell.
 AnsiString ExecutablePath();
-}  // namespace platform
+} // namespace platform
 
 // `module` null = the process's executable (any other module gives 0 and an empty buffer).
 // Copies at most size - 1 bytes, always NUL-terminates when size > 0, and returns the

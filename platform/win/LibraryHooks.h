@@ -11,12 +11,10 @@
 
 extern "C" void* __dso_handle;
 
-#define PLATFORM_LIBRARY_ENTRY(entry)                                                              \
-    __attribute__((constructor)) static void platform_library_attach_()                           \
-    {                                                                                              \
-        entry(reinterpret_cast<HINSTANCE>(&__dso_handle), DLL_PROCESS_ATTACH, nullptr);            \
-    }                                                                                              \
-    __attribute__((destructor)) static void platform_library_detach_()                            \
-    {                                                                                              \
-        entry(reinterpret_cast<HINSTANCE>(&__dso_handle), DLL_PROCESS_DETACH, nullptr);            \
+#define PLATFORM_LIBRARY_ENTRY(entry)                                                                        \
+    __attribute__((constructor)) static void platform_library_attach_() {                                    \
+        entry(reinterpret_cast<HINSTANCE>(&__dso_handle), DLL_PROCESS_ATTACH, nullptr);                      \
+    }                                                                                                        \
+    __attribute__((destructor)) static void platform_library_detach_() {                                     \
+        entry(reinterpret_cast<HINSTANCE>(&__dso_handle), DLL_PROCESS_DETACH, nullptr);                      \
     }

@@ -9,18 +9,18 @@
 
 namespace {
 
-std::unordered_map<const void*, size_t>& Blocks()
-{
+std::unordered_map<const void*, size_t>& Blocks() {
     static auto* blocks = new std::unordered_map<const void*, size_t>;
     return *blocks;
 }
 
-uint32_t ReadLe32(const uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t(p[3]) << 24); }
+uint32_t ReadLe32(const uint8_t* p) {
+    return p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t(p[3]) << 24);
+}
 
 // Length of the wave image at `p`: 8 + the RIFF size, within a registered block's bounds.
 // 0 when the bytes do not begin a RIFF WAVE image.
-size_t WaveImageLength(const uint8_t* p)
-{
+size_t WaveImageLength(const uint8_t* p) {
     auto it = Blocks().find(p);
     size_t limit = it != Blocks().end() ? it->second : SIZE_MAX;
     if (limit < 12) return 0;
@@ -33,20 +33,19 @@ size_t WaveImageLength(const uint8_t* p)
 
 namespace platform {
 
-void RegisterMemoryBlock(const void* start, size_t size)
-{
+void RegisterMemoryBlock(const void* start, size_t size) {
     if (start) Blocks()[start] = size;
 }
 
-void UnregisterMemoryBlock(const void* start) { Blocks().erase(start); }
+void UnregisterMemoryBlock(const void* start) {
+    Blocks().erase(start);
+}
 
-bool IsPlayableWave(const void* data, size_t size)
-{
+bool IsPlayableWave(const void* data, size_t size) {
     return data && ParseWav(static_cast<const uint8_t*>(data), size).has_value();
 }
 
-uint64_t HashBytes(const void* data, size_t size)
-{
+uint64_t HashBytes(const void* data, size_t size) {
     uint64_t h = 14695981039346656037ull;
     auto* p = static_cast<const uint8_t*>(data);
     for (size_t i = 0; i < size; ++i) {
@@ -58,8 +57,7 @@ uint64_t HashBytes(const void* data, size_t size)
 
 } // namespace platform
 
-BOOL PlaySound(const void* sound, HMODULE module, DWORD flags)
-{
+BOOL PlaySound(const void* sound, HMODULE module, DWORD flags) {
     platform::Backend& backend = platform::CurrentBackend();
     // One sound at a time: every call first ends the one playing.
     if (!sound) {
@@ -68,16 +66,20 @@ BOOL PlaySound(const void* sound, HMODULE module, DWORD flags)
     }
     if (!(flags & SND_MEMORY)) {
         // Only wave images in memory are supported: a name cannot be played.
-        if (flags & SND_NODEFAULT) backend.StopSound();
-        else backend.DefaultSound(0, 0);
+        if (flags & SND_NODEFAULT)
+            backend.StopSound();
+        else
+            backend.DefaultSound(0, 0);
         return FALSE;
     }
     auto* bytes = static_cast<const uint8_t*>(sound);
     size_t length = WaveImageLength(bytes);
     std::vector<uint8_t> image(bytes, bytes + length);
     if (length == 0 || !platform::IsPlayableWave(image.data(), image.size())) {
-        if (flags & SND_NODEFAULT) backend.StopSound();
-        else backend.DefaultSound(image.size(), platform::HashBytes(image.data(), image.size()));
+        if (flags & SND_NODEFAULT)
+            backend.StopSound();
+        else
+            backend.DefaultSound(image.size(), platform::HashBytes(image.data(), image.size()));
         return FALSE;
     }
     backend.StartSound(std::move(image));

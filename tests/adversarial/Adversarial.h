@@ -50,12 +50,11 @@ inline void Append(Bytes& b, const std::string& s) {
 }
 
 // One directory record as it lies on disk; name in Windows-1250, terminator added unless told.
-inline void PutRecord(Bytes& b, const std::string& name, int32_t offset, int32_t size,
-                      uint32_t kind = 255, bool terminate = true) {
+inline void PutRecord(Bytes& b, const std::string& name, int32_t offset, int32_t size, uint32_t kind = 255,
+                      bool terminate = true) {
     Put32(b, 0);
     Append(b, name);
-    if (terminate)
-        b.push_back(0);
+    if (terminate) b.push_back(0);
     Put32(b, uint32_t(offset));
     Put32(b, uint32_t(size));
     Put32(b, kind);
@@ -85,10 +84,8 @@ inline Bytes MakeArchive(const std::vector<Entry>& entries) {
 class TempDir {
 public:
     TempDir() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "quimbel-adv-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr)
-            ADD_FAILURE() << "mkdtemp failed";
+        std::string pattern = (std::filesystem::temp_directory_path() / "quimbel-adv-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "mkdtemp failed";
         m_path = pattern;
     }
     ~TempDir() {
@@ -170,8 +167,7 @@ inline Loaded LoadMaterialText(const AnsiString& text, const std::vector<std::st
     MaterialLoader loader(text, [&have](const AnsiString& name) {
         const AnsiString lower = AnsiLowerCase(name);
         for (const AnsiString& h : have)
-            if (h == lower)
-                return true;
+            if (h == lower) return true;
         return false;
     });
     Loaded out;

@@ -104,9 +104,24 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         DamageCase{"Empty", [] { return Bytes(); }, {}, {rrPastRead}},
         DamageCase{"OneByte", [] { return Raw({1}); }, {}, {rrPastRead}},
-        DamageCase{"ThreeBytes", [] { return Raw({1, 0, 0}); }, {}, {rrPastRead}},
-        DamageCase{"CountOnly", [] { return Raw({1, 0, 0, 0}); }, {}, {rrPastRead}},
-        DamageCase{"CountZero", [] { return Raw({0, 0, 0, 0, 'j', 'u', 'n', 'k'}); }, {}, {}},
+        DamageCase{"ThreeBytes",
+                   [] {
+                       return Raw({1, 0, 0});
+                   },
+                   {},
+                   {rrPastRead}},
+        DamageCase{"CountOnly",
+                   [] {
+                       return Raw({1, 0, 0, 0});
+                   },
+                   {},
+                   {rrPastRead}},
+        DamageCase{"CountZero",
+                   [] {
+                       return Raw({0, 0, 0, 0, 'j', 'u', 'n', 'k'});
+                   },
+                   {},
+                   {}},
         DamageCase{"CountNegative",
                    [] {
                        Bytes b = OneRecord("a.txt", 0, 1, 40);
@@ -140,29 +155,37 @@ INSTANTIATE_TEST_SUITE_P(
                    {},
                    {rrPastRead}},
         DamageCase{"HighBytesInNames",
-                   [] { return MakeArchive({{HighName(), "x"}, {A("std\\_głośnik.bmp"), "y"}}); },
+                   [] {
+                       return MakeArchive({{HighName(), "x"}, {A("std\\_głośnik.bmp"), "y"}});
+                   },
                    {HighName(), A("STD\\_GŁOŚNIK.BMP")},
                    {}},
         // Both stay; the lookup finds one of them, and the loader one material.
         DamageCase{"SameNameInTwoCases",
-                   [] { return MakeArchive({{"Quimbel.txt", A(kMaterial)}, {"QUIMBEL.TXT", "x"}}); },
+                   [] {
+                       return MakeArchive({{"Quimbel.txt", A(kMaterial)}, {"QUIMBEL.TXT", "x"}});
+                   },
                    {"quimbel.txt"},
                    {},
                    2},
-        DamageCase{"ZeroSizeEntries", [] { return MakeArchive({{"quimbel.txt", ""}, {"a.wav", ""}}); },
+        DamageCase{"ZeroSizeEntries",
+                   [] {
+                       return MakeArchive({{"quimbel.txt", ""}, {"a.wav", ""}});
+                   },
                    {"quimbel.txt", "a.wav"},
                    {}},
         // Data at exactly the end of the file: a zero size is fine, one byte is past the end.
         DamageCase{"OffsetAtTheEnd", [] { return OneRecord("a.txt", 26, 0, 26); }, {"a.txt"}, {}},
         DamageCase{"OneBytePastTheEnd", [] { return OneRecord("a.txt", 26, 1, 26); }, {}, {rrPastEnd}},
-        DamageCase{"SumBeyond32Bits", [] { return OneRecord("a.txt", 0x7FFFFFF0, 0x7FFFFFF0, 40); }, {},
+        DamageCase{"SumBeyond32Bits",
+                   [] { return OneRecord("a.txt", 0x7FFFFFF0, 0x7FFFFFF0, 40); },
+                   {},
                    {rrPastEnd}},
         DamageCase{"NegativeOffset", [] { return OneRecord("a.txt", -4, 1, 40); }, {}, {rrNegativeOffset}},
         DamageCase{"NegativeSize", [] { return OneRecord("a.txt", 0, -1, 40); }, {}, {rrNegativeSize}},
         // The reader places no constraint on where data lie: over the directory, over each other.
-        DamageCase{"EntryOverTheDirectory", [] { return OneRecord("quimbel.txt", 0, 32, 32); },
-                   {"quimbel.txt"},
-                   {}},
+        DamageCase{
+            "EntryOverTheDirectory", [] { return OneRecord("quimbel.txt", 0, 32, 32); }, {"quimbel.txt"}, {}},
         DamageCase{"OverlappingEntries",
                    [] {
                        Bytes b;
@@ -174,10 +197,13 @@ INSTANTIATE_TEST_SUITE_P(
                    },
                    {"a.txt", "b.txt"},
                    {}},
-        DamageCase{"DirectoryFillsTheWindow", [] { return WindowFillingDirectory(size_t(kWindow)); }, {},
-                   {}, 9039},
-        DamageCase{"RecordCrossesTheWindow", [] { return WindowFillingDirectory(size_t(kWindow), 1); }, {},
-                   {rrPastWindow}, 9039},
+        DamageCase{
+            "DirectoryFillsTheWindow", [] { return WindowFillingDirectory(size_t(kWindow)); }, {}, {}, 9039},
+        DamageCase{"RecordCrossesTheWindow",
+                   [] { return WindowFillingDirectory(size_t(kWindow), 1); },
+                   {},
+                   {rrPastWindow},
+                   9039},
         DamageCase{"HundredThousandTinyEntries",
                    [] {
                        std::vector<Entry> entries;

@@ -30,8 +30,8 @@ class LineEnds : public ::testing::TestWithParam<LineEndCase> {};
 
 TEST_P(LineEnds, EveryBreakGivesTheSameItemsAndLineNumbers) {
     const std::string& b = GetParam().brk;
-    const Loaded l = LoadUtf8("DPOR 1 1 3 Biały jak śnieg." + b + "DPOW 1 1 3 Mówić do ściany." + b +
-                              b + "XXXX 1 1 1 a b c" + b + "DPRZ 1 1 5 Co nagle, to po diable.");
+    const Loaded l = LoadUtf8("DPOR 1 1 3 Biały jak śnieg." + b + "DPOW 1 1 3 Mówić do ściany." + b + b +
+                              "XXXX 1 1 1 a b c" + b + "DPRZ 1 1 5 Co nagle, to po diable.");
     ASSERT_EQ(l.result, 0);
     ASSERT_EQ(l.Items().size(), 3u);
     EXPECT_EQ(U(l.material[1][0].words), (Strings{"Biały", "jak", "śnieg."}));
@@ -92,39 +92,72 @@ INSTANTIATE_TEST_SUITE_P(
         SlipCase{"GapOnEllipsis", "PDST 1 1 2 ala … kota", P::EmptyMissingWord, {}, {}},
         SlipCase{"GapOnQuotes", "PDST 1 1 2 ala „” kota", P::EmptyMissingWord, {}, {}},
         // a word processor joins "w" and "nie" with a no-break space: one word, gap 10 is outside
-        SlipCase{"NoBreakSpace", "DPRZ 1 1 10 Kto pod kim dołki kopie, ten sam w\u00A0nie wpada.",
-                 P::GapOutsideSentence, {P::NoBreakSpace}, {}},
+        SlipCase{"NoBreakSpace",
+                 "DPRZ 1 1 10 Kto pod kim dołki kopie, ten sam w\u00A0nie wpada.",
+                 P::GapOutsideSentence,
+                 {P::NoBreakSpace},
+                 {}},
         // 17 tokens: what is read as the three alternatives holds a word
-        SlipCase{"AlternativesBeyondSixteen", "DPOR 1 3 1 5 11 a b c d e f g h i j k $x $y $z",
-                 P::AlternativesCut, {}, {}},
+        SlipCase{"AlternativesBeyondSixteen",
+                 "DPOR 1 3 1 5 11 a b c d e f g h i j k $x $y $z",
+                 P::AlternativesCut,
+                 {},
+                 {}},
         // kept, but the author should hear that the patient must type the quote and the mark
-        SlipCase{"GapWithQuote", "DPRZ 1 1 4 Złodziej krzyczy: „Łapać złodzieja!”", std::nullopt,
-                 {P::GapNotLettersOnly}, {"złodziej_krzyczy:_„łapać_złodzieja!”"}},
-        SlipCase{"GapWithHyphen", "PDST 1 1 1 Biało-czerwona flaga.", std::nullopt,
-                 {P::GapNotLettersOnly}, {"biało-czerwona"}},
+        SlipCase{"GapWithQuote",
+                 "DPRZ 1 1 4 Złodziej krzyczy: „Łapać złodzieja!”",
+                 std::nullopt,
+                 {P::GapNotLettersOnly},
+                 {"złodziej_krzyczy:_„łapać_złodzieja!”"}},
+        SlipCase{"GapWithHyphen",
+                 "PDST 1 1 1 Biało-czerwona flaga.",
+                 std::nullopt,
+                 {P::GapNotLettersOnly},
+                 {"biało-czerwona"}},
         SlipCase{"GapOnNumber", "PDST 1 1 3 Ola ma 5 lat.", std::nullopt, {}, {"5"}},
         // "$" alone: the picture is named after the word, not "pic\.jpg"
-        SlipCase{"EmptyAlternative", "DPOW 1 1 3 Mówić do ściany. $", std::nullopt,
-                 {P::EmptyAlternative}, {"ściany"}},
-        SlipCase{"EmptyProverbAlternative", "DPRZ 1 1 5 Co nagle, to po diable. $", std::nullopt,
-                 {P::EmptyAlternative}, {"co_nagle,_to_po_diable"}},
+        SlipCase{"EmptyAlternative",
+                 "DPOW 1 1 3 Mówić do ściany. $",
+                 std::nullopt,
+                 {P::EmptyAlternative},
+                 {"ściany"}},
+        SlipCase{"EmptyProverbAlternative",
+                 "DPRZ 1 1 5 Co nagle, to po diable. $",
+                 std::nullopt,
+                 {P::EmptyAlternative},
+                 {"co_nagle,_to_po_diable"}},
         // two alternatives for one gap: the first becomes a word the patient would see
-        SlipCase{"AlternativeTooMany", "DPOW 1 1 3 Mówić do ściany. $ściana $mur", std::nullopt,
-                 {P::DollarWord}, {"mur"}},
+        SlipCase{"AlternativeTooMany",
+                 "DPOW 1 1 3 Mówić do ściany. $ściana $mur",
+                 std::nullopt,
+                 {P::DollarWord},
+                 {"mur"}},
         // the second last token is taken as an alternative without its "$": "kolor" loses its k
-        SlipCase{"AlternativeWithoutDollar", "DPOR 1 2 1 3 Czarny jak smoła kolor $smoła", std::nullopt,
-                 {P::AlternativeWithoutDollar}, {"olor", "smoła"}},
+        SlipCase{"AlternativeWithoutDollar",
+                 "DPOR 1 2 1 3 Czarny jak smoła kolor $smoła",
+                 std::nullopt,
+                 {P::AlternativeWithoutDollar},
+                 {"olor", "smoła"}},
         // levels the settings panel cannot choose: the item is never handed out
-        SlipCase{"LevelAboveThePanel", "DPOR 7 1 3 Biały jak śnieg.", std::nullopt,
-                 {P::LevelNeverChosen}, {"śnieg"}},
-        SlipCase{"LevelZero", "DPRZ 0 1 5 Co nagle, to po diable.", std::nullopt, {P::LevelNeverChosen},
+        SlipCase{"LevelAboveThePanel",
+                 "DPOR 7 1 3 Biały jak śnieg.",
+                 std::nullopt,
+                 {P::LevelNeverChosen},
+                 {"śnieg"}},
+        SlipCase{"LevelZero",
+                 "DPRZ 0 1 5 Co nagle, to po diable.",
+                 std::nullopt,
+                 {P::LevelNeverChosen},
                  {"co_nagle,_to_po_diable"}},
         // a clean line has nothing to say
         SlipCase{"Clean", "PDST 1 1 3 ala ma kota", std::nullopt, {}, {"kota"}},
-        SlipCase{"CleanWithTabs", "DPOW\t1\t1\t3\tMówić\tdo\tściany.\t$ściana\t", std::nullopt, {},
-                 {"ściana"}},
-        SlipCase{"CleanWithAlternatives", "DPOR 2 2 1 3 Czarny jak smoła $czerń $smoła", std::nullopt,
-                 {}, {"czerń", "smoła"}}),
+        SlipCase{
+            "CleanWithTabs", "DPOW\t1\t1\t3\tMówić\tdo\tściany.\t$ściana\t", std::nullopt, {}, {"ściana"}},
+        SlipCase{"CleanWithAlternatives",
+                 "DPOR 2 2 1 3 Czarny jak smoła $czerń $smoła",
+                 std::nullopt,
+                 {},
+                 {"czerń", "smoła"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // UTF-8 stored unconverted shows every Polish letter wrong: one warning, at the first such line.
@@ -134,18 +167,23 @@ TEST(MaterialEncoding, UnconvertedUtf8IsReportedOnce) {
         int warnedLine; // 0: none
     };
     const Case cases[] = {
-        {"DPOR 1 1 3 Bia\xC5\x82y jak \xC5\x9Bnieg.\nDPOR 1 1 3 Zdrowy jak ryba.\nDPOW 1 1 1 M\xC3\xB3wi\xC4\x87 x y\n", 1},
+        {"DPOR 1 1 3 Bia\xC5\x82y jak \xC5\x9Bnieg.\nDPOR 1 1 3 Zdrowy jak ryba.\nDPOW 1 1 1 "
+         "M\xC3\xB3wi\xC4\x87 x y\n",
+         1},
         {"DPOR 1 1 3 Zdrowy jak ryba.\nDPOW 1 1 3 Rzuca\xC4\x87 grochem o\n", 2},
-        {"\xEF\xBB\xBF" "DPOR 1 1 3 Zdrowy jak ryba.\n", 1},
+        {"\xEF\xBB\xBF"
+         "DPOR 1 1 3 Zdrowy jak ryba.\n",
+         1},
         // Windows-1250 Polish, capitals and all, is no UTF-8
-        {A("DPOR 1 1 3 ZAŻÓŁĆ GĘŚLĄ JAŹŃ\nDPOR 1 1 3 zażółć gęślą jaźń\nPDST 1 1 1 Ąą Ćć Ęę Łł Ńń Óó Śś Źź Żż\n"), 0},
+        {A("DPOR 1 1 3 ZAŻÓŁĆ GĘŚLĄ JAŹŃ\nDPOR 1 1 3 zażółć gęślą jaźń\nPDST 1 1 1 Ąą Ćć Ęę Łł Ńń Óó Śś Źź "
+           "Żż\n"),
+         0},
     };
     for (const Case& c : cases) {
         const Loaded l = LoadMaterialText(c.text);
         std::vector<int> lines;
         for (const MaterialNote& n : l.warnings)
-            if (n.problem == P::Utf8Text)
-                lines.push_back(n.line);
+            if (n.problem == P::Utf8Text) lines.push_back(n.line);
         EXPECT_EQ(lines, c.warnedLine ? std::vector<int>{c.warnedLine} : std::vector<int>{}) << U(c.text);
     }
 }
@@ -214,21 +252,37 @@ TEST(RealMaterial, SpotChecksOfWhatTheCheckShowsAnAuthor) {
         Strings pictures, syllables;
     };
     const Spot spots[] = {
-        {"DPRZ 3 2 1 6 Gość w dom, Bóg w dom.", "DPRZ3 Gość w dom, Bóg w dom. 1{gość_w_dom,_bóg_w_dom} 6{dom}",
-         "Gośćdom", {"pic\\gość_w_dom,_bóg_w_dom.jpg"}, {"GOŚĆ", "DOM"}},
-        {"DPOR 6 1 3 Pracowity jak pszczoła.", "DPOR6 Pracowity jak pszczoła. 3{pszczoła}", "pszczoła",
-         {"pic\\pszczoła.jpg"}, {"PSZCZO"}},
-        {"DPOW 5 1 3 Spaść z deszczu pod rynnę. $deszcz", "DPOW5 Spaść z deszczu pod rynnę. 3{deszcz}",
-         "deszczu", {"pic\\deszcz.jpg"}, {"DESZ"}},
+        {"DPRZ 3 2 1 6 Gość w dom, Bóg w dom.",
+         "DPRZ3 Gość w dom, Bóg w dom. 1{gość_w_dom,_bóg_w_dom} 6{dom}",
+         "Gośćdom",
+         {"pic\\gość_w_dom,_bóg_w_dom.jpg"},
+         {"GOŚĆ", "DOM"}},
+        {"DPOR 6 1 3 Pracowity jak pszczoła.",
+         "DPOR6 Pracowity jak pszczoła. 3{pszczoła}",
+         "pszczoła",
+         {"pic\\pszczoła.jpg"},
+         {"PSZCZO"}},
+        {"DPOW 5 1 3 Spaść z deszczu pod rynnę. $deszcz",
+         "DPOW5 Spaść z deszczu pod rynnę. 3{deszcz}",
+         "deszczu",
+         {"pic\\deszcz.jpg"},
+         {"DESZ"}},
         // above level 14 the general set shows no pictures, but the item still names them
-        {"PDST 16 1 1 źrebię biega po łące", "PDST16 Źrebię biega po łące. 1{źrebię}", "Źrebię",
-         {"pic\\źrebię.jpg"}, {"ŹRE"}},
+        {"PDST 16 1 1 źrebię biega po łące",
+         "PDST16 Źrebię biega po łące. 1{źrebię}",
+         "Źrebię",
+         {"pic\\źrebię.jpg"},
+         {"ŹRE"}},
         {"DPRZ 2 1 5 Nie dziel skóry na niedźwiedziu.",
-         "DPRZ2 Nie dziel skóry na niedźwiedziu. 5{nie_dziel_skóry_na_niedźwiedziu}", "niedźwiedziu",
-         {"pic\\nie_dziel_skóry_na_niedźwiedziu.jpg"}, {"NIEDŹ"}},
+         "DPRZ2 Nie dziel skóry na niedźwiedziu. 5{nie_dziel_skóry_na_niedźwiedziu}",
+         "niedźwiedziu",
+         {"pic\\nie_dziel_skóry_na_niedźwiedziu.jpg"},
+         {"NIEDŹ"}},
         {"DPRZ 3 1 5 Umiesz liczyć? Licz na siebie!",
-         "DPRZ3 Umiesz liczyć? Licz na siebie! 5{umiesz_liczyć?_licz_na_siebie}", "siebie",
-         {"pic\\umiesz_liczyć?_licz_na_siebie.jpg"}, {"SIE"}},
+         "DPRZ3 Umiesz liczyć? Licz na siebie! 5{umiesz_liczyć?_licz_na_siebie}",
+         "siebie",
+         {"pic\\umiesz_liczyć?_licz_na_siebie.jpg"},
+         {"SIE"}},
     };
     for (const Spot& s : spots) {
         const Loaded l = LoadUtf8(s.line + "\r\n");

@@ -21,8 +21,7 @@ std::atomic<size_t> g_largest{0};
 void* operator new(size_t n) {
     if (g_watch.load(std::memory_order_relaxed) && n > g_largest.load(std::memory_order_relaxed))
         g_largest.store(n, std::memory_order_relaxed);
-    if (void* p = std::malloc(n == 0 ? 1 : n))
-        return p;
+    if (void* p = std::malloc(n == 0 ? 1 : n)) return p;
     throw std::bad_alloc();
 }
 void* operator new[](size_t n) {
@@ -136,11 +135,13 @@ TEST(ForgedPictures, HugeClaimsFailBeforeThePictureIsAllocated) {
         {"24-bit bitmap, 64 bytes of pixels", bmp24, true},
         {"8-bit bitmap, a two-colour palette and 4 KB", bmp8, true},
         {"JPEG of 16 x 16 claiming 16384 x 4096", WithFrameSize(jpeg, 16384, 4096), false},
-        {"JPEG claiming 8000 x 8000, cut", [&] {
+        {"JPEG claiming 8000 x 8000, cut",
+         [&] {
              Bytes b = WithFrameSize(jpeg, 8000, 8000);
              b.resize(b.size() / 2);
              return b;
-         }(), false},
+         }(),
+         false},
     };
     for (const Case& c : cases) {
         Watch watch;
@@ -162,8 +163,8 @@ TEST(ForgedPictures, WideBitFieldChannelsKeepTheirColour) {
         uint32_t expected;
     };
     const Case cases[] = {
-        {0xFFFFFFFE, 0, 0, 0xFFFFFFFE, 0xFFFF0000},       // 31-bit red at full
-        {0xFFFFFFFE, 0, 0, 0x80000000, 0xFF800000},       // and at half
+        {0xFFFFFFFE, 0, 0, 0xFFFFFFFE, 0xFFFF0000}, // 31-bit red at full
+        {0xFFFFFFFE, 0, 0, 0x80000000, 0xFF800000}, // and at half
         {0x00000001, 0xFFFFFFFE, 0, 0xFFFFFFFF, 0xFFFFFF00},
         {0xFF000000, 0x00FF0000, 0x0000FF00, 0x11223344, 0xFF112233},
     };

@@ -100,7 +100,9 @@ struct PackCase {
 };
 
 // Readable test names: the case's own.
-void PrintTo(const PackCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const PackCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class PackRuns : public ::testing::TestWithParam<PackCase> {};
 
@@ -110,8 +112,7 @@ TEST_P(PackRuns, ExitCodesAndMessages) {
     const std::string path = dir.Write("kyr_Quimbel.dat", c.archive());
     Strings args = c.args;
     for (std::string& a : args)
-        if (a == "ARCHIVE")
-            a = path;
+        if (a == "ARCHIVE") a = path;
     const PackRun r = Pack(dir, args);
     EXPECT_EQ(r.exit, c.exit) << r.out << r.err;
     for (const std::string& needle : c.needles)
@@ -139,40 +140,80 @@ Bytes CutRecord() {
 INSTANTIATE_TEST_SUITE_P(
     Damaged, PackRuns,
     ::testing::Values(
-        PackCase{"ListEmptyFile", [] { return Bytes(); }, {"list", "ARCHIVE"}, 0,
+        PackCase{"ListEmptyFile",
+                 [] { return Bytes(); },
+                 {"list", "ARCHIVE"},
+                 0,
                  {"0 entries", "shorter than the 4-byte entry count"}},
-        PackCase{"ListLostRecordsAreCounted", HundredThousand, {"list", "ARCHIVE"}, 0,
+        PackCase{"ListLostRecordsAreCounted",
+                 HundredThousand,
+                 {"list", "ARCHIVE"},
+                 0,
                  {"12420 entries", "records 12420 to 99999 (87580 records, the first \"12420\") left out"}},
         PackCase{"ListDuplicateName",
-                 [] { return MakeArchive({{"Quimbel.txt", kMaterial}, {"QUIMBEL.TXT", "x"}}); },
-                 {"list", "ARCHIVE"}, 0, {"quimbel.txt is in the directory more than once"}},
+                 [] {
+                     return MakeArchive({{"Quimbel.txt", kMaterial}, {"QUIMBEL.TXT", "x"}});
+                 },
+                 {"list", "ARCHIVE"},
+                 0,
+                 {"quimbel.txt is in the directory more than once"}},
         PackCase{"ExtractPastTheEnd",
                  [] {
                      Bytes b = MakeArchive({{"pic\\a.jpg", "abc"}});
                      b.pop_back();
                      return b;
                  },
-                 {"extract", "ARCHIVE", "pic/a.jpg"}, 2, {"cannot be read: entry data reach past the end"}},
-        PackCase{"ExtractNameOutsideTheCodePage", [] { return MakeArchive({{"a", "b"}}); },
-                 {"extract", "ARCHIVE", "pic/日本.jpg"}, 2, {"Windows-1250 cannot hold"}},
+                 {"extract", "ARCHIVE", "pic/a.jpg"},
+                 2,
+                 {"cannot be read: entry data reach past the end"}},
+        PackCase{"ExtractNameOutsideTheCodePage",
+                 [] {
+                     return MakeArchive({{"a", "b"}});
+                 },
+                 {"extract", "ARCHIVE", "pic/日本.jpg"},
+                 2,
+                 {"Windows-1250 cannot hold"}},
         PackCase{"ExtractPolishNameInCapitals",
-                 [] { return MakeArchive({{A("pic\\śnieg.jpg"), "abc"}}); },
-                 {"extract", "ARCHIVE", "PIC/ŚNIEG.JPG"}, 0, {"abc"}},
-        PackCase{"CheckEmptyFile", [] { return Bytes(); }, {"check", "ARCHIVE", "--json"}, 1,
+                 [] {
+                     return MakeArchive({{A("pic\\śnieg.jpg"), "abc"}});
+                 },
+                 {"extract", "ARCHIVE", "PIC/ŚNIEG.JPG"},
+                 0,
+                 {"abc"}},
+        PackCase{"CheckEmptyFile",
+                 [] { return Bytes(); },
+                 {"check", "ARCHIVE", "--json"},
+                 1,
                  {"\"materialFound\": false", "\"lost\": 1"}},
         // Only a missing material or a rejected line fails a check; the rest is reported beside.
-        PackCase{"CheckCutDirectory", CutRecord, {"check", "ARCHIVE"}, 0,
+        PackCase{"CheckCutDirectory",
+                 CutRecord,
+                 {"check", "ARCHIVE"},
+                 0,
                  {"DPOR1 Biały jak śnieg. 3{śnieg}", "record 1 left out", "directory records left out"}},
-        PackCase{"CheckLostRecordsJson", HundredThousand, {"check", "ARCHIVE", "--json"}, 1,
-                 {"\"lost\": 87580"}},
+        PackCase{
+            "CheckLostRecordsJson", HundredThousand, {"check", "ARCHIVE", "--json"}, 1, {"\"lost\": 87580"}},
         PackCase{"CheckDuplicateMaterial",
-                 [] { return MakeArchive({{"Quimbel.txt", kMaterial}, {"QUIMBEL.TXT", kMaterial}}); },
-                 {"check", "ARCHIVE", "--json"}, 0, {"\"duplicateNames\": [\n    \"quimbel.txt\"\n  ]"}},
+                 [] {
+                     return MakeArchive({{"Quimbel.txt", kMaterial}, {"QUIMBEL.TXT", kMaterial}});
+                 },
+                 {"check", "ARCHIVE", "--json"},
+                 0,
+                 {"\"duplicateNames\": [\n    \"quimbel.txt\"\n  ]"}},
         PackCase{"CheckMaterialWithoutItems",
-                 [] { return MakeArchive({{"Quimbel.txt", "\r\n   \n\t\n"}}); }, {"check", "ARCHIVE"}, 0,
+                 [] {
+                     return MakeArchive({{"Quimbel.txt", "\r\n   \n\t\n"}});
+                 },
+                 {"check", "ARCHIVE"},
+                 0,
                  {"Items: 0", "the material holds no item"}},
-        PackCase{"CheckGoodArchive", [] { return MakeArchive({{"Quimbel.txt", kMaterial}}); },
-                 {"check", "ARCHIVE"}, 0, {"Result: the material loads without rejected lines."}},
+        PackCase{"CheckGoodArchive",
+                 [] {
+                     return MakeArchive({{"Quimbel.txt", kMaterial}});
+                 },
+                 {"check", "ARCHIVE"},
+                 0,
+                 {"Result: the material loads without rejected lines."}},
         PackCase{"CheckDirectoryIsAFolder", [] { return Bytes(); }, {"check", "/"}, 2, {"cannot open"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -208,9 +249,9 @@ TEST(PackMedia, BadMediaNamesExactlyTheBrokenEntries) {
     for (const json& b : report["badMedia"])
         bad[b["name"].get<std::string>()] = b["reason"].get<std::string>();
     const std::vector<std::string> expected = {
-        "pic\\empty.jpeg",       "pic\\not_a.jpg",       "std\\huge_claim.bmp",  "std\\palette_trick.bmp",
-        "std\\rle_no_end.bmp",   "std\\rle_overrun.bmp", "wav\\float.wav",       "wav\\no_channels.wav",
-        "wav\\no_rate.wav",      "wav\\text.wav"};
+        "pic\\empty.jpeg",     "pic\\not_a.jpg",       "std\\huge_claim.bmp", "std\\palette_trick.bmp",
+        "std\\rle_no_end.bmp", "std\\rle_overrun.bmp", "wav\\float.wav",      "wav\\no_channels.wav",
+        "wav\\no_rate.wav",    "wav\\text.wav"};
     std::vector<std::string> names;
     for (const auto& [name, reason] : bad) {
         names.push_back(name);

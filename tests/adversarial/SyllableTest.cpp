@@ -14,8 +14,8 @@ namespace {
 const std::vector<AnsiString>& TableTexts() {
     static const std::vector<AnsiString> texts = [] {
         std::vector<AnsiString> t;
-        for (const char* s : {"CZ", "DZ", "DŻ", "DŹ", "CH", "SZ", "RZ", "IA", "IE", "IO", "IU", "IĄ",
-                              "IĘ", "IÓ", "AU"})
+        for (const char* s :
+             {"CZ", "DZ", "DŻ", "DŹ", "CH", "SZ", "RZ", "IA", "IE", "IO", "IU", "IĄ", "IĘ", "IÓ", "AU"})
             t.push_back(A(s));
         for (char c : std::string("ABCDEFGHIJKLMNOPRSTUWYZ"))
             t.push_back(AnsiString(1, c));
@@ -28,8 +28,7 @@ const std::vector<AnsiString>& TableTexts() {
 
 bool InTable(char c) {
     for (const AnsiString& t : TableTexts())
-        if (t.size() == 1 && t[0] == AnsiUpperChar(c))
-            return true;
+        if (t.size() == 1 && t[0] == AnsiUpperChar(c)) return true;
     return false;
 }
 
@@ -43,8 +42,7 @@ bool MadeOfTableTexts(const AnsiString& s) {
                 matched = true;
                 break;
             }
-        if (!matched)
-            return false;
+        if (!matched) return false;
     }
     return true;
 }
@@ -80,8 +78,7 @@ TEST(FirstSyllableOverRealWords, InvariantsHoldForThousandsOfForms) {
 
         const size_t unknown = [&] {
             for (size_t i = 0; i < bare.size(); ++i)
-                if (!InTable(bare[i]))
-                    return i;
+                if (!InTable(bare[i])) return i;
             return AnsiString::npos;
         }();
         if (unknown == AnsiString::npos) {
@@ -110,7 +107,7 @@ TEST(FirstSyllableOverRealWords, SpotChecks) {
         {"chrząszcz", "CHRZĄSZCZ", nullptr}, // one vowel: the whole word
         {"źdźbło", "ŹDŹBŁO", nullptr},
         {"wstrząs", "WSTRZĄS", nullptr},
-        {"szczęście", "SZCZĘŚ", nullptr},    // Ś, C between Ę and IE: one of them joins
+        {"szczęście", "SZCZĘŚ", nullptr}, // Ś, C between Ę and IE: one of them joins
         {"pszczoła", "PSZCZO", nullptr},
         {"niedźwiedź", "NIEDŹ", nullptr},
         {"dżdżownica", "DŻDŻOW", nullptr},
@@ -119,18 +116,18 @@ TEST(FirstSyllableOverRealWords, SpotChecks) {
         {"jabłko", "JAB", nullptr},
         {"Kraków.", "KRA", nullptr},
         {"ósmy", "ÓS", nullptr},
-        {"ogień", "O", nullptr},             // G alone between O and IE
-        {"ucho", "U", nullptr},              // CH is one consonant
+        {"ogień", "O", nullptr}, // G alone between O and IE
+        {"ucho", "U", nullptr},  // CH is one consonant
         {"ziemia", "ZIE", nullptr},
-        {"miód", "MIÓD", nullptr},           // IÓ is one vowel
+        {"miód", "MIÓD", nullptr}, // IÓ is one vowel
         {"dziś", "DZIŚ", nullptr},
-        {"Europa", "E", nullptr},            // EU is no diphthong of the table
+        {"Europa", "E", nullptr}, // EU is no diphthong of the table
         {"autobus", "AU", nullptr},
-        {"nauka", "NAU", nullptr},           // AU wherever it stands
+        {"nauka", "NAU", nullptr}, // AU wherever it stands
         {"Laura", "LAU", nullptr},
         {"ZAMEK!?", "ZA", nullptr},
         {"Ąę", "Ą", nullptr},
-        {"kota”", "KO", "”"},                // a closing quote is not stripped
+        {"kota”", "KO", "”"}, // a closing quote is not stripped
         {"x-ray", "", "x-ray"},
         {"8:15", "", "8:15"},
         {"„Kubę”", "", "„Kubę”"},

@@ -22,8 +22,7 @@ using platform::StepResult;
 
 class BackendTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         backend = &platform::UseHeadlessBackend();
         platform::ClearTerminate();
         start = backend->NowMs();
@@ -34,10 +33,10 @@ protected:
 };
 
 // A little-endian 16-bit mono PCM wave image with `frames` silent frames at `rate`.
-std::vector<uint8_t> Wave(int frames, int rate = 44100)
-{
+std::vector<uint8_t> Wave(int frames, int rate = 44100) {
     auto le32 = [](std::vector<uint8_t>& v, uint32_t x) {
-        for (int i = 0; i < 4; ++i) v.push_back(static_cast<uint8_t>(x >> (8 * i)));
+        for (int i = 0; i < 4; ++i)
+            v.push_back(static_cast<uint8_t>(x >> (8 * i)));
     };
     auto le16 = [](std::vector<uint8_t>& v, uint16_t x) {
         v.push_back(static_cast<uint8_t>(x));
@@ -57,19 +56,21 @@ std::vector<uint8_t> Wave(int frames, int rate = 44100)
     le16(w, 16);
     w.insert(w.end(), {'d', 'a', 't', 'a'});
     le32(w, data);
-    for (uint32_t i = 0; i < data; ++i) w.push_back(static_cast<uint8_t>(i * 7));
+    for (uint32_t i = 0; i < data; ++i)
+        w.push_back(static_cast<uint8_t>(i * 7));
     return w;
 }
 
 } // namespace
 
-TEST_F(BackendTest, StepOrderInputThenTimersThenAdvanceThenIdle)
-{
+TEST_F(BackendTest, StepOrderInputThenTimersThenAdvanceThenIdle) {
     TForm* form = NewComponent<TForm>(nullptr);
     form->SetBorderStyle(bsNone);
     form->Show();
     std::vector<std::string> log;
-    form->OnKeyDown = [&](TObject*, WORD& key, TShiftState) { log.push_back("key@" + std::to_string(Rel())); };
+    form->OnKeyDown = [&](TObject*, WORD& key, TShiftState) {
+        log.push_back("key@" + std::to_string(Rel()));
+    };
     TTimer timer(nullptr);
     timer.SetInterval(100);
     timer.OnTimer = [&](TObject*) { log.push_back("tick@" + std::to_string(Rel())); };
@@ -84,7 +85,8 @@ TEST_F(BackendTest, StepOrderInputThenTimersThenAdvanceThenIdle)
         return HeadlessBackend::IdleResult::Finished;
     });
     std::vector<StepResult> steps;
-    for (StepResult r; (r = platform::LoopStep()) != StepResult::Starved;) steps.push_back(r);
+    for (StepResult r; (r = platform::LoopStep()) != StepResult::Starved;)
+        steps.push_back(r);
     EXPECT_EQ(log, (std::vector<std::string>{"idle@0", "key@0", "tick@100", "tick@200", "idle@250"}));
     EXPECT_EQ(steps, (std::vector<StepResult>{StepResult::Waited, StepResult::Input, StepResult::Waited,
                                               StepResult::Timer, StepResult::Waited, StepResult::Timer,
@@ -93,8 +95,7 @@ TEST_F(BackendTest, StepOrderInputThenTimersThenAdvanceThenIdle)
     form->Free();
 }
 
-TEST_F(BackendTest, AdvancesAddUpAndTimersFireExactlyOnVirtualTime)
-{
+TEST_F(BackendTest, AdvancesAddUpAndTimersFireExactlyOnVirtualTime) {
     TTimer timer(nullptr);
     timer.SetInterval(100);
     std::vector<int64_t> ticks;
@@ -103,17 +104,18 @@ TEST_F(BackendTest, AdvancesAddUpAndTimersFireExactlyOnVirtualTime)
     backend->RequestAdvance(50);
     EXPECT_EQ(backend->AdvanceTarget(), start + 30 * 60 * 1000 + 50);
     backend->SetIdleHook([] { return HeadlessBackend::IdleResult::Finished; });
-    while (platform::LoopStep() != StepResult::Starved) {}
+    while (platform::LoopStep() != StepResult::Starved) {
+    }
     ASSERT_EQ(ticks.size(), 18000u);
-    for (size_t i = 0; i < ticks.size(); ++i) ASSERT_EQ(ticks[i], int64_t(i + 1) * 100);
+    for (size_t i = 0; i < ticks.size(); ++i)
+        ASSERT_EQ(ticks[i], int64_t(i + 1) * 100);
     EXPECT_EQ(Rel(), 30 * 60 * 1000 + 50);
     backend->RequestAdvance(0);
     backend->RequestAdvance(-5);
     EXPECT_FALSE(backend->AdvancePending());
 }
 
-TEST_F(BackendTest, StarvationIsAStepResultOrAnErrorNeverASpin)
-{
+TEST_F(BackendTest, StarvationIsAStepResultOrAnErrorNeverASpin) {
     backend->SetIdleHook(nullptr);
     EXPECT_EQ(platform::LoopStep(), StepResult::Starved);
     // A hook that keeps saying "more" but never queues anything.
@@ -125,7 +127,8 @@ TEST_F(BackendTest, StarvationIsAStepResultOrAnErrorNeverASpin)
     });
     EXPECT_THROW(
         {
-            for (;;) platform::LoopStep();
+            for (;;)
+                platform::LoopStep();
         },
         platform::ELoopStarved);
     EXPECT_EQ(calls, 50);
@@ -135,8 +138,7 @@ TEST_F(BackendTest, StarvationIsAStepResultOrAnErrorNeverASpin)
     EXPECT_NO_THROW(Application->Run());
 }
 
-TEST_F(BackendTest, WaitBudgetForRealTimeBackends)
-{
+TEST_F(BackendTest, WaitBudgetForRealTimeBackends) {
     EXPECT_FALSE(platform::WaitBudgetMs(std::nullopt).has_value());
     EXPECT_EQ(platform::WaitBudgetMs(backend->NowMs() + 70), 70);
     EXPECT_EQ(platform::WaitBudgetMs(backend->NowMs()), 0);
@@ -147,8 +149,7 @@ TEST_F(BackendTest, WaitBudgetForRealTimeBackends)
     EXPECT_EQ(platform::WaitBudgetMs(platform::NextTimerDue()), 60);
 }
 
-TEST_F(BackendTest, VirtualClockStartsAtTenOnTheRealDate)
-{
+TEST_F(BackendTest, VirtualClockStartsAtTenOnTheRealDate) {
     platform::RealClock real;
     TDateTime now = platform::CurrentClock().Now();
     EXPECT_EQ(static_cast<int>(now), static_cast<int>(real.Now()));
@@ -157,8 +158,7 @@ TEST_F(BackendTest, VirtualClockStartsAtTenOnTheRealDate)
     EXPECT_LT(hours, 11.0);
 }
 
-TEST_F(BackendTest, ScreenSizeDefaultsAndIsSettable)
-{
+TEST_F(BackendTest, ScreenSizeDefaultsAndIsSettable) {
     EXPECT_EQ(backend->ScreenSize(), (TSize{1024, 768}));
     EXPECT_EQ(Screen->Width(), 1024);
     backend->SetScreenSize(1280, 1024);
@@ -167,8 +167,7 @@ TEST_F(BackendTest, ScreenSizeDefaultsAndIsSettable)
     EXPECT_EQ(Screen->PixelsPerInch(), 96);
 }
 
-TEST_F(BackendTest, QueuedKeyStrokeShapes)
-{
+TEST_F(BackendTest, QueuedKeyStrokeShapes) {
     struct Case {
         const char* what;
         std::function<void()> queue;
@@ -176,7 +175,8 @@ TEST_F(BackendTest, QueuedKeyStrokeShapes)
     } cases[] = {
         {"letter", [&] { backend->QueueKey('T', 't'); }, {"down 84", "char t", "up 84"}},
         {"held", [&] { backend->QueueKey('D', 0, {}, 2); }, {"down 68", "down 68", "up 68"}},
-        {"typed text", [&] { backend->QueueText("a1 "); },
+        {"typed text",
+         [&] { backend->QueueText("a1 "); },
          {"down 65", "char a", "up 65", "down 49", "char 1", "up 49", "down 32", "char  ", "up 32"}},
         {"typed Enter", [&] { backend->QueueChar('\n'); }, {"down 13", "char \r", "up 13"}},
         {"typed plus is the pad key", [&] { backend->QueueChar('+'); }, {"down 107", "char +", "up 107"}},
@@ -189,18 +189,24 @@ TEST_F(BackendTest, QueuedKeyStrokeShapes)
         platform::InputEvent e;
         while (backend->PollInput(e)) {
             switch (e.kind) {
-            case platform::InputEvent::Kind::KeyDown: got.push_back("down " + std::to_string(e.key)); break;
-            case platform::InputEvent::Kind::KeyUp: got.push_back("up " + std::to_string(e.key)); break;
-            case platform::InputEvent::Kind::Char: got.push_back(std::string("char ") + e.ch); break;
-            default: got.push_back("other");
+            case platform::InputEvent::Kind::KeyDown:
+                got.push_back("down " + std::to_string(e.key));
+                break;
+            case platform::InputEvent::Kind::KeyUp:
+                got.push_back("up " + std::to_string(e.key));
+                break;
+            case platform::InputEvent::Kind::Char:
+                got.push_back(std::string("char ") + e.ch);
+                break;
+            default:
+                got.push_back("other");
             }
         }
         EXPECT_EQ(got, c.events) << c.what;
     }
 }
 
-TEST_F(BackendTest, PressOnAControlThatIsOnNoFormIsAScriptError)
-{
+TEST_F(BackendTest, PressOnAControlThatIsOnNoFormIsAScriptError) {
     TForm orphanOwner(nullptr);
     auto* c = new TWinControl(&orphanOwner);
     EXPECT_THROW(backend->QueueClickOn(c), EInvalidOperation);
@@ -210,8 +216,7 @@ TEST_F(BackendTest, PressOnAControlThatIsOnNoFormIsAScriptError)
 
 using SoundTest = BackendTest;
 
-TEST_F(SoundTest, PlayStopAndInvalidAreRecordedWithTimeSizeAndHash)
-{
+TEST_F(SoundTest, PlayStopAndInvalidAreRecordedWithTimeSizeAndHash) {
     std::vector<uint8_t> a = Wave(44100); // one second
     std::vector<uint8_t> b = Wave(22050); // half a second
     uint64_t hashA = platform::HashBytes(a.data(), a.size());
@@ -250,8 +255,7 @@ TEST_F(SoundTest, PlayStopAndInvalidAreRecordedWithTimeSizeAndHash)
     EXPECT_EQ(s[5].kind, SoundRecord::Kind::Invalid);
 }
 
-TEST_F(SoundTest, BytesAreCopiedAtTheCall)
-{
+TEST_F(SoundTest, BytesAreCopiedAtTheCall) {
     std::vector<uint8_t> a = Wave(441);
     uint64_t hash = platform::HashBytes(a.data(), a.size());
     ASSERT_NE(PlaySound(a.data(), nullptr, SND_ASYNC | SND_MEMORY), 0);
@@ -260,8 +264,7 @@ TEST_F(SoundTest, BytesAreCopiedAtTheCall)
     EXPECT_EQ(backend->Sounds()[0].hash, hash);
 }
 
-TEST_F(SoundTest, RegisteredBlockBoundsAHeaderThatClaimsTooMuch)
-{
+TEST_F(SoundTest, RegisteredBlockBoundsAHeaderThatClaimsTooMuch) {
     std::vector<uint8_t> w = Wave(1000);
     // Claim a RIFF size far beyond the block, and make the data chunk claim more than exists.
     w[4] = 0xFF;
@@ -283,8 +286,7 @@ TEST_F(SoundTest, RegisteredBlockBoundsAHeaderThatClaimsTooMuch)
     platform::UnregisterMemoryBlock(tiny.data());
 }
 
-TEST_F(SoundTest, HashIsFnv1a64)
-{
+TEST_F(SoundTest, HashIsFnv1a64) {
     EXPECT_EQ(platform::HashBytes("", 0), 14695981039346656037ull);
     EXPECT_EQ(platform::HashBytes("a", 1), 0xaf63dc4c8601ec8cull);
     EXPECT_EQ(platform::HashBytes("foobar", 6), 0x85944171f73967e8ull);

@@ -62,10 +62,10 @@ HostRun Spawn(const std::vector<std::string>& argv, const fs::path& outFile, con
 
 } // namespace
 
-
 double DateTimeValue(int year, int month, int day, int hour, int minute, int second) {
     using namespace std::chrono;
-    const sys_days date{std::chrono::year{year} / std::chrono::month{unsigned(month)} / std::chrono::day{unsigned(day)}};
+    const sys_days date{std::chrono::year{year} / std::chrono::month{unsigned(month)} /
+                        std::chrono::day{unsigned(day)}};
     const sys_days epoch{std::chrono::year{1899} / December / 30};
     return static_cast<double>((date - epoch).count()) + (hour * 3600 + minute * 60 + second) / 86400.0;
 }
@@ -76,7 +76,8 @@ HostFolder::HostFolder() {
     m_root = pattern;
     m_bin = m_root / "host";
     fs::create_directories(m_bin);
-    for (const fs::path& from : {fs::path(OSTRELKA_HOST_PATH), fs::path(QUIMBEL_MODULE_PATH), fs::path(PLATFORM_LIBRARY_PATH)})
+    for (const fs::path& from :
+         {fs::path(OSTRELKA_HOST_PATH), fs::path(QUIMBEL_MODULE_PATH), fs::path(PLATFORM_LIBRARY_PATH)})
         fs::copy_file(from, m_bin / from.filename(), fs::copy_options::overwrite_existing);
 }
 
@@ -89,7 +90,8 @@ void HostFolder::BuildArchive(const Files& files) {
     const fs::path material = m_root / "material";
     fs::remove_all(material);
     fs::create_directories(material);
-    for (const auto& [name, bytes] : files) WriteFile(material / fs::u8path(name), bytes);
+    for (const auto& [name, bytes] : files)
+        WriteFile(material / fs::u8path(name), bytes);
     const HostRun packed = Spawn({QUIMBEL_PACK_PATH, "create", material.string(), Archive().string()},
                                  m_root / "pack.out", m_root / "pack.err");
     ASSERT_EQ(packed.exit, 0) << packed.err;
@@ -108,7 +110,8 @@ HostRun HostFolder::RunArgs(const std::vector<std::string>& args) {
     const int n = m_runs++;
     std::vector<std::string> argv = {(m_bin / "ostrelka-host").string()};
     argv.insert(argv.end(), args.begin(), args.end());
-    HostRun run = Spawn(argv, m_root / ("run-" + std::to_string(n) + ".out"), m_root / ("run-" + std::to_string(n) + ".err"));
+    HostRun run = Spawn(argv, m_root / ("run-" + std::to_string(n) + ".out"),
+                        m_root / ("run-" + std::to_string(n) + ".err"));
     std::istringstream lines(run.out);
     std::string line;
     while (std::getline(lines, line)) {

@@ -16,9 +16,9 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 
 struct HostRun {
-    int exit = -1;              // the exit code; -1 when the host did not exit normally
-    std::string out, err;       // standard output and standard error, raw
-    std::vector<json> lines;    // standard output, one parsed JSON value per line
+    int exit = -1;           // the exit code; -1 when the host did not exit normally
+    std::string out, err;    // standard output and standard error, raw
+    std::vector<json> lines; // standard output, one parsed JSON value per line
 
     // The values of every output line of that kind ({"session": ...} -> its value), in order.
     std::vector<json> All(const std::string& kind) const;
@@ -38,8 +38,8 @@ public:
     HostFolder(const HostFolder&) = delete;
     HostFolder& operator=(const HostFolder&) = delete;
 
-    const fs::path& Root() const { return m_root; }      // holds scripts, captures, material
-    const fs::path& Bin() const { return m_bin; }        // the host's own folder
+    const fs::path& Root() const { return m_root; } // holds scripts, captures, material
+    const fs::path& Bin() const { return m_bin; }   // the host's own folder
     fs::path LogFolder() const { return m_bin / "Log" / "kyr_Quimbel"; }
     fs::path Archive() const { return m_bin / "kyr_Quimbel.dat"; }
 

@@ -33,21 +33,51 @@ Files Material() {
 // The panel's controls that give a value, in the order of the properties text, with the values
 // they hold when the panel is new.
 const std::vector<std::pair<std::string, std::string>> kDefaultProps = {
-    {"CBInfoPanel", "poziom"},      {"CBSzybkosc", "normalne"},       {"CkCzasReakcji", "0"},
-    {"CkCzasTreningu", "1"},        {"CkEkran", "0"},                 {"CkInformacjaSluchowa", "0"},
-    {"CkInformacjaWzrokowa", "1"},  {"CkInformacjaZmianyPoziomu", "0"}, {"CkKlawiatura", "1"},
-    {"CkLiczbaPoprawek", "1"},      {"CkMysz", "1"},                  {"CkPanel", "0"},
-    {"CkPierwszaLitera", "1"},      {"CkPierwszaSylaba", "0"},        {"CkPorownania", "0"},
-    {"CkPowiedzenia", "0"},         {"CkPoziom", "1"},                {"CkPrezDzw", "1"},
-    {"CkPrzyslowia", "0"},          {"ECzasReakcji", "30"},           {"ECzasTreningu", "30"},
-    {"ELiczbaPoprawek", "0"},       {"ENazPrezSluch", "5"},           {"EPowPrezSluch", "5"},
-    {"EPoziom", "1"},               {"EPoziomAktualny", "60-80"},     {"EPoziomNizszy", "60"},
-    {"EPoziomWyzszy", "80"},        {"RBNadzorowany", "1"},           {"RBNazywanie", "1"},
-    {"RBPowtarzanie", "0"},         {"RBSamodzielny", "0"},           {"UDCzasReakcji", "30"},
-    {"UDCzasTreningu", "30"},       {"UDLiczbaPoprawek", "0"},        {"UDNazPrezSluch", "5"},
-    {"UDPowPrezSluch", "5"},        {"UDPoziom", "1"},                {"UDPoziomNizszy", "60"},
-    {"UDPoziomWyzszy", "80"},       {"VantrelEPoziomPor", "1"},       {"VantrelEPoziomPow", "1"},
-    {"VantrelEPoziomPrz", "1"},     {"VantrelUDPoziomPor", "1"},      {"VantrelUDPoziomPow", "1"},
+    {"CBInfoPanel", "poziom"},
+    {"CBSzybkosc", "normalne"},
+    {"CkCzasReakcji", "0"},
+    {"CkCzasTreningu", "1"},
+    {"CkEkran", "0"},
+    {"CkInformacjaSluchowa", "0"},
+    {"CkInformacjaWzrokowa", "1"},
+    {"CkInformacjaZmianyPoziomu", "0"},
+    {"CkKlawiatura", "1"},
+    {"CkLiczbaPoprawek", "1"},
+    {"CkMysz", "1"},
+    {"CkPanel", "0"},
+    {"CkPierwszaLitera", "1"},
+    {"CkPierwszaSylaba", "0"},
+    {"CkPorownania", "0"},
+    {"CkPowiedzenia", "0"},
+    {"CkPoziom", "1"},
+    {"CkPrezDzw", "1"},
+    {"CkPrzyslowia", "0"},
+    {"ECzasReakcji", "30"},
+    {"ECzasTreningu", "30"},
+    {"ELiczbaPoprawek", "0"},
+    {"ENazPrezSluch", "5"},
+    {"EPowPrezSluch", "5"},
+    {"EPoziom", "1"},
+    {"EPoziomAktualny", "60-80"},
+    {"EPoziomNizszy", "60"},
+    {"EPoziomWyzszy", "80"},
+    {"RBNadzorowany", "1"},
+    {"RBNazywanie", "1"},
+    {"RBPowtarzanie", "0"},
+    {"RBSamodzielny", "0"},
+    {"UDCzasReakcji", "30"},
+    {"UDCzasTreningu", "30"},
+    {"UDLiczbaPoprawek", "0"},
+    {"UDNazPrezSluch", "5"},
+    {"UDPowPrezSluch", "5"},
+    {"UDPoziom", "1"},
+    {"UDPoziomNizszy", "60"},
+    {"UDPoziomWyzszy", "80"},
+    {"VantrelEPoziomPor", "1"},
+    {"VantrelEPoziomPow", "1"},
+    {"VantrelEPoziomPrz", "1"},
+    {"VantrelUDPoziomPor", "1"},
+    {"VantrelUDPoziomPow", "1"},
     {"VantrelUDPoziomPrz", "1"},
 };
 
@@ -130,7 +160,8 @@ TEST(HostIdentity, InfoInitSessionsAndFinalize) {
                                  {"--clock", "2026-12-31T10:00:00"});
     ExpectCleanRun(run);
     EXPECT_EQ(run.Kinds(), (std::vector<std::string>{"info", "init", "session", "session", "finalize"}));
-    EXPECT_EQ(run.One("info"), json({{"category", "Ekspresja"}, {"title", "Ostrelka - Ekspresja"}, {"code", "Quimbel"}}));
+    EXPECT_EQ(run.One("info"),
+              json({{"category", "Ekspresja"}, {"title", "Ostrelka - Ekspresja"}, {"code", "Quimbel"}}));
     EXPECT_EQ(run.One("init"), 0);
     EXPECT_EQ(run.One("finalize"), 0);
 
@@ -159,7 +190,8 @@ TEST(HostIdentity, InfoInitSessionsAndFinalize) {
         EXPECT_EQ(r["levelStop"], c.level);
         EXPECT_EQ(r["interrupted"], 1);
         EXPECT_EQ(r["scale"], 0.0);
-        for (const char* zero : {"correct", "incorrect", "total", "timeExp", "pauses", "replays", "corrections"})
+        for (const char* zero :
+             {"correct", "incorrect", "total", "timeExp", "pauses", "replays", "corrections"})
             EXPECT_EQ(r[zero], 0) << zero;
         EXPECT_EQ(r["score"], 0.0);
         EXPECT_EQ(r["reactionMin"], 100.0);
@@ -169,14 +201,16 @@ TEST(HostIdentity, InfoInitSessionsAndFinalize) {
         EXPECT_EQ(r["pauseTime"], 0.0);
         EXPECT_EQ(r["script"], "");
         // Each session lasts one tick of 100 ms on the virtual clock, which runs on between them.
-        EXPECT_NEAR(r["endTime"].get<double>(), DateTimeValue(2026, 12, 31, 10, 0, 0) + (i + 1) * 0.1 / 86400, 1e-9);
+        EXPECT_NEAR(r["endTime"].get<double>(), DateTimeValue(2026, 12, 31, 10, 0, 0) + (i + 1) * 0.1 / 86400,
+                    1e-9);
 
         const std::string props = r["props"];
         EXPECT_EQ(props, c.props);
         const auto pairs = SplitProps(props);
         ASSERT_EQ(pairs.size(), 46u);
         std::set<std::string> keys;
-        for (const auto& [key, value] : pairs) keys.insert(key);
+        for (const auto& [key, value] : pairs)
+            keys.insert(key);
         EXPECT_EQ(keys.size(), 46u) << "keys repeat";
         EXPECT_TRUE(std::is_sorted(pairs.begin(), pairs.end()));
     }
@@ -196,7 +230,9 @@ TEST(HostMissingArchive, InitFailsSessionsReturnMinusOneFinalizeSucceeds) {
         {"archive without material", Files{{"inne.txt", "nic"}}, "",
          "10:00:00 > Wystąpił błąd przy ładowaniu zasobów.\r\n"},
         {"a directory that runs past the file", std::nullopt,
-         std::string("\x01\x00\x00\x00\x00\x00\x00\x00quimbel.txt\x00\x10\x00\x00\x00\xff\xff\x00\x00\x01\x00\x00\x00", 32),
+         std::string("\x01\x00\x00\x00\x00\x00\x00\x00quimbel."
+                     "txt\x00\x10\x00\x00\x00\xff\xff\x00\x00\x01\x00\x00\x00",
+                     32),
          "10:00:00 > Wystąpił błąd przy ładowaniu zasobów.\r\n"},
     };
     for (const Case& c : cases) {
@@ -204,9 +240,11 @@ TEST(HostMissingArchive, InitFailsSessionsReturnMinusOneFinalizeSucceeds) {
         HostFolder host;
         if (c.material) host.BuildArchive(*c.material);
         if (!c.junk.empty()) WriteFile(host.Archive(), c.junk);
-        const HostRun run = host.Run("start 3 4\nend\nstart\nend\ndialogs\n", {"--clock", "2026-03-15T10:00:00"});
+        const HostRun run =
+            host.Run("start 3 4\nend\nstart\nend\ndialogs\n", {"--clock", "2026-03-15T10:00:00"});
         ExpectCleanRun(run);
-        EXPECT_EQ(run.Kinds(), (std::vector<std::string>{"info", "init", "session", "session", "dialogs", "finalize"}));
+        EXPECT_EQ(run.Kinds(),
+                  (std::vector<std::string>{"info", "init", "session", "session", "dialogs", "finalize"}));
         EXPECT_EQ(run.One("init"), -1);
         for (const json& s : run.All("session"))
             EXPECT_EQ(s, json({{"result", -1}, {"record", nullptr}, {"dialogs", json::array()}}));
@@ -264,7 +302,9 @@ TEST(HostLog, DailyFileInWindows1250WithCrLfAndTheCodeWordRemoved) {
         "TrybCwicz=0;\r\n";
     EXPECT_EQ(Cp1250ToUtf8(first), expected);
     // Windows-1250 bytes, not UTF-8: "ł" is one byte 0xB3.
-    EXPECT_NE(first.find("\xB3" "adowania"), std::string::npos);
+    EXPECT_NE(first.find("\xB3"
+                         "adowania"),
+              std::string::npos);
     EXPECT_EQ(first.find("\xC5\x82"), std::string::npos);
     // A session without a level record writes no summary lines.
     EXPECT_EQ(Cp1250ToUtf8(first).find("Ustawienia: "), std::string::npos);
@@ -282,7 +322,8 @@ TEST(HostLog, DailyFileInWindows1250WithCrLfAndTheCodeWordRemoved) {
     EXPECT_EQ(next.rfind("23:59:59 > Rozpoczęcie ładowania zasobów.\r\n", 0), 0u) << next;
     EXPECT_EQ(next.find("Właściwości"), std::string::npos) << "no session ran";
     std::set<std::string> files;
-    for (const auto& entry : fs::directory_iterator(host.LogFolder())) files.insert(entry.path().filename());
+    for (const auto& entry : fs::directory_iterator(host.LogFolder()))
+        files.insert(entry.path().filename());
     EXPECT_EQ(files, (std::set<std::string>{"15.03.2026.log", "16.03.2026.log"}));
 }
 
@@ -296,13 +337,13 @@ TEST(HostLog, StartDeletesLogsWrittenMoreThan92DaysBeforeToday) {
     // Today is 15 March 2026; 92 days before its midnight is 13 December 2025, 00:00:00.
     const Case cases[] = {
         {"01.01.2025.log", 2025, 1, 1, 10, 0, 0, false},
-        {"12.12.2025.log", 2025, 12, 12, 12, 0, 0, false},      // 93 days
+        {"12.12.2025.log", 2025, 12, 12, 12, 0, 0, false},         // 93 days
         {"ostatnia-sekunda.log", 2025, 12, 12, 23, 59, 59, false}, // 92 days and a second
-        {"13.12.2025.log", 2025, 12, 13, 0, 0, 0, true},        // exactly 92 days
+        {"13.12.2025.log", 2025, 12, 13, 0, 0, 0, true},           // exactly 92 days
         {"14.03.2026.log", 2026, 3, 14, 18, 30, 0, true},
         {"jutro.log", 2026, 3, 16, 8, 0, 0, true},
-        {"notatki.txt", 2025, 8, 27, 10, 0, 0, true},           // 200 days, not a log
-        {"archiwum.log", 2025, 8, 27, 10, 0, 0, true, true},    // a folder, not a file
+        {"notatki.txt", 2025, 8, 27, 10, 0, 0, true},        // 200 days, not a log
+        {"archiwum.log", 2025, 8, 27, 10, 0, 0, true, true}, // a folder, not a file
     };
     HostFolder host;
     host.BuildArchive(Material());
@@ -317,7 +358,8 @@ TEST(HostLog, StartDeletesLogsWrittenMoreThan92DaysBeforeToday) {
     const HostRun run = host.Run("", {"--clock", "2026-03-15T10:00:00"});
     ExpectCleanRun(run);
     EXPECT_EQ(run.One("init"), 0);
-    for (const Case& c : cases) EXPECT_EQ(fs::exists(host.LogFolder() / c.name), c.stays) << c.name;
+    for (const Case& c : cases)
+        EXPECT_EQ(fs::exists(host.LogFolder() / c.name), c.stays) << c.name;
     EXPECT_TRUE(fs::exists(host.LogFolder() / "15.03.2026.log"));
 }
 
@@ -343,43 +385,108 @@ TEST(HostSettings, DumpShowsEveryGroupInPlace) {
         {"Panel_Quimbel", "HostWindow", 0, 0, 608, 335, {{"color", 14264716}}},
         // basic settings: rows at P + 5 = 29, 2P + 5 = 53, ...; edits and up-downs centred on them
         {"Quimbel0", "Panel_Quimbel", 15, 15, 200, 177, {{"hint", "Ustawienia podstawowe."}}},
-        {"QuimbelCkPoziom", "Quimbel0", 16, 29, 133, 17,
+        {"QuimbelCkPoziom",
+         "Quimbel0",
+         16,
+         29,
+         133,
+         17,
          {{"caption", "Poziom trudności"}, {"checked", true}, {"hint", "Początkowy poziom trudności."}}},
         {"QuimbelEPoziom", "Quimbel0", 153, 27, 25, 21, {{"text", "1"}, {"enabled", true}}},
         {"QuimbelUDPoziom", "Quimbel0", 178, 26, 17, 24, json::object()},
-        {"QuimbelLCzasTreningu", "Quimbel0", 16, 53, -1, -1, {{"caption", "Czas treningu [min]"}, {"visible", true}}},
+        {"QuimbelLCzasTreningu",
+         "Quimbel0",
+         16,
+         53,
+         -1,
+         -1,
+         {{"caption", "Czas treningu [min]"}, {"visible", true}}},
         {"QuimbelCkCzasTreningu", "Quimbel0", 16, 53, 133, 17, {{"visible", false}, {"checked", true}}},
-        {"QuimbelCkCzasReakcji", "Quimbel0", 16, 77, 133, 17, {{"caption", "Czas reakcji [s]"}, {"checked", false}}},
+        {"QuimbelCkCzasReakcji",
+         "Quimbel0",
+         16,
+         77,
+         133,
+         17,
+         {{"caption", "Czas reakcji [s]"}, {"checked", false}}},
         {"QuimbelECzasReakcji", "Quimbel0", 153, 75, 25, 21, {{"text", "30"}, {"enabled", false}}},
-        {"QuimbelLLiczbaPoprawek", "Quimbel0", 16, 101, -1, -1, {{"caption", "Liczba poprawień"}, {"enabled", false}}},
+        {"QuimbelLLiczbaPoprawek",
+         "Quimbel0",
+         16,
+         101,
+         -1,
+         -1,
+         {{"caption", "Liczba poprawień"}, {"enabled", false}}},
         {"QuimbelELiczbaPoprawek", "Quimbel0", 153, 99, 25, 21, {{"text", "0"}, {"enabled", false}}},
         {"QuimbelCBInfoPanel", "Quimbel0", 116, 122, 80, 24, {{"text", "poziom"}}},
         {"QuimbelLSzybkosc", "Quimbel0", 16, 150, -1, -1, {{"caption", "Tempo zadania"}}},
         {"QuimbelCBSzybkosc", "Quimbel0", 116, 148, 80, 24, {{"text", "normalne"}}},
         // difficulty thresholds, at H - 135
-        {"QuimbelPRegulacjaPoziomuTrudnosci", "Panel_Quimbel", 225, 200, 185, 120, {{"hint", "Progi poziomu trudności"}}},
+        {"QuimbelPRegulacjaPoziomuTrudnosci",
+         "Panel_Quimbel",
+         225,
+         200,
+         185,
+         120,
+         {{"hint", "Progi poziomu trudności"}}},
         {"QuimbelEPoziomWyzszy", "QuimbelPRegulacjaPoziomuTrudnosci", 111, 32, 25, 21, {{"text", "80"}}},
         {"QuimbelUDPoziomWyzszy", "QuimbelPRegulacjaPoziomuTrudnosci", 136, 31, 17, 24, json::object()},
         {"QuimbelEPoziomNizszy", "QuimbelPRegulacjaPoziomuTrudnosci", 111, 57, 25, 21, {{"text", "60"}}},
         {"QuimbelEPoziomAktualny", "QuimbelPRegulacjaPoziomuTrudnosci", 111, 83, 42, 21, {{"text", "60-80"}}},
         // execution feedback and peripheral devices
-        {"QuimbelCkInformacjaWzrokowa", "Quimbel15", 21, 25, 140, 17, {{"caption", "wzrokowa"}, {"checked", true}}},
+        {"QuimbelCkInformacjaWzrokowa",
+         "Quimbel15",
+         21,
+         25,
+         140,
+         17,
+         {{"caption", "wzrokowa"}, {"checked", true}}},
         {"QuimbelCkInformacjaZmianyPoziomu", "Quimbel15", 21, 60, 140, 17, {{"caption", "zmiana poziomu"}}},
         {"QuimbelCkEkran", "Quimbel18", 35, 90, 110, 17, {{"caption", "ekran dotykowy"}, {"checked", false}}},
         // the module's groups
         {"QuimbelPPodpowiedzi", "Panel_Quimbel", 225, 117, 185, 71, {{"hint", ""}}},
-        {"QuimbelCkPierwszaLitera", "QuimbelPPodpowiedzi", 16, 24, 145, 17, {{"caption", "Pierwsza litera"}, {"checked", true}}},
-        {"QuimbelCkPierwszaSylaba", "QuimbelPPodpowiedzi", 16, 44, 153, 17, {{"caption", "Pierwsza sylaba"}, {"checked", false}}},
+        {"QuimbelCkPierwszaLitera",
+         "QuimbelPPodpowiedzi",
+         16,
+         24,
+         145,
+         17,
+         {{"caption", "Pierwsza litera"}, {"checked", true}}},
+        {"QuimbelCkPierwszaSylaba",
+         "QuimbelPPodpowiedzi",
+         16,
+         44,
+         153,
+         17,
+         {{"caption", "Pierwsza sylaba"}, {"checked", false}}},
         {"QuimbelPZestaw", "Panel_Quimbel", 15, 200, 200, 120, json::object()},
         {"QuimbelLTitleZestaw", "QuimbelPZestaw", -1, 2, -1, -1, {{"caption", "Materiał ćwiczeniowy"}}},
         {"QuimbelCkPrzyslowia", "QuimbelPZestaw", 16, 64, 97, 17, {{"caption", "Przysłowia"}}},
-        {"QuimbelLPoziomMaterial", "QuimbelPZestaw", 16, 87, -1, -1, {{"caption", "Poziom trudn."}, {"enabled", false}}},
+        {"QuimbelLPoziomMaterial",
+         "QuimbelPZestaw",
+         16,
+         87,
+         -1,
+         -1,
+         {{"caption", "Poziom trudn."}, {"enabled", false}}},
         {"QuimbelPForma", "Panel_Quimbel", 225, 15, 185, 92, json::object()},
-        {"QuimbelCkPrezDzw", "QuimbelPForma", 32, 42, 137, 17, {{"caption", "Prez. słuch."}, {"checked", true}}},
+        {"QuimbelCkPrezDzw",
+         "QuimbelPForma",
+         32,
+         42,
+         137,
+         17,
+         {{"caption", "Prez. słuch."}, {"checked", true}}},
         {"QuimbelENazPrezSluch", "QuimbelPForma", 130, 40, 25, 21, {{"text", "5"}, {"enabled", true}}},
         {"QuimbelEPowPrezSluch", "QuimbelPForma", 130, 65, 25, 21, {{"text", "5"}, {"enabled", false}}},
         {"QuimbelPTryb", "Panel_Quimbel", 420, 117, 175, 71, json::object()},
-        {"QuimbelRBNadzorowany", "QuimbelPTryb", 25, 24, 113, 17, {{"caption", "nadzorowany"}, {"checked", true}}},
+        {"QuimbelRBNadzorowany",
+         "QuimbelPTryb",
+         25,
+         24,
+         113,
+         17,
+         {{"caption", "nadzorowany"}, {"checked", true}}},
         {"QuimbelRBSamodzielny", "QuimbelPTryb", 25, 44, 113, 17, {{"checked", false}}},
     };
     for (const Expected& e : table) {
@@ -387,12 +494,14 @@ TEST(HostSettings, DumpShowsEveryGroupInPlace) {
         const json c = Control(dump, e.name);
         if (c.empty()) continue;
         EXPECT_EQ(c["parent"], e.parent);
-        const std::pair<const char*, int> box[] = {{"left", e.left}, {"top", e.top}, {"width", e.width}, {"height", e.height}};
+        const std::pair<const char*, int> box[] = {
+            {"left", e.left}, {"top", e.top}, {"width", e.width}, {"height", e.height}};
         for (const auto& [field, value] : box)
             if (value >= 0) {
                 EXPECT_EQ(c[field], value) << field;
             }
-        for (const auto& [field, value] : e.more.items()) EXPECT_EQ(c[field], value) << field;
+        for (const auto& [field, value] : e.more.items())
+            EXPECT_EQ(c[field], value) << field;
     }
     // The title label of a group is centred: (185 - width) / 2.
     const json title = Control(dump, "QuimbelLTitlePodpowiedzi");
@@ -419,7 +528,8 @@ TEST(HostSettings, StartingASessionLeavesTheFieldBeingTypedIn) {
     EXPECT_EQ(session["result"], 2);
     ASSERT_EQ(session["dialogs"].size(), 1u);
     EXPECT_EQ(session["dialogs"][0]["text"].get<std::string>().rfind("Nieprawidłowa wartość: ", 0), 0u);
-    EXPECT_NE(session["record"]["props"].get<std::string>().find("QuimbelECzasTreningu=30; "), std::string::npos);
+    EXPECT_NE(session["record"]["props"].get<std::string>().find("QuimbelECzasTreningu=30; "),
+              std::string::npos);
 }
 
 TEST(HostSettings, SetClickAndEditReachThePanelAndTheSession) {
@@ -478,7 +588,8 @@ TEST(HostSettings, SetClickAndEditReachThePanelAndTheSession) {
         SCOPED_TRACE("dump " + std::to_string(i + 1));
         for (const auto& [name, fields] : *steps[i]) {
             const json c = Control(dumps[i], name);
-            for (const auto& [field, value] : fields.items()) EXPECT_EQ(c[field], value) << name << "." << field;
+            for (const auto& [field, value] : fields.items())
+                EXPECT_EQ(c[field], value) << name << "." << field;
         }
     }
 
@@ -490,9 +601,13 @@ TEST(HostSettings, SetClickAndEditReachThePanelAndTheSession) {
 
     const json session = run.One("session");
     EXPECT_EQ(session["result"], 2);
-    EXPECT_EQ(session["record"]["props"],
-              PropsText({{"CkPowiedzenia", "1"}, {"CkPoziom", "0"}, {"ECzasTreningu", "10"}, {"UDCzasTreningu", "10"},
-                         {"EPoziomWyzszy", "79"}, {"UDPoziomWyzszy", "79"}, {"EPoziomAktualny", "61-78"}}));
+    EXPECT_EQ(session["record"]["props"], PropsText({{"CkPowiedzenia", "1"},
+                                                     {"CkPoziom", "0"},
+                                                     {"ECzasTreningu", "10"},
+                                                     {"UDCzasTreningu", "10"},
+                                                     {"EPoziomWyzszy", "79"},
+                                                     {"UDPoziomWyzszy", "79"},
+                                                     {"EPoziomAktualny", "61-78"}}));
 }
 
 // ---- script failures --------------------------------------------------------------------
@@ -505,7 +620,8 @@ TEST(HostScript, EveryFailureExitsTwoWithItsLineOnStandardError) {
     };
     const Case cases[] = {
         {"bogus line\n", "script line 1 (bogus line): unknown script line 'bogus'", 2},
-        {"dump\nclick QuimbelNieMa\n", "script line 2 (click QuimbelNieMa): no control named or captioned QuimbelNieMa", 3},
+        {"dump\nclick QuimbelNieMa\n",
+         "script line 2 (click QuimbelNieMa): no control named or captioned QuimbelNieMa", 3},
         {"start 1 2\nwait 1\n", "script line 1 (start 1 2): start without a matching end", 2},
         {"start 1 2\nstart 3 4\nend\n", "a session cannot start inside another", 2},
         {"end\n", "end without start", 2},
@@ -540,7 +656,8 @@ TEST(HostScript, EveryFailureExitsTwoWithItsLineOnStandardError) {
 TEST(HostScript, ByteOrderMarkCrLfCommentsAndBlankLinesChangeNothing) {
     HostFolder host;
     host.BuildArchive(Material());
-    const HostRun plain = host.Run("set QuimbelCkPrzyslowia 1\nstart 5 6\nend\ndialogs\n", {"--clock", "2026-06-01T12:00:00"});
+    const HostRun plain =
+        host.Run("set QuimbelCkPrzyslowia 1\nstart 5 6\nend\ndialogs\n", {"--clock", "2026-06-01T12:00:00"});
     const HostRun dressed = host.Run("\xEF\xBB\xBF# ustawienia\r\n"
                                      "set QuimbelCkPrzyslowia 1\r\n"
                                      "\r\n"
@@ -569,10 +686,12 @@ TEST(HostScript, WrongCommandLinesExitTwoBeforeLoadingTheModule) {
         {{"--script", ok}, "--headless --script FILE"},
         {{"--headless"}, "--headless needs --script FILE"},
         {{"--headless", "--script", (host.Root() / "brak.txt").string()}, "cannot read the script file"},
-        {{"--headless", "--script", ok, "--clock", "2026-02-30T10:00:00"}, "--clock wants YYYY-MM-DDTHH:MM:SS"},
+        {{"--headless", "--script", ok, "--clock", "2026-02-30T10:00:00"},
+         "--clock wants YYYY-MM-DDTHH:MM:SS"},
         {{"--headless", "--script", ok, "--clock", "jutro"}, "--clock wants YYYY-MM-DDTHH:MM:SS"},
         {{"--headless", "--script", ok, "--screen", "1024"}, "--screen wants WIDTHxHEIGHT"},
-        {{"--headless", "--script", ok, "--module", (host.Root() / "brak.so").string()}, "cannot load the module"},
+        {{"--headless", "--script", ok, "--module", (host.Root() / "brak.so").string()},
+         "cannot load the module"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
@@ -618,7 +737,8 @@ TEST(HostDeterminism, SameClockSameOutputAndWaitsMoveTheVirtualClock) {
     for (size_t i = 0; i < first.lines.size(); ++i) {
         json a = first.lines[i], b = later.lines[i];
         if (a.contains("session")) {
-            EXPECT_NEAR(b["session"]["record"]["endTime"].get<double>() - a["session"]["record"]["endTime"].get<double>(),
+            EXPECT_NEAR(b["session"]["record"]["endTime"].get<double>() -
+                            a["session"]["record"]["endTime"].get<double>(),
                         150.0 / 86400, 1e-9);
             a["session"]["record"].erase("endTime");
             b["session"]["record"].erase("endTime");
@@ -694,7 +814,8 @@ TEST(HostScreenshots, ShotWritesThePngOfTheTopmostFormAtItsSize) {
     EXPECT_EQ(window.width, 800u);
     EXPECT_EQ(window.height, 600u);
     std::set<std::string> written;
-    for (const auto& entry : fs::directory_iterator(shots)) written.insert(entry.path().filename().string());
+    for (const auto& entry : fs::directory_iterator(shots))
+        written.insert(entry.path().filename().string());
     EXPECT_EQ(written, (std::set<std::string>{"ustawienia.png", "ćwiczenie.png"}));
 
     if (settings.width > 0) {

@@ -62,12 +62,11 @@ TEST_F(MaterialArchiveTest, ReadsTheMaterialEntryInAnyCaseAndLooksMediaUp) {
     m_log.lines.clear();
     loader.CheckResources(sounds, pictures);
     ASSERT_EQ(m_log.lines.size(), 1u);
-    EXPECT_EQ(platform::Cp1250ToUtf8(m_log.lines[0]),
-              "Lista brakujących zasobów:"
-              "\nNr: 2:\twav\\quimp\\Biały_jak_śnieg.wav"
-              "\nNr: 3:\twav\\quimp\\Ala_ma_kota.wav"
-              "\nNr: 4:\twav\\quimp\\Ala_ma_kota.wav"
-              "\nNr: 1:\tpic\\śnieg.jpg");
+    EXPECT_EQ(platform::Cp1250ToUtf8(m_log.lines[0]), "Lista brakujących zasobów:"
+                                                      "\nNr: 2:\twav\\quimp\\Biały_jak_śnieg.wav"
+                                                      "\nNr: 3:\twav\\quimp\\Ala_ma_kota.wav"
+                                                      "\nNr: 4:\twav\\quimp\\Ala_ma_kota.wav"
+                                                      "\nNr: 1:\tpic\\śnieg.jpg");
 }
 
 TEST_F(MaterialArchiveTest, AMaterialEntryThatCannotBeReadCountsAsMissing) {

@@ -61,8 +61,10 @@ Loaded LoadRaw(std::optional<AnsiString> text, const std::set<std::string>& pres
     Loaded out;
     CMemoryLogSink sink;
     CLogSink* previousSink = SetLogSink(&sink);
-    TModuleMessageBoxHook previousHook = SetModuleMessageBoxHook(
-        [&out](const AnsiString& t, const AnsiString& c) { out.boxes.push_back({U(t), U(c)}); });
+    TModuleMessageBoxHook previousHook =
+        SetModuleMessageBoxHook([&out](const AnsiString& t, const AnsiString& c) {
+            out.boxes.push_back({U(t), U(c)});
+        });
 
     MaterialLoader loader(std::move(text), [&present](const AnsiString& name) {
         return present.count(AnsiLowerCase(name)) > 0;
@@ -80,8 +82,7 @@ Loaded LoadRaw(std::optional<AnsiString> text, const std::set<std::string>& pres
     return out;
 }
 
-template <size_t N>
-AnsiString Bytes(const char (&s)[N]) {
+template <size_t N> AnsiString Bytes(const char (&s)[N]) {
     return AnsiString(s, N - 1);
 }
 
@@ -100,9 +101,8 @@ TEST(SngQuest, TextFormListsWordsAndGapAnswers) {
 TEST(SngQuest, ProverbTextFormShowsTheSentenceAnswerThenTheWordsOfFurtherGaps) {
     const Loaded l = Load("DPRZ 2 2 1 3 Gdzie kucharek sześć, tam nie ma co jeść.\n");
     ASSERT_EQ(l.material[3].size(), 1u);
-    EXPECT_EQ(U(l.Item(3).TextForm()),
-              "DPRZ2 Gdzie kucharek sześć, tam nie ma co jeść. "
-              "1{gdzie_kucharek_sześć,_tam_nie_ma_co_jeść} 3{sześć}");
+    EXPECT_EQ(U(l.Item(3).TextForm()), "DPRZ2 Gdzie kucharek sześć, tam nie ma co jeść. "
+                                       "1{gdzie_kucharek_sześć,_tam_nie_ma_co_jeść} 3{sześć}");
     // One answer and one picture for the whole proverb, however many gaps it has.
     EXPECT_EQ(l.Item(3).gaps, (std::vector<int32_t>{0, 2}));
     EXPECT_EQ(l.Item(3).answers.size(), 1u);
@@ -116,7 +116,7 @@ TEST(SngQuest, IsCorrectComparesAfterWindows1250UpperCasing) {
         const char* expected;
         bool correct;
     } cases[] = {
-        {"ściany", "ściany", true},  {"ŚCIANY", "ściany", true}, {"Źdźbło", "źDŹBŁO", true},
+        {"ściany", "ściany", true},  {"ŚCIANY", "ściany", true},   {"Źdźbło", "źDŹBŁO", true},
         {"sciany", "ściany", false}, {"ściany ", "ściany", false}, {"", "", true},
         {"kota", "kota.", false},
     };
@@ -168,13 +168,13 @@ TEST(LoadMaterial, SentenceCaseTable) {
         const char* line;
         Strings words;
     } cases[] = {
-        {"PDST 1 1 2 Ala ma kota", {"Ala", "ma", "kota"}},     // already upper case: no stop
-        {"PDST 1 1 2 żaba i staw", {"Żaba", "i", "staw."}},    // Polish letter
+        {"PDST 1 1 2 Ala ma kota", {"Ala", "ma", "kota"}},  // already upper case: no stop
+        {"PDST 1 1 2 żaba i staw", {"Żaba", "i", "staw."}}, // Polish letter
         {"PDST 1 1 2 ćma lata nocą", {"Ćma", "lata", "nocą."}},
-        {"PDST 1 1 2 ala ma kota?", {"Ala", "ma", "kota?"}},   // a mark anywhere in the last word
+        {"PDST 1 1 2 ala ma kota?", {"Ala", "ma", "kota?"}}, // a mark anywhere in the last word
         {"PDST 1 1 2 ala ma ko!ta", {"Ala", "ma", "ko!ta"}},
-        {"PDST 1 1 2 ala ma kota,", {"Ala", "ma", "kota,."}},  // a comma is no sentence end
-        {"PDST 1 1 2 šum ma kota", {"šum", "ma", "kota"}},     // š is not one of the nine
+        {"PDST 1 1 2 ala ma kota,", {"Ala", "ma", "kota,."}}, // a comma is no sentence end
+        {"PDST 1 1 2 šum ma kota", {"šum", "ma", "kota"}},    // š is not one of the nine
         {"PDST 1 1 2 1ala ma kota", {"1ala", "ma", "kota"}},
     };
     for (const auto& c : cases) {
@@ -258,31 +258,42 @@ INSTANTIATE_TEST_SUITE_P(
         // a single gap at the last word: the prompt comes from wav\quimn\ .
         SoundCase{"DPOR 1 1 3 Biały jak śnieg.",
                   {"wav\\quimn\\Biały_jak_śnieg.wav"},
-                  "Biały_jak_śnieg", "wav\\quimn\\Biały_jak_śnieg.wav",
-                  "Biały_jak_śnieg", "wav\\quimp\\Biały_jak_śnieg.wav",
+                  "Biały_jak_śnieg",
+                  "wav\\quimn\\Biały_jak_śnieg.wav",
+                  "Biały_jak_śnieg",
+                  "wav\\quimp\\Biały_jak_śnieg.wav",
                   {"wav\\quimn\\Biały_jak_śnieg.wav", "wav\\quimp\\Biały_jak_śnieg.wav"}},
         // the shorter prompt, without the last word
         SoundCase{"DPOR 1 1 3 Biały jak śnieg.",
                   {"WAV\\QUIMN\\BIAŁY_JAK.WAV"},
-                  "Biały_jak", "wav\\quimn\\Biały_jak.wav",
-                  "Biały_jak_śnieg", "wav\\quimp\\Biały_jak_śnieg.wav",
+                  "Biały_jak",
+                  "wav\\quimn\\Biały_jak.wav",
+                  "Biały_jak_śnieg",
+                  "wav\\quimp\\Biały_jak_śnieg.wav",
                   {"wav\\quimn\\Biały_jak.wav", "wav\\quimp\\Biały_jak_śnieg.wav"}},
         // a gap elsewhere: wav\quimp\ ; one closing mark per word goes
         SoundCase{"DPOW 1 1 1 Głodny, jak wilk?!",
                   {"wav\\quimp\\Głodny_jak_wilk?.wav"},
-                  "Głodny_jak_wilk?", "wav\\quimp\\Głodny_jak_wilk?.wav",
-                  "Głodny_jak_wilk?", "wav\\quimp\\Głodny_jak_wilk?.wav",
+                  "Głodny_jak_wilk?",
+                  "wav\\quimp\\Głodny_jak_wilk?.wav",
+                  "Głodny_jak_wilk?",
+                  "wav\\quimp\\Głodny_jak_wilk?.wav",
                   {"wav\\quimp\\Głodny_jak_wilk?.wav", "wav\\quimp\\Głodny_jak_wilk?.wav"}},
         // two gaps, the last among them: still wav\quimp\ .
         SoundCase{"DPOR 1 2 1 3 Biały jak śnieg.",
                   {"wav\\quimp\\Biały_jak_śnieg.wav"},
-                  "Biały_jak_śnieg", "wav\\quimp\\Biały_jak_śnieg.wav",
-                  "Biały_jak_śnieg", "wav\\quimp\\Biały_jak_śnieg.wav",
+                  "Biały_jak_śnieg",
+                  "wav\\quimp\\Biały_jak_śnieg.wav",
+                  "Biały_jak_śnieg",
+                  "wav\\quimp\\Biały_jak_śnieg.wav",
                   {"wav\\quimp\\Biały_jak_śnieg.wav", "wav\\quimp\\Biały_jak_śnieg.wav"}},
         // neither prompt present: no sounds, both names listed
         SoundCase{"DPOR 1 1 3 Biały jak śnieg.",
                   {"wav\\quimp\\Biały_jak_śnieg.wav"},
-                  "", "", "", "",
+                  "",
+                  "",
+                  "",
+                  "",
                   {"wav\\quimn\\Biały_jak_śnieg.wav", "wav\\quimp\\Biały_jak_śnieg.wav"}}));
 
 TEST(LoadMaterial, MissingMaterialEntryFailsWithTheLogLine) {
@@ -299,8 +310,7 @@ TEST(LoadMaterial, LogsStartAndEndAndKeepsFileOrderWithinGroups) {
                           "DPOR 1 1 1 d e f\n"
                           "DPOR 2 1 1 g h i"); // the last line needs no line feed
     EXPECT_EQ(l.result, 0);
-    EXPECT_EQ(l.log, (Strings{"Rozpoczęcie ładowania zasobów.",
-                              "Ładowanie zasobów zakończone pomyślnie."}));
+    EXPECT_EQ(l.log, (Strings{"Rozpoczęcie ładowania zasobów.", "Ładowanie zasobów zakończone pomyślnie."}));
     ASSERT_EQ(l.material[1].size(), 3u);
     EXPECT_EQ(U(l.Item(1, 0).words[0]), "a");
     EXPECT_EQ(U(l.Item(1, 1).words[0]), "d");
@@ -313,9 +323,8 @@ TEST(LoadMaterial, LogsStartAndEndAndKeepsFileOrderWithinGroups) {
 TEST(CheckResources, ListsMissingNamesNumberedPerList) {
     const Loaded l = Load("DPOR 1 1 3 Biały jak śnieg.\nDPOW 1 2 1 2 Ala ma kota\n",
                           {"wav\\quimn\\Biały_jak_śnieg.wav", "pic\\ala.jpg"});
-    EXPECT_EQ(U(l.sounds), (Strings{"wav\\quimn\\Biały_jak_śnieg.wav",
-                                     "wav\\quimp\\Biały_jak_śnieg.wav", "wav\\quimp\\Ala_ma_kota.wav",
-                                     "wav\\quimp\\Ala_ma_kota.wav"}));
+    EXPECT_EQ(U(l.sounds), (Strings{"wav\\quimn\\Biały_jak_śnieg.wav", "wav\\quimp\\Biały_jak_śnieg.wav",
+                                    "wav\\quimp\\Ala_ma_kota.wav", "wav\\quimp\\Ala_ma_kota.wav"}));
     EXPECT_EQ(U(l.pictures), (Strings{"pic\\śnieg.jpg", "pic\\ala.jpg", "pic\\ma.jpg"}));
     EXPECT_EQ(l.checkLog, (Strings{"Lista brakujących zasobów:"
                                    "\nNr: 2:\twav\\quimp\\Biały_jak_śnieg.wav"
@@ -326,9 +335,9 @@ TEST(CheckResources, ListsMissingNamesNumberedPerList) {
 }
 
 TEST(CheckResources, NothingMissingLogsTheHeadingAlone) {
-    const Loaded l = Load("DPOR 1 1 3 Biały jak śnieg.\n",
-                          {"wav\\quimn\\Biały_jak_śnieg.wav", "wav\\quimp\\Biały_jak_śnieg.wav",
-                           "pic\\śnieg.jpg"});
+    const Loaded l =
+        Load("DPOR 1 1 3 Biały jak śnieg.\n",
+             {"wav\\quimn\\Biały_jak_śnieg.wav", "wav\\quimp\\Biały_jak_śnieg.wav", "pic\\śnieg.jpg"});
     EXPECT_EQ(l.checkLog, (Strings{"Lista brakujących zasobów:"}));
 }
 
@@ -337,7 +346,7 @@ TEST(CheckResources, NothingMissingLogsTheHeadingAlone) {
 struct BadLineCase {
     std::string line; // UTF-8, without its line feed
     std::optional<MaterialProblem> rejected;
-    bool box;   // the "!" message box with the line
+    bool box; // the "!" message box with the line
     bool logged;
 };
 
@@ -389,8 +398,7 @@ BadLineCase Bad(std::string line, MaterialProblem p, bool box = false, bool logg
 INSTANTIATE_TEST_SUITE_P(
     Lines, MalformedLineTest,
     ::testing::Values(
-        BadLineCase{"", std::nullopt, false, false},
-        BadLineCase{" \t\v\f\r ", std::nullopt, false, false},
+        BadLineCase{"", std::nullopt, false, false}, BadLineCase{" \t\v\f\r ", std::nullopt, false, false},
         Bad("PDST 1", MaterialProblem::TooFewFields, false, false),
         Bad("PDST 1 1 1 ala", MaterialProblem::TooFewFields, false, false),
         Bad("komentarz", MaterialProblem::TooFewFields, false, false),
@@ -405,8 +413,7 @@ INSTANTIATE_TEST_SUITE_P(
         Bad("pdst 1 1 1 a b c", MaterialProblem::UnknownGroup),
         Bad("PDST 1 -1 1 a b c", MaterialProblem::NegativeGapCount),
         Bad("PDST 1 5 1 2 3", MaterialProblem::GapCountBeyondTokens),
-        Bad("DPOW 1 2 1 2 $a $b", MaterialProblem::NoWords),
-        Bad("DPRZ 1 2 1 2 $a", MaterialProblem::NoWords),
+        Bad("DPOW 1 2 1 2 $a $b", MaterialProblem::NoWords), Bad("DPRZ 1 2 1 2 $a", MaterialProblem::NoWords),
         Bad("DPOR 1 3 1 2 3", MaterialProblem::NoWords),
         Bad("PDST 1 1 4 ala ma kota", MaterialProblem::GapOutsideSentence, true),
         Bad("PDST 1 1 0 ala ma kota", MaterialProblem::GapOutsideSentence, true),
@@ -502,7 +509,8 @@ TEST(MalformedMaterial, ZeroByteEndsTheLine) {
 
 TEST(MalformedMaterial, ByteOrderMarkSpoilsTheFirstGroupCode) {
     // The archive tool drops a UTF-8 byte order mark; a material stored raw keeps it.
-    const Loaded l = LoadRaw(Bytes("\xEF\xBB\xBF" "DPOR 1 1 1 a b c\nDPOR 1 1 1 d e f\n"));
+    const Loaded l = LoadRaw(Bytes("\xEF\xBB\xBF"
+                                   "DPOR 1 1 1 a b c\nDPOR 1 1 1 d e f\n"));
     ASSERT_EQ(l.rejected.size(), 1u);
     EXPECT_EQ(l.rejected[0].problem, MaterialProblem::UnknownGroup);
     EXPECT_EQ(l.material[1].size(), 1u);
@@ -535,10 +543,9 @@ TEST(MalformedMaterial, GapsOutOfSentenceOrderAreStoredInOrderWithTheirOwnAnswer
     EXPECT_EQ(U(ExpectedAnswer(proverb)), "Coto");
 
     // The media lists follow the stored order too.
-    EXPECT_EQ(U(l.pictures), (Strings{"pic\\kolor.jpg", "pic\\smola.jpg", "pic\\ala.jpg",
-                                      "pic\\ma.jpg", "pic\\kota.jpg",
-                                      "pic\\co_nagle,_to_po_diable.jpg", "pic\\mówić.jpg",
-                                      "pic\\ściany.jpg"}));
+    EXPECT_EQ(U(l.pictures),
+              (Strings{"pic\\kolor.jpg", "pic\\smola.jpg", "pic\\ala.jpg", "pic\\ma.jpg", "pic\\kota.jpg",
+                       "pic\\co_nagle,_to_po_diable.jpg", "pic\\mówić.jpg", "pic\\ściany.jpg"}));
 
     // Reordered lines are reported; a line already in order is not.
     ASSERT_EQ(l.warnings.size(), 3u);

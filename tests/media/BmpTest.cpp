@@ -188,11 +188,11 @@ INSTANTIATE_TEST_SUITE_P(Layouts, BmpLayout, ::testing::ValuesIn(kLayouts),
 // Written out by hand, independent of Build: 2 x 2, 24 bits, bottom-up, rows padded to 8 bytes.
 TEST(BmpHandWritten, TwoByTwoTrueColour) {
     const Bytes file = {
-        'B',  'M',  70,   0,    0,    0,    0, 0, 0,    0,    54, 0, 0, 0,                    // file header
-        40,   0,    0,    0,    2,    0,    0, 0, 2,    0,    0,  0, 1, 0, 24, 0, 0, 0, 0, 0, // info header
-                                                                                              // ...
-        16,   0,    0,    0,    0x13, 0x0B, 0, 0, 0x13, 0x0B, 0,  0, 0, 0, 0,  0, 0, 0, 0, 0, 0x00,
-        0x00, 0xFF, 0x00, 0xFF, 0x00, 0,    0,    // bottom row: red, green
+        'B', 'M', 70, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0,               // file header
+        40, 0, 0, 0, 2, 0, 0, 0, 2, 0, 0, 0, 1, 0, 24, 0, 0, 0, 0, 0, // info header
+                                                                      // ...
+        16, 0, 0, 0, 0x13, 0x0B, 0, 0, 0x13, 0x0B, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x00, 0x00, 0xFF, 0x00, 0xFF,
+        0x00, 0, 0,                               // bottom row: red, green
         0xFF, 0x00, 0x00, 0x10, 0x20, 0x30, 0, 0, // top row: blue, 0x302010
     };
     const RgbaImage img = DecodeBmp(file.data(), file.size());

@@ -42,8 +42,8 @@ class TempDir {
 public:
     TempDir() {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        m_path = fs::temp_directory_path() /
-                 ("quimbel-pack-" + std::to_string(::getpid()) + "-" + info->name());
+        m_path =
+            fs::temp_directory_path() / ("quimbel-pack-" + std::to_string(::getpid()) + "-" + info->name());
         fs::remove_all(m_path);
         fs::create_directories(m_path);
     }
@@ -56,15 +56,12 @@ private:
 };
 
 // Runs the tool with its output caught in files beside (not inside) the working folder.
-Result RunPack(const std::vector<std::string>& args, const fs::path& cwd = {},
-           const fs::path& exe = kPack) {
+Result RunPack(const std::vector<std::string>& args, const fs::path& cwd = {}, const fs::path& exe = kPack) {
     static int counter = 0;
-    const fs::path capture =
-        fs::temp_directory_path() / ("quimbel-pack-run-" + std::to_string(::getpid()) + "-" +
-                                     std::to_string(counter++));
+    const fs::path capture = fs::temp_directory_path() / ("quimbel-pack-run-" + std::to_string(::getpid()) +
+                                                          "-" + std::to_string(counter++));
     std::string command;
-    if (!cwd.empty())
-        command += "cd " + Quote(cwd.string()) + " && ";
+    if (!cwd.empty()) command += "cd " + Quote(cwd.string()) + " && ";
     command += Quote(exe.string());
     for (const std::string& a : args)
         command += " " + Quote(a);
@@ -169,9 +166,9 @@ TEST(PackCreate, PolishNamesKindsAndTextConversion) {
         byName[e["name"]] = e;
     }
     // lower-cased and sorted by Windows-1250 bytes: "ś" (0x9C) after every ASCII letter
-    EXPECT_EQ(names, (std::vector<std::string>{"notes.md", "pic\\ściana.jpg", "quimbel.txt",
-                                               "std\\_głośnik.bmp", "wav\\quimn\\mówić_do_ściany.wav",
-                                               "zdjęcie.jpeg"}));
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"notes.md", "pic\\ściana.jpg", "quimbel.txt", "std\\_głośnik.bmp",
+                                        "wav\\quimn\\mówić_do_ściany.wav", "zdjęcie.jpeg"}));
     EXPECT_EQ(byName["quimbel.txt"]["kind"], 1);
     EXPECT_EQ(byName["pic\\ściana.jpg"]["kind"], 2);
     EXPECT_EQ(byName["zdjęcie.jpeg"]["kind"], 2);
@@ -195,7 +192,9 @@ TEST(PackCreate, PolishNamesKindsAndTextConversion) {
     EXPECT_EQ(ReadAll(out), TinyBmp());
     const Result x2 = RunPack({"extract", dat.string(), "Quimbel.txt"});
     ASSERT_EQ(x2.exit, 0) << x2.err;
-    EXPECT_EQ(x2.out, "DPOW 1 1 3 M\xF3wi\xE6 do \x9C" "ciany. $\x9C" "ciana\n");
+    EXPECT_EQ(x2.out, "DPOW 1 1 3 M\xF3wi\xE6 do \x9C"
+                      "ciany. $\x9C"
+                      "ciana\n");
     const Result x3 = RunPack({"extract", dat.string(), "wav\\quimn\\mówić_do_ściany.wav"});
     EXPECT_EQ(x3.out, SilentWav(10));
 }
@@ -219,7 +218,8 @@ TEST(PackCreate, RawKeepsTextBytesAndStripsNothing) {
 
 TEST(PackCreate, ByteOrderMarkIsDroppedAndUnmappableCharactersRefused) {
     TempDir tmp;
-    WriteAll(tmp / "a/Quimbel.txt", "\xEF\xBB\xBF" "DPOR 1 1 1 a b c\n");
+    WriteAll(tmp / "a/Quimbel.txt", "\xEF\xBB\xBF"
+                                    "DPOR 1 1 1 a b c\n");
     ASSERT_EQ(RunPack({"create", (tmp / "a").string(), (tmp / "a.dat").string()}).exit, 0);
     EXPECT_EQ(RunPack({"extract", (tmp / "a.dat").string(), "quimbel.txt"}).out, "DPOR 1 1 1 a b c\n");
 
@@ -302,7 +302,11 @@ TEST(PackExtract, MissingNameAndEntryPastTheEndAreErrors) {
 TEST(PackList, ShowsTheDirectoryAsTheReaderHoldsIt) {
     TempDir tmp;
     // stored unsorted and in capitals
-    WriteAll(tmp / "x.dat", ArchiveBytes({{"WAV\\B.WAV", "12"}, {"A.TXT", "1"}, {"\xA3" "ZY.BMP", ""}}));
+    WriteAll(tmp / "x.dat", ArchiveBytes({{"WAV\\B.WAV", "12"},
+                                          {"A.TXT", "1"},
+                                          {"\xA3"
+                                           "ZY.BMP",
+                                           ""}}));
     const Result r = RunPack({"list", (tmp / "x.dat").string(), "--json"});
     ASSERT_EQ(r.exit, 0) << r.err;
     const json expected = json::parse(R"([
@@ -318,17 +322,22 @@ TEST(PackList, ShowsTheDirectoryAsTheReaderHoldsIt) {
 }
 
 TEST(PackCli, HelpOnEveryCommandAndErrorsOnStandardError) {
-    for (const std::vector<std::string>& args :
-         {std::vector<std::string>{"--help"}, {"create", "--help"}, {"list", "--help"},
-          {"extract", "--help"}, {"check", "--help"}}) {
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"--help"},
+                                                 {"create", "--help"},
+                                                 {"list", "--help"},
+                                                 {"extract", "--help"},
+                                                 {"check", "--help"}}) {
         const Result r = RunPack(args);
         EXPECT_EQ(r.exit, 0) << args[0];
         EXPECT_NE(r.out.find("Usage"), std::string::npos) << r.out;
     }
     // A wrong command line fails like any other command: exit code 2, message on standard error.
-    for (const std::vector<std::string>& args :
-         {std::vector<std::string>{}, {"frobnicate"}, {"extract", "only-archive.dat"},
-          {"check", "a.dat", "b.dat"}, {"list", "a.dat", "--jsn"}, {"create", "dir"}}) {
+    for (const std::vector<std::string>& args : {std::vector<std::string>{},
+                                                 {"frobnicate"},
+                                                 {"extract", "only-archive.dat"},
+                                                 {"check", "a.dat", "b.dat"},
+                                                 {"list", "a.dat", "--jsn"},
+                                                 {"create", "dir"}}) {
         const Result r = RunPack(args);
         EXPECT_EQ(r.exit, 2) << (args.empty() ? std::string("(none)") : args[0]);
         EXPECT_FALSE(r.err.empty());
@@ -341,14 +350,13 @@ TEST(PackCli, HelpOnEveryCommandAndErrorsOnStandardError) {
 // A small content folder: four good items, an unknown group code, a gap outside its sentence.
 fs::path MakeFixture(const TempDir& tmp) {
     const fs::path src = tmp / "fixture";
-    WriteAll(src / "Quimbel.txt",
-             "DPOR 3 1 3 Biały jak śnieg.\n"
-             "DPOW 1 1 3 Mówić do ściany. $ściana\n"
-             "PDST 2 2 1 3 ala ma kota\n"
-             "\n"
-             "XXXX 1 1 1 a b c\n"
-             "PDST 1 1 9 ala ma kota\n"
-             "DPRZ 1 1 5 Co nagle, to po diable.\n");
+    WriteAll(src / "Quimbel.txt", "DPOR 3 1 3 Biały jak śnieg.\n"
+                                  "DPOW 1 1 3 Mówić do ściany. $ściana\n"
+                                  "PDST 2 2 1 3 ala ma kota\n"
+                                  "\n"
+                                  "XXXX 1 1 1 a b c\n"
+                                  "PDST 1 1 9 ala ma kota\n"
+                                  "DPRZ 1 1 5 Co nagle, to po diable.\n");
     WriteAll(src / fs::u8path("wav/quimn/Biały_jak_śnieg.wav"), SilentWav(100));
     WriteAll(src / fs::u8path("pic/śnieg.jpg"), "this is no JPEG");
     WriteAll(src / fs::u8path("std/_głośnik.bmp"), TinyBmp());
@@ -437,8 +445,8 @@ TEST(PackCheck, ReportsItemsRejectionsMediaAndLog) {
         bad.push_back(b["name"]);
         EXPECT_FALSE(b["reason"].get<std::string>().empty());
     }
-    EXPECT_EQ(bad, (std::vector<std::string>{"pic\\śnieg.jpg", "std\\clock_0_00.bmp",
-                                             "wav\\_ping_dobrze.wav"}));
+    EXPECT_EQ(bad,
+              (std::vector<std::string>{"pic\\śnieg.jpg", "std\\clock_0_00.bmp", "wav\\_ping_dobrze.wav"}));
 
     const std::vector<std::string> log = Strings(report["log"]);
     ASSERT_EQ(log.size(), 5u);
@@ -446,7 +454,8 @@ TEST(PackCheck, ReportsItemsRejectionsMediaAndLog) {
     EXPECT_EQ(log[1], "Pominięty wiersz materiału nr 5 (nieznany kod grupy): XXXX 1 1 1 a b c");
     EXPECT_EQ(log[2], "Pominięty wiersz materiału nr 6 (numer luki poza zdaniem): PDST 1 1 9 ala ma kota");
     EXPECT_EQ(log[3], "Ładowanie zasobów zakończone pomyślnie.");
-    EXPECT_EQ(log[4].rfind("Lista brakujących zasobów:\nNr: 2:\twav\\quimp\\Biały_jak_śnieg.wav\nNr: 3:", 0), 0u)
+    EXPECT_EQ(log[4].rfind("Lista brakujących zasobów:\nNr: 2:\twav\\quimp\\Biały_jak_śnieg.wav\nNr: 3:", 0),
+              0u)
         << log[4];
     size_t entries = 0;
     for (size_t p = log[4].find("\nNr: "); p != std::string::npos; p = log[4].find("\nNr: ", p + 1))
@@ -456,9 +465,9 @@ TEST(PackCheck, ReportsItemsRejectionsMediaAndLog) {
     // the readable report tells the same, with the same exit code
     const Result text = RunPack({"check", dat.string()});
     EXPECT_EQ(text.exit, 1);
-    for (const char* needle : {"DPOR3 Biały jak śnieg. 3{śnieg}", "line 5: unknown group code",
-                               "Missing fixed resources: 84", "pic\\śnieg.jpg: JPEG",
-                               "Result: problems found."})
+    for (const char* needle :
+         {"DPOR3 Biały jak śnieg. 3{śnieg}", "line 5: unknown group code", "Missing fixed resources: 84",
+          "pic\\śnieg.jpg: JPEG", "Result: problems found."})
         EXPECT_NE(text.out.find(needle), std::string::npos) << needle << "\n" << text.out;
 }
 
@@ -532,8 +541,8 @@ TEST(PackCheck, ReorderedAndGaplessLinesWarnShortLinesFail) {
 std::map<std::string, std::pair<uintmax_t, fs::file_time_type>> Snapshot(const fs::path& root) {
     std::map<std::string, std::pair<uintmax_t, fs::file_time_type>> files;
     for (const auto& e : fs::recursive_directory_iterator(root))
-        files[fs::relative(e.path(), root).string()] = {
-            e.is_regular_file() ? e.file_size() : 0, e.last_write_time()};
+        files[fs::relative(e.path(), root).string()] = {e.is_regular_file() ? e.file_size() : 0,
+                                                        e.last_write_time()};
     return files;
 }
 

@@ -38,8 +38,7 @@ struct Line {
 const char* const kClock = "2026-12-31T10:00:00";
 
 // Four items, one prompt sound: enough for the module to get ready.
-std::map<std::string, std::string> Material()
-{
+std::map<std::string, std::string> Material() {
     return {{"Quimbel.txt", "PDST 1 1 3 Ala ma kota.\n"
                             "DPOW 1 1 3 Mówić do ściany. $ściana\n"
                             "DPOR 1 1 3 Biały jak śnieg.\n"
@@ -48,45 +47,60 @@ std::map<std::string, std::string> Material()
 }
 
 const std::vector<std::string> kBoxes = {
-    "CkPoziom",      "CkPorownania",       "CkPowiedzenia",        "CkPrzyslowia",
-    "CkCzasReakcji", "CkInformacjaWzrokowa", "CkInformacjaSluchowa", "CkInformacjaZmianyPoziomu",
-    "CkKlawiatura",  "CkPanel",            "CkMysz",               "CkEkran",
-    "CkPierwszaLitera", "CkPierwszaSylaba", "CkPrezDzw",
+    "CkPoziom",
+    "CkPorownania",
+    "CkPowiedzenia",
+    "CkPrzyslowia",
+    "CkCzasReakcji",
+    "CkInformacjaWzrokowa",
+    "CkInformacjaSluchowa",
+    "CkInformacjaZmianyPoziomu",
+    "CkKlawiatura",
+    "CkPanel",
+    "CkMysz",
+    "CkEkran",
+    "CkPierwszaLitera",
+    "CkPierwszaSylaba",
+    "CkPrezDzw",
 };
 const std::vector<std::string> kRadios = {"RBNazywanie", "RBPowtarzanie", "RBNadzorowany", "RBSamodzielny"};
 const std::vector<std::string> kEdits = {
-    "EPoziom",        "ECzasTreningu", "ECzasReakcji",    "ENazPrezSluch",     "EPowPrezSluch",
-    "EPoziomWyzszy",  "EPoziomNizszy", "EPoziomAktualny", "VantrelEPoziomPor", "VantrelEPoziomPow",
-    "VantrelEPoziomPrz",
+    "EPoziom",           "ECzasTreningu",     "ECzasReakcji",      "ENazPrezSluch",
+    "EPowPrezSluch",     "EPoziomWyzszy",     "EPoziomNizszy",     "EPoziomAktualny",
+    "VantrelEPoziomPor", "VantrelEPoziomPow", "VantrelEPoziomPrz",
 };
 const std::vector<std::string> kUpDowns = {
-    "UDPoziom",      "UDCzasTreningu", "UDCzasReakcji",      "UDLiczbaPoprawek",   "UDNazPrezSluch",
-    "UDPowPrezSluch", "UDPoziomWyzszy", "UDPoziomNizszy",     "VantrelUDPoziomPor", "VantrelUDPoziomPow",
-    "VantrelUDPoziomPrz",
+    "UDPoziom",           "UDCzasTreningu",     "UDCzasReakcji",      "UDLiczbaPoprawek",
+    "UDNazPrezSluch",     "UDPowPrezSluch",     "UDPoziomWyzszy",     "UDPoziomNizszy",
+    "VantrelUDPoziomPor", "VantrelUDPoziomPow", "VantrelUDPoziomPrz",
 };
 // Captions that name one control, which is always on screen.
 const std::vector<std::string> kCaptions = {
-    "Porównania", "Powiedzenia", "Przysłowia", "Pierwsza litera", "Pierwsza sylaba", "Nazywanie", "Powtarzanie",
-    "nadzorowany", "samodzielny", "wzrokowa", "słuchowa", "zmiana poziomu", "klawiatura", "mysz", "ekran dotykowy",
-    "Tempo zadania", "Prez. słuch.",
+    "Porównania",  "Powiedzenia", "Przysłowia",     "Pierwsza litera", "Pierwsza sylaba", "Nazywanie",
+    "Powtarzanie", "nadzorowany", "samodzielny",    "wzrokowa",        "słuchowa",        "zmiana poziomu",
+    "klawiatura",  "mysz",        "ekran dotykowy", "Tempo zadania",   "Prez. słuch.",
 };
-const std::vector<std::string> kKeys = {"A", "T", "Z", "0", "7",  "Esc", "Enter", "Space", "Tab",
-                                        "Backspace", "Up", "Down", "Pause", "Ctrl", "NumPlus", "NumMultiply"};
+const std::vector<std::string> kKeys = {"A",     "T",     "Z",       "0",          "7",  "Esc",
+                                        "Enter", "Space", "Tab",     "Backspace",  "Up", "Down",
+                                        "Pause", "Ctrl",  "NumPlus", "NumMultiply"};
 
 class ScriptMaker {
 public:
     ScriptMaker(Rng& rng, bool malformed, bool shots) : m_rng(rng), m_malformed(malformed), m_shots(shots) {}
 
-    std::vector<Line> Make(int count)
-    {
+    std::vector<Line> Make(int count) {
         // A comment first: a byte order mark is only a mark on the first line.
         m_lines = {{"# random script", Expect::Runs}};
         while (static_cast<int>(m_lines.size()) < count) {
             const int kind = m_rng.Between(0, 99);
-            if (kind < 10) Session();
-            else if (m_malformed && kind < 22) Add(Malformed(), Expect::Fails);
-            else if (kind < 26) Add(Odd(), Expect::Runs);
-            else Add(Outside());
+            if (kind < 10)
+                Session();
+            else if (m_malformed && kind < 22)
+                Add(Malformed(), Expect::Fails);
+            else if (kind < 26)
+                Add(Odd(), Expect::Runs);
+            else
+                Add(Outside());
         }
         return m_lines;
     }
@@ -96,61 +110,68 @@ private:
     void Add(std::string text, Expect e) { m_lines.push_back({std::move(text), e}); }
 
     // Names are found in any letter case.
-    std::string Name(const std::string& bare)
-    {
+    std::string Name(const std::string& bare) {
         std::string name = "Quimbel" + bare;
         if (m_rng.Chance(15))
             for (char& c : name)
-                if (m_rng.Chance(50)) c = static_cast<char>(std::isupper(static_cast<unsigned char>(c)) ? std::tolower(c) : std::toupper(c));
+                if (m_rng.Chance(50))
+                    c = static_cast<char>(std::isupper(static_cast<unsigned char>(c)) ? std::tolower(c)
+                                                                                      : std::toupper(c));
         return name;
     }
 
-    std::string Text()
-    {
+    std::string Text() {
         static const std::vector<std::string> texts = {
-            "1", "5", "30", "60", "85", "100", "120", "3", "0", "007", " 45 ", "-5", "abc", "", "12345678901",
-            "ąę", "żółw", "☃", "4:5", "1 2", "\xff\xfe",
+            "1",  "5",   "30", "60",          "85", "100",  "120", "3",   "0",   "007",      " 45 ",
+            "-5", "abc", "",   "12345678901", "ąę", "żółw", "☃",   "4:5", "1 2", "\xff\xfe",
         };
         if (m_rng.Chance(40)) return std::to_string(m_rng.Between(0, 130));
         return m_rng.Pick(texts);
     }
 
-    std::string Seconds()
-    {
-        static const std::vector<std::string> s = {"0", "0.05", "0.1", "1", "1.5", "30", "3600", "1000000000"};
+    std::string Seconds() {
+        static const std::vector<std::string> s = {"0",   "0.05", "0.1",  "1",
+                                                   "1.5", "30",   "3600", "1000000000"};
         return m_rng.Pick(s);
     }
 
-    std::string Int()
-    {
+    std::string Int() {
         static const std::vector<std::string> s = {"0", "1", "-1", "7", "42", "2147483647", "-2147483648"};
         return m_rng.Pick(s);
     }
 
     // A line that runs on the panel whatever its state.
-    Line Outside()
-    {
+    Line Outside() {
         switch (m_rng.Between(0, 11)) {
-        case 0: return {"set " + Name(m_rng.Pick(kBoxes)) + " " + (m_rng.Chance(50) ? "1" : "0")};
-        case 1: return {"set " + Name(m_rng.Pick(kRadios)) + " " + (m_rng.Chance(85) ? "1" : "0")};
+        case 0:
+            return {"set " + Name(m_rng.Pick(kBoxes)) + " " + (m_rng.Chance(50) ? "1" : "0")};
+        case 1:
+            return {"set " + Name(m_rng.Pick(kRadios)) + " " + (m_rng.Chance(85) ? "1" : "0")};
         case 2: {
-            static const std::vector<std::string> info = {"brak", "poziom", "wszystko"}, pace = {"wolne", "normalne", "szybkie"};
+            static const std::vector<std::string> info = {"brak", "poziom", "wszystko"},
+                                                  pace = {"wolne", "normalne", "szybkie"};
             return m_rng.Chance(50) ? Line{"set " + Name("CBInfoPanel") + " " + m_rng.Pick(info)}
                                     : Line{"set " + Name("CBSzybkosc") + " " + m_rng.Pick(pace)};
         }
-        case 3: return {"set " + Name(m_rng.Pick(kEdits)) + " " + Text()};
-        case 4: return {"set " + Name(m_rng.Pick(kUpDowns)) + " " + std::to_string(m_rng.Between(-5, 130))};
+        case 3:
+            return {"set " + Name(m_rng.Pick(kEdits)) + " " + Text()};
+        case 4:
+            return {"set " + Name(m_rng.Pick(kUpDowns)) + " " + std::to_string(m_rng.Between(-5, 130))};
         case 5:
             if (m_rng.Chance(30)) return {"click " + m_rng.Pick(kCaptions)};
             return {"click " + Name(m_rng.Chance(75) ? m_rng.Pick(kBoxes) : m_rng.Pick(kRadios))};
-        case 6: return {"click " + Name(m_rng.Pick(kUpDowns)) + (m_rng.Chance(50) ? " up" : " down")};
-        case 7: return Edit();
-        case 8: return {"key " + m_rng.Pick(kKeys)};
+        case 6:
+            return {"click " + Name(m_rng.Pick(kUpDowns)) + (m_rng.Chance(50) ? " up" : " down")};
+        case 7:
+            return Edit();
+        case 8:
+            return {"key " + m_rng.Pick(kKeys)};
         case 9: {
             static const std::vector<std::string> which = {"dump", "dump panel", "dump exercise", "dump top"};
             return {m_rng.Pick(which)};
         }
-        case 10: return {m_rng.Chance(50) ? "dialogs" : "sounds"};
+        case 10:
+            return {m_rng.Chance(50) ? "dialogs" : "sounds"};
         default:
             if (m_shots && m_rng.Chance(10)) return {"shot s" + std::to_string(m_lines.size())};
             return {"wait " + Seconds()};
@@ -159,36 +180,42 @@ private:
 
     // Typing into an edit. The training time is always there to type into; the others may be
     // off just then (a hidden level pair, a disabled row).
-    Line Edit()
-    {
+    Line Edit() {
         if (m_rng.Chance(90)) return {"edit " + Name("ECzasTreningu") + " " + Text()};
         return {"edit " + Name(m_rng.Pick(kEdits)) + " " + Text(), Expect::MayFail};
     }
 
     // Lines of an unusual shape that still run.
-    std::string Odd()
-    {
+    std::string Odd() {
         switch (m_rng.Between(0, 7)) {
-        case 0: return "   set " + Name("CkMysz") + " 1";
-        case 1: return "  # a comment";
-        case 2: return m_rng.Chance(50) ? "" : "\t ";
-        case 3: return "dump ";
-        case 4: return "wait 1.";
-        case 5: return "set " + Name("EPoziom") + " 1\r2";
-        case 6: return "set " + Name("ECzasTreningu") + " " + std::string(20000, '9');
-        default: return "dialogs";
+        case 0:
+            return "   set " + Name("CkMysz") + " 1";
+        case 1:
+            return "  # a comment";
+        case 2:
+            return m_rng.Chance(50) ? "" : "\t ";
+        case 3:
+            return "dump ";
+        case 4:
+            return "wait 1.";
+        case 5:
+            return "set " + Name("EPoziom") + " 1\r2";
+        case 6:
+            return "set " + Name("ECzasTreningu") + " " + std::string(20000, '9');
+        default:
+            return "dialogs";
         }
     }
 
     // A line that cannot run, whatever came before it.
-    std::string Malformed()
-    {
+    std::string Malformed() {
         static const std::vector<std::string> lines = {
             "frobnicate",
             "SET QuimbelCkMysz 1",
             "Dump",
             "set\tQuimbelCkMysz 1",
-            "\xEF\xBB\xBF" "dump",
+            "\xEF\xBB\xBF"
+            "dump",
             "set",
             "set QuimbelCkMysz",
             "set QuimbelNope 1",
@@ -248,15 +275,15 @@ private:
 
     // start ... end, with a few lines inside. A session ends at its first tick for now, so the
     // lines after the first that moves the clock are skipped; inside, nothing is a must-fail.
-    void Session()
-    {
+    void Session() {
         const int shape = m_rng.Between(0, 9);
         std::string start = "start";
         Expect startExpect = Expect::Runs;
         if (shape < 4) {
             start += " " + Int() + " " + Int();
         } else if (m_malformed && shape == 9) {
-            static const std::vector<std::string> bad = {"start 1", "start a b", "start 2147483648 0", "start 1 2 3"};
+            static const std::vector<std::string> bad = {"start 1", "start a b", "start 2147483648 0",
+                                                         "start 1 2 3"};
             start = m_rng.Pick(bad);
             startExpect = Expect::Fails;
         }
@@ -264,27 +291,52 @@ private:
         const int inner = m_rng.Between(0, 5);
         for (int i = 0; i < inner; ++i) {
             switch (m_rng.Between(0, 9)) {
-            case 0: Add("set " + Name(m_rng.Pick(kBoxes)) + (m_rng.Chance(50) ? " 1" : " 0"), Expect::Runs); break;
-            case 1: Add(Edit()); break;
-            case 2: Add("key " + m_rng.Pick(kKeys), Expect::Runs); break;
-            case 3: Add("wait " + Seconds(), Expect::Runs); break;
-            case 4: Add(m_rng.Chance(50) ? "dump exercise" : "dump top", Expect::Runs); break;
-            case 5: Add(m_rng.Chance(50) ? "dialogs" : "sounds", Expect::Runs); break;
+            case 0:
+                Add("set " + Name(m_rng.Pick(kBoxes)) + (m_rng.Chance(50) ? " 1" : " 0"), Expect::Runs);
+                break;
+            case 1:
+                Add(Edit());
+                break;
+            case 2:
+                Add("key " + m_rng.Pick(kKeys), Expect::Runs);
+                break;
+            case 3:
+                Add("wait " + Seconds(), Expect::Runs);
+                break;
+            case 4:
+                Add(m_rng.Chance(50) ? "dump exercise" : "dump top", Expect::Runs);
+                break;
+            case 5:
+                Add(m_rng.Chance(50) ? "dialogs" : "sounds", Expect::Runs);
+                break;
             // The window's own states and controls are still in the making: these may fail.
             case 6:
-                if (m_malformed) Add("until state " + std::to_string(m_rng.Between(0, 12)) + (m_rng.Chance(50) ? "" : " max 2"), Expect::MayFail);
-                else Add("dump exercise", Expect::Runs);
+                if (m_malformed)
+                    Add("until state " + std::to_string(m_rng.Between(0, 12)) +
+                            (m_rng.Chance(50) ? "" : " max 2"),
+                        Expect::MayFail);
+                else
+                    Add("dump exercise", Expect::Runs);
                 break;
             case 7:
-                if (m_malformed) Add("click EState", Expect::MayFail);
-                else Add("key Space", Expect::Runs);
+                if (m_malformed)
+                    Add("click EState", Expect::MayFail);
+                else
+                    Add("key Space", Expect::Runs);
                 break;
-            case 8: Add(m_malformed ? Malformed() : std::string("sounds"), m_malformed ? Expect::MayFail : Expect::Runs); break;
-            default: Add("set " + Name(m_rng.Pick(kEdits)) + " " + Text(), Expect::Runs); break;
+            case 8:
+                Add(m_malformed ? Malformed() : std::string("sounds"),
+                    m_malformed ? Expect::MayFail : Expect::Runs);
+                break;
+            default:
+                Add("set " + Name(m_rng.Pick(kEdits)) + " " + Text(), Expect::Runs);
+                break;
             }
         }
-        if (m_rng.Chance(30)) Add("end max " + std::string(m_rng.Chance(80) ? "60" : "0.05"), Expect::MayFail);
-        else Add("end", Expect::Runs);
+        if (m_rng.Chance(30))
+            Add("end max " + std::string(m_rng.Chance(80) ? "60" : "0.05"), Expect::MayFail);
+        else
+            Add("end", Expect::Runs);
     }
 
     Rng& m_rng;
@@ -292,17 +344,16 @@ private:
     std::vector<Line> m_lines;
 };
 
-std::string Join(const std::vector<Line>& lines, bool crlf)
-{
+std::string Join(const std::vector<Line>& lines, bool crlf) {
     std::string text;
-    for (const Line& l : lines) text += l.text + (crlf ? "\r\n" : "\n");
+    for (const Line& l : lines)
+        text += l.text + (crlf ? "\r\n" : "\n");
     return text;
 }
 
 // The verb as the host reads it: the first word after leading blanks and tabs; blank lines and
 // comments have none.
-std::optional<std::string> Verb(const std::string& text)
-{
+std::optional<std::string> Verb(const std::string& text) {
     std::string t = text;
     if (!t.empty() && t.back() == '\r') t.pop_back();
     const size_t first = t.find_first_not_of(" \t");
@@ -312,8 +363,7 @@ std::optional<std::string> Verb(const std::string& text)
 }
 
 // The line (1-based) the session structure check must stop at, if any.
-std::optional<int> StructureFault(const std::vector<Line>& lines)
-{
+std::optional<int> StructureFault(const std::vector<Line>& lines) {
     std::optional<int> open;
     for (size_t i = 0; i < lines.size(); ++i) {
         const auto verb = Verb(lines[i].text);
@@ -332,13 +382,13 @@ std::optional<int> StructureFault(const std::vector<Line>& lines)
 
 // "ostrelka-host: script line N (TEXT): REASON" and nothing else; the line's own text may be
 // long and hold any bytes.
-std::optional<int> FailedLine(const std::string& err)
-{
+std::optional<int> FailedLine(const std::string& err) {
     const std::string head = "ostrelka-host: script line ";
     if (err.rfind(head, 0) != 0 || err.empty() || err.back() != '\n') return std::nullopt;
     if (err.find('\n') != err.size() - 1) return std::nullopt;
     size_t pos = head.size(), digits = 0;
-    while (pos + digits < err.size() && std::isdigit(static_cast<unsigned char>(err[pos + digits]))) ++digits;
+    while (pos + digits < err.size() && std::isdigit(static_cast<unsigned char>(err[pos + digits])))
+        ++digits;
     if (digits == 0 || digits > 9 || err.compare(pos + digits, 2, " (") != 0) return std::nullopt;
     const size_t close = err.rfind("): ");
     if (close == std::string::npos || close < pos + digits || close + 4 > err.size()) return std::nullopt;
@@ -349,8 +399,7 @@ const char* const kDefaultProps = testsupport::kDefaultProperties;
 
 // The keys of a properties text; a value may hold anything but "; ", which the edits here
 // never get.
-std::vector<std::string> PropertyKeys(const std::string& props)
-{
+std::vector<std::string> PropertyKeys(const std::string& props) {
     std::vector<std::string> keys;
     size_t pos = 0;
     while (pos < props.size()) {
@@ -364,8 +413,7 @@ std::vector<std::string> PropertyKeys(const std::string& props)
 }
 
 // One value of a properties text.
-std::string PropertyValue(const std::string& props, const std::string& key)
-{
+std::string PropertyValue(const std::string& props, const std::string& key) {
     const size_t at = props.find(key + "=");
     if (at == std::string::npos) return "(none)";
     const size_t from = at + key.size() + 1;
@@ -375,8 +423,7 @@ std::string PropertyValue(const std::string& props, const std::string& key)
 // Whatever lines ran, a dump that shows the panel shows it keeping its rules: one material
 // choice, at most one hint, at least one input device, one expression form and one work mode
 // once chosen.
-void CheckPanelDump(const json& dump, const std::string& what)
-{
+void CheckPanelDump(const json& dump, const std::string& what) {
     std::map<std::string, bool> checked;
     for (const json& c : dump)
         if (c.contains("checked")) checked[c.value("name", "")] = c["checked"].get<bool>();
@@ -396,15 +443,16 @@ struct Checked {
 };
 
 // What every run must be, whatever the script.
-Checked CheckRun(const HostRun& run, const std::string& what)
-{
+Checked CheckRun(const HostRun& run, const std::string& what) {
     Checked c;
     c.exit = run.exit;
-    EXPECT_EQ(run.signal, 0) << "the host was ended by signal " << run.signal << " (" << what << ")\n" << run.err;
+    EXPECT_EQ(run.signal, 0) << "the host was ended by signal " << run.signal << " (" << what << ")\n"
+                             << run.err;
     EXPECT_TRUE(run.exit == 0 || run.exit == 2) << "exit " << run.exit << " (" << what << ")\n" << run.err;
     EXPECT_TRUE(run.out.empty() || run.out.back() == '\n') << what;
 
-    static const std::set<std::string> kinds = {"info", "init", "dump", "dialogs", "sounds", "session", "finalize"};
+    static const std::set<std::string> kinds = {"info",   "init",    "dump",    "dialogs",
+                                                "sounds", "session", "finalize"};
     size_t pos = 0;
     while (pos < run.out.size()) {
         const size_t end = run.out.find('\n', pos);
@@ -438,15 +486,18 @@ Checked CheckRun(const HostRun& run, const std::string& what)
         } else if (kind == "session") {
             const int result = value.value("result", -99);
             EXPECT_TRUE(result == 2 || result == -1 || result == -2) << value.dump() << " (" << what << ")";
-            EXPECT_TRUE(value.contains("record") && (value["record"].is_null() || value["record"].is_object()));
+            EXPECT_TRUE(value.contains("record") &&
+                        (value["record"].is_null() || value["record"].is_object()));
             EXPECT_TRUE(value.contains("dialogs") && value["dialogs"].is_array());
             if (value["record"].is_object()) {
                 EXPECT_EQ(value["record"].size(), 22u) << what;
-                EXPECT_EQ(PropertyKeys(value["record"].value("props", "")), PropertyKeys(kDefaultProps)) << what;
+                EXPECT_EQ(PropertyKeys(value["record"].value("props", "")), PropertyKeys(kDefaultProps))
+                    << what;
             }
         } else if (kind == "dump") {
             EXPECT_TRUE(value.is_array() && !value.empty()) << what;
-            for (size_t k = 0; k < value.size(); ++k) EXPECT_EQ(value[k].value("id", -1), static_cast<int>(k)) << what;
+            for (size_t k = 0; k < value.size(); ++k)
+                EXPECT_EQ(value[k].value("id", -1), static_cast<int>(k)) << what;
             CheckPanelDump(value, what);
         } else if (kind == "dialogs" || kind == "sounds") {
             EXPECT_TRUE(value.is_array()) << what;
@@ -463,58 +514,57 @@ Checked CheckRun(const HostRun& run, const std::string& what)
         EXPECT_FALSE(finalized) << what;
         c.failedLine = FailedLine(run.err);
         if (!c.failedLine)
-            ADD_FAILURE() << "not one script failure line on standard error (" << what << "):\n" << run.err.substr(0, 300);
+            ADD_FAILURE() << "not one script failure line on standard error (" << what << "):\n"
+                          << run.err.substr(0, 300);
     }
     return c;
 }
 
 // Where a script must stop: at its first line that cannot run, or earlier at a line that may
 // fail; a script of lines that all run must run to its end.
-void CheckOutcome(const Checked& c, const std::vector<Line>& lines, const std::string& what)
-{
+void CheckOutcome(const Checked& c, const std::vector<Line>& lines, const std::string& what) {
     std::optional<int> firstFails;
     for (size_t i = 0; i < lines.size() && !firstFails; ++i)
         if (lines[i].expect == Expect::Fails) firstFails = static_cast<int>(i) + 1;
     if (firstFails) {
-        ASSERT_EQ(c.exit, 2) << "line " << *firstFails << " ran: " << lines[*firstFails - 1].text.substr(0, 80)
-                             << " (" << what << ")";
+        ASSERT_EQ(c.exit, 2) << "line " << *firstFails
+                             << " ran: " << lines[*firstFails - 1].text.substr(0, 80) << " (" << what << ")";
     }
     if (c.exit != 2) return;
     ASSERT_TRUE(c.failedLine) << what;
     const int n = *c.failedLine;
     ASSERT_TRUE(n >= 1 && n <= static_cast<int>(lines.size())) << n << " (" << what << ")";
     const Line& failed = lines[n - 1];
-    EXPECT_NE(failed.expect, Expect::Runs) << "a line that must run failed at " << n << ": " << failed.text.substr(0, 80)
-                                           << " (" << what << ")";
+    EXPECT_NE(failed.expect, Expect::Runs)
+        << "a line that must run failed at " << n << ": " << failed.text.substr(0, 80) << " (" << what << ")";
     if (firstFails) {
         EXPECT_LE(n, *firstFails) << what;
     }
 }
 
-int Count(const std::vector<json>& lines, const std::string& kind)
-{
+int Count(const std::vector<json>& lines, const std::string& kind) {
     int n = 0;
-    for (const json& l : lines) n += l.contains(kind);
+    for (const json& l : lines)
+        n += l.contains(kind);
     return n;
 }
 
 class HostScriptRandomTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { install = new HostInstall(Material()); }
-    static void TearDownTestSuite()
-    {
+    static void TearDownTestSuite() {
         delete install;
         install = nullptr;
     }
 
-    Checked RunOnce(const std::string& script, const std::vector<std::string>& args, const std::string& what)
-    {
+    Checked RunOnce(const std::string& script, const std::vector<std::string>& args,
+                    const std::string& what) {
         return CheckRun(install->Run(script, args), what);
     }
 
     // Runs a script twice on the same clock: the two runs must print the same.
-    Checked RunTwice(const std::string& script, const std::vector<std::string>& args, const std::string& what)
-    {
+    Checked RunTwice(const std::string& script, const std::vector<std::string>& args,
+                     const std::string& what) {
         const HostRun first = install->Run(script, args);
         const HostRun second = install->Run(script, args);
         EXPECT_EQ(first.out, second.out) << "two runs differ (" << what << ")";
@@ -530,15 +580,15 @@ HostInstall* HostScriptRandomTest::install = nullptr;
 
 } // namespace
 
-TEST_F(HostScriptRandomTest, WellFormedScriptsRunToTheirEnd)
-{
+TEST_F(HostScriptRandomTest, WellFormedScriptsRunToTheirEnd) {
     int completed = 0, sessions = 0;
     for (uint64_t seed = 1; seed <= 3; ++seed) {
         Rng rng(seed);
         const std::vector<Line> lines = ScriptMaker(rng, false, true).Make(120);
         const std::string what = "well-formed seed " + std::to_string(seed);
         const std::string shots = (install->Root() / "shots").string();
-        const Checked c = RunOnce(Join(lines, seed % 2 == 0), {"--clock", kClock, "--screenshots", shots}, what);
+        const Checked c =
+            RunOnce(Join(lines, seed % 2 == 0), {"--clock", kClock, "--screenshots", shots}, what);
         CheckOutcome(c, lines, what);
         if (c.exit == 0) {
             ++completed;
@@ -562,29 +612,36 @@ TEST_F(HostScriptRandomTest, WellFormedScriptsRunToTheirEnd)
     EXPECT_GT(sessions, 0);
 }
 
-TEST_F(HostScriptRandomTest, MalformedLinesFailWhereTheyStand)
-{
+TEST_F(HostScriptRandomTest, MalformedLinesFailWhereTheyStand) {
     for (uint64_t seed = 11; seed <= 18; ++seed) {
         Rng rng(seed);
-        const std::vector<Line> lines = ScriptMaker(rng, true, false).Make(30 + static_cast<int>(seed % 4) * 20);
+        const std::vector<Line> lines =
+            ScriptMaker(rng, true, false).Make(30 + static_cast<int>(seed % 4) * 20);
         const std::string what = "malformed seed " + std::to_string(seed);
         const Checked c = RunOnce(Join(lines, seed % 3 == 0), {"--clock", kClock}, what);
         CheckOutcome(c, lines, what);
     }
 }
 
-TEST_F(HostScriptRandomTest, BrokenSessionStructureIsRefusedBeforeAnyLineRuns)
-{
+TEST_F(HostScriptRandomTest, BrokenSessionStructureIsRefusedBeforeAnyLineRuns) {
     for (uint64_t seed = 21; seed <= 26; ++seed) {
         Rng rng(seed);
         std::vector<Line> lines = ScriptMaker(rng, false, false).Make(60);
         // Break the pairing: drop, duplicate or insert a start or an end somewhere.
         const size_t at = 1 + rng.Below(lines.size() - 1);
         switch (rng.Between(0, 3)) {
-        case 0: lines.insert(lines.begin() + static_cast<long>(at), {"start", Expect::Runs}); break;
-        case 1: lines.insert(lines.begin() + static_cast<long>(at), {"end", Expect::Runs}); break;
-        case 2: lines.push_back({"  start 1 2", Expect::Runs}); break;
-        default: lines.insert(lines.begin() + 1, {"end max 5", Expect::Runs}); break;
+        case 0:
+            lines.insert(lines.begin() + static_cast<long>(at), {"start", Expect::Runs});
+            break;
+        case 1:
+            lines.insert(lines.begin() + static_cast<long>(at), {"end", Expect::Runs});
+            break;
+        case 2:
+            lines.push_back({"  start 1 2", Expect::Runs});
+            break;
+        default:
+            lines.insert(lines.begin() + 1, {"end max 5", Expect::Runs});
+            break;
         }
         const std::string what = "structure seed " + std::to_string(seed);
         const std::optional<int> fault = StructureFault(lines);
@@ -601,16 +658,16 @@ TEST_F(HostScriptRandomTest, BrokenSessionStructureIsRefusedBeforeAnyLineRuns)
     }
 }
 
-TEST_F(HostScriptRandomTest, AnyClockAndScreenRuns)
-{
+TEST_F(HostScriptRandomTest, AnyClockAndScreenRuns) {
     Rng rng(31);
     for (int run = 0; run < 3; ++run) {
         const std::vector<Line> lines = ScriptMaker(rng, false, false).Make(50);
         char clock[32];
-        std::snprintf(clock, sizeof clock, "%04d-%02d-%02dT%02d:%02d:%02d", rng.Between(1900, 2199), rng.Between(1, 12),
-                      rng.Between(1, 28), run == 0 ? 23 : rng.Between(0, 23), run == 0 ? 59 : rng.Between(0, 59),
-                      run == 0 ? 59 : rng.Between(0, 59));
-        const std::string screen = std::to_string(rng.Between(10, 3000)) + "x" + std::to_string(rng.Between(10, 3000));
+        std::snprintf(clock, sizeof clock, "%04d-%02d-%02dT%02d:%02d:%02d", rng.Between(1900, 2199),
+                      rng.Between(1, 12), rng.Between(1, 28), run == 0 ? 23 : rng.Between(0, 23),
+                      run == 0 ? 59 : rng.Between(0, 59), run == 0 ? 59 : rng.Between(0, 59));
+        const std::string screen =
+            std::to_string(rng.Between(10, 3000)) + "x" + std::to_string(rng.Between(10, 3000));
         const std::string what = std::string("clock ") + clock + ", screen " + screen;
         const Checked c = RunOnce(Join(lines, false), {"--clock", clock, "--screen", screen}, what);
         CheckOutcome(c, lines, what);
@@ -618,8 +675,7 @@ TEST_F(HostScriptRandomTest, AnyClockAndScreenRuns)
 }
 
 // The same script on the same clock prints the same, byte for byte, whatever it holds.
-TEST_F(HostScriptRandomTest, TheSameScriptAndClockPrintTheSame)
-{
+TEST_F(HostScriptRandomTest, TheSameScriptAndClockPrintTheSame) {
     struct Case {
         uint64_t seed;
         bool malformed;
@@ -634,8 +690,8 @@ TEST_F(HostScriptRandomTest, TheSameScriptAndClockPrintTheSame)
         const std::vector<Line> lines = ScriptMaker(rng, k.malformed, true).Make(100);
         const std::string what = "seed " + std::to_string(k.seed);
         const std::string shots = (install->Root() / "shots").string();
-        const Checked c =
-            RunTwice(Join(lines, false), {"--clock", k.clock, "--screen", k.screen, "--screenshots", shots}, what);
+        const Checked c = RunTwice(Join(lines, false),
+                                   {"--clock", k.clock, "--screen", k.screen, "--screenshots", shots}, what);
         CheckOutcome(c, lines, what);
         EXPECT_GT(c.lines.size(), 3u) << what;
     }
@@ -643,10 +699,10 @@ TEST_F(HostScriptRandomTest, TheSameScriptAndClockPrintTheSame)
 
 // Lines that take no time run one after another in the idle hook; that is progress, however
 // many there are, not a script stuck waiting.
-TEST_F(HostScriptRandomTest, ALongScriptOfLinesThatTakeNoTimeRunsToItsEnd)
-{
+TEST_F(HostScriptRandomTest, ALongScriptOfLinesThatTakeNoTimeRunsToItsEnd) {
     std::string script;
-    for (int i = 0; i < 100001; ++i) script += "wait 0\n";
+    for (int i = 0; i < 100001; ++i)
+        script += "wait 0\n";
     script += "dialogs\n";
     const Checked c = CheckRun(install->Run(script, {"--clock", kClock}), "100001 lines");
     EXPECT_EQ(c.exit, 0);
@@ -655,8 +711,7 @@ TEST_F(HostScriptRandomTest, ALongScriptOfLinesThatTakeNoTimeRunsToItsEnd)
 }
 
 // The host shows the panel in its own window; the clamp before a session must reach it there.
-TEST_F(HostScriptRandomTest, ValuesOutOfRangeAreClampedBeforeASessionReadsThem)
-{
+TEST_F(HostScriptRandomTest, ValuesOutOfRangeAreClampedBeforeASessionReadsThem) {
     struct Case {
         const char* line;
         const char* key;
@@ -669,21 +724,22 @@ TEST_F(HostScriptRandomTest, ValuesOutOfRangeAreClampedBeforeASessionReadsThem)
         {"set QuimbelECzasTreningu 61", "QuimbelECzasTreningu", "60"},
     };
     std::string script = "set QuimbelCkPrzyslowia 1\n";
-    for (const Case& c : cases) script += std::string(c.line) + "\n";
+    for (const Case& c : cases)
+        script += std::string(c.line) + "\n";
     script += "start\nend\n";
     const Checked c = CheckRun(install->Run(script, {"--clock", kClock}), "clamp");
     ASSERT_EQ(c.exit, 0);
     const json session = c.lines.at(2).at("session");
     ASSERT_TRUE(session.at("record").is_object()) << session.dump();
     const std::string props = session["record"].value("props", "");
-    for (const Case& k : cases) EXPECT_EQ(PropertyValue(props, k.key), k.value) << k.line;
+    for (const Case& k : cases)
+        EXPECT_EQ(PropertyValue(props, k.key), k.value) << k.line;
     // The proverbs are trained at their highest level, 3, not at 9.
     EXPECT_EQ(session["record"].value("levelStart", -1), 3);
 }
 
 // A wrong command line exits 2 with its reason and prints nothing, never an abort.
-TEST_F(HostScriptRandomTest, WrongCommandLinesExitTwo)
-{
+TEST_F(HostScriptRandomTest, WrongCommandLinesExitTwo) {
     const std::string folder = install->Root().string();
     struct Case {
         std::vector<std::string> args;

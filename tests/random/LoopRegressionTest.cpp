@@ -6,8 +6,7 @@
 
 using platform::HeadlessBackend;
 
-TEST(LoopRegressionTest, AHookThatWorksIsNeverTakenForAStuckOne)
-{
+TEST(LoopRegressionTest, AHookThatWorksIsNeverTakenForAStuckOne) {
     struct Case {
         HeadlessBackend::IdleResult answer;
         bool starves;

@@ -25,22 +25,57 @@ using randomtest::Rng;
 
 // The 46 keys of the properties text, without the prefix, in sorted order.
 const std::vector<std::string> kPropertyKeys = {
-    "CBInfoPanel",       "CBSzybkosc",        "CkCzasReakcji",     "CkCzasTreningu",    "CkEkran",
-    "CkInformacjaSluchowa", "CkInformacjaWzrokowa", "CkInformacjaZmianyPoziomu", "CkKlawiatura",
-    "CkLiczbaPoprawek",  "CkMysz",            "CkPanel",           "CkPierwszaLitera",  "CkPierwszaSylaba",
-    "CkPorownania",      "CkPowiedzenia",     "CkPoziom",          "CkPrezDzw",         "CkPrzyslowia",
-    "ECzasReakcji",      "ECzasTreningu",     "ELiczbaPoprawek",   "ENazPrezSluch",     "EPowPrezSluch",
-    "EPoziom",           "EPoziomAktualny",   "EPoziomNizszy",     "EPoziomWyzszy",     "RBNadzorowany",
-    "RBNazywanie",       "RBPowtarzanie",     "RBSamodzielny",     "UDCzasReakcji",     "UDCzasTreningu",
-    "UDLiczbaPoprawek",  "UDNazPrezSluch",    "UDPowPrezSluch",    "UDPoziom",          "UDPoziomNizszy",
-    "UDPoziomWyzszy",    "VantrelEPoziomPor", "VantrelEPoziomPow", "VantrelEPoziomPrz", "VantrelUDPoziomPor",
-    "VantrelUDPoziomPow", "VantrelUDPoziomPrz",
+    "CBInfoPanel",
+    "CBSzybkosc",
+    "CkCzasReakcji",
+    "CkCzasTreningu",
+    "CkEkran",
+    "CkInformacjaSluchowa",
+    "CkInformacjaWzrokowa",
+    "CkInformacjaZmianyPoziomu",
+    "CkKlawiatura",
+    "CkLiczbaPoprawek",
+    "CkMysz",
+    "CkPanel",
+    "CkPierwszaLitera",
+    "CkPierwszaSylaba",
+    "CkPorownania",
+    "CkPowiedzenia",
+    "CkPoziom",
+    "CkPrezDzw",
+    "CkPrzyslowia",
+    "ECzasReakcji",
+    "ECzasTreningu",
+    "ELiczbaPoprawek",
+    "ENazPrezSluch",
+    "EPowPrezSluch",
+    "EPoziom",
+    "EPoziomAktualny",
+    "EPoziomNizszy",
+    "EPoziomWyzszy",
+    "RBNadzorowany",
+    "RBNazywanie",
+    "RBPowtarzanie",
+    "RBSamodzielny",
+    "UDCzasReakcji",
+    "UDCzasTreningu",
+    "UDLiczbaPoprawek",
+    "UDNazPrezSluch",
+    "UDPowPrezSluch",
+    "UDPoziom",
+    "UDPoziomNizszy",
+    "UDPoziomWyzszy",
+    "VantrelEPoziomPor",
+    "VantrelEPoziomPow",
+    "VantrelEPoziomPrz",
+    "VantrelUDPoziomPor",
+    "VantrelUDPoziomPow",
+    "VantrelUDPoziomPrz",
 };
 
 const char* const kInvalidTail = "\nMusi być wprowadzona wartość numeryczna dodatnia.";
 
-bool AllDigits(const AnsiString& s)
-{
+bool AllDigits(const AnsiString& s) {
     if (s.empty()) return false;
     for (char c : s)
         if (c < '0' || c > '9') return false;
@@ -48,15 +83,15 @@ bool AllDigits(const AnsiString& s)
 }
 
 // What leaving a validated edit with `text` in it must show: "" when the entry stands.
-std::string ExpectedMessage(const AnsiString& text, int min, int max)
-{
+std::string ExpectedMessage(const AnsiString& text, int min, int max) {
     const std::string trimmed = platform::Cp1250ToUtf8(Trim(text));
     if (!AllDigits(Trim(text))) return "Nieprawidłowa wartość: " + trimmed + "." + kInvalidTail;
     const std::string digits = Trim(text);
     // Long digit strings are beyond any range; compare without overflowing.
     const size_t first = digits.find_first_not_of('0');
     const std::string significant = first == std::string::npos ? "0" : digits.substr(first);
-    const bool inRange = significant.size() <= 4 && std::stoi(significant) >= min && std::stoi(significant) <= max;
+    const bool inRange =
+        significant.size() <= 4 && std::stoi(significant) >= min && std::stoi(significant) <= max;
     if (inRange) return "";
     return "Wartość poza zakresem: " + trimmed + ".\nDopuszczalny zakres to: " + std::to_string(min) + " - " +
            std::to_string(max) + ".";
@@ -76,8 +111,7 @@ struct NumericRow {
 
 class PanelRandomTest : public ::testing::Test {
 protected:
-    void Build(Where where)
-    {
+    void Build(Where where) {
         backend = &platform::UseHeadlessBackend();
         owner = new TComponent(nullptr);
         form = new TQuimbelPanelForm(owner);
@@ -117,33 +151,35 @@ protected:
             {form->EPowPrezSluch, form->UDPowPrezSluch, false},
         };
         Collect(root, controls);
-        for (TControl* c : controls) names.push_back(c->Name());
+        for (TControl* c : controls)
+            names.push_back(c->Name());
         {
             // The keys in the order the collector gives them; the sorted set must be the 46.
             LPAR list;
             CollectControlValues(form->Panel_Quimbel, list);
             std::vector<std::string> sorted;
-            for (const PARAM& p : list) collectedKeys.push_back(p.first), sorted.push_back(p.first);
+            for (const PARAM& p : list)
+                collectedKeys.push_back(p.first), sorted.push_back(p.first);
             std::sort(sorted.begin(), sorted.end());
             std::vector<std::string> expected;
-            for (const std::string& k : kPropertyKeys) expected.push_back("Quimbel" + k);
+            for (const std::string& k : kPropertyKeys)
+                expected.push_back("Quimbel" + k);
             EXPECT_EQ(sorted, expected);
         }
         if (TWinControl* focused = root->ActiveControl()) {
-            if (const NumericRow* row = RowOf(focused); row && row->validated) savedText = Trim(row->edit->Text());
+            if (const NumericRow* row = RowOf(focused); row && row->validated)
+                savedText = Trim(row->edit->Text());
         }
         CheckInvariants();
     }
 
-    void TearDown() override
-    {
+    void TearDown() override {
         if (host) form->Panel_Quimbel->SetParent(form);
         if (root && root->Visible()) root->Hide();
         delete owner;
     }
 
-    static void Collect(TWinControl* parent, std::vector<TControl*>& out)
-    {
+    static void Collect(TWinControl* parent, std::vector<TControl*>& out) {
         for (int i = 0; i < parent->ControlCount(); ++i) {
             TControl* c = parent->Controls(i);
             out.push_back(c);
@@ -151,8 +187,7 @@ protected:
         }
     }
 
-    const NumericRow* RowOf(const TControl* c) const
-    {
+    const NumericRow* RowOf(const TControl* c) const {
         for (const NumericRow& r : rows)
             if (r.edit == c) return &r;
         return nullptr;
@@ -161,23 +196,20 @@ protected:
     // ---- Actions ---------------------------------------------------------------------------
 
     // Where a point of a control lies in its form's client area.
-    std::pair<TCustomForm*, TPoint> FormPoint(TControl* c, int x, int y) const
-    {
+    std::pair<TCustomForm*, TPoint> FormPoint(TControl* c, int x, int y) const {
         TCustomForm* f = c->ParentForm();
         TPoint p{c->Left() + x, c->Top() + y};
         if (c->Parent()) p = c->Parent()->ClientToScreen(p);
         return {f, f->ScreenToClient(p)};
     }
 
-    void ClickAt(TControl* c, int x, int y)
-    {
+    void ClickAt(TControl* c, int x, int y) {
         auto [f, p] = FormPoint(c, x, y);
         backend->QueueMouseDown(f, p.x, p.y);
         backend->QueueMouseUp(f, p.x, p.y);
     }
 
-    std::vector<TControl*> Showing() const
-    {
+    std::vector<TControl*> Showing() const {
         std::vector<TControl*> out;
         for (TControl* c : controls)
             if (c->Showing()) out.push_back(c);
@@ -185,8 +217,7 @@ protected:
     }
 
     // Controls a user can put the focus on with the mouse.
-    std::vector<TWinControl*> Focusable() const
-    {
+    std::vector<TWinControl*> Focusable() const {
         std::vector<TWinControl*> out;
         for (TControl* c : controls) {
             auto* w = dynamic_cast<TWinControl*>(c);
@@ -195,11 +226,10 @@ protected:
         return out;
     }
 
-    AnsiString RandomText()
-    {
+    AnsiString RandomText() {
         static const std::vector<std::string> pieces = {
-            "0", "1", "5", "7", "9", "15", "60", "85", "100", "120", " ", "  ", "-", "a", "x", "Z", "ą", "ś",
-            "Ż", "ł", "12345678901", "0005", ":", "+",
+            "0", "1", "5", "7", "9", "15", "60", "85", "100",         "120",  " ", "  ",
+            "-", "a", "x", "Z", "ą", "ś",  "Ż",  "ł",  "12345678901", "0005", ":", "+",
         };
         AnsiString text;
         if (rng.Chance(40)) {
@@ -208,28 +238,37 @@ protected:
             return blanks[rng.Below(5)] + IntToStr(rng.Between(0, 130)) + blanks[rng.Below(5)];
         }
         const int n = rng.Between(0, 4);
-        for (int i = 0; i < n; ++i) text += platform::Utf8ToCp1250(rng.Pick(pieces));
+        for (int i = 0; i < n; ++i)
+            text += platform::Utf8ToCp1250(rng.Pick(pieces));
         return text;
     }
 
-    void QueueKeyName(const std::string& name)
-    {
-        if (name == "Up") backend->QueueKey(VK_UP);
-        else if (name == "Down") backend->QueueKey(VK_DOWN);
-        else if (name == "Space") backend->QueueKey(VK_SPACE, ' ');
-        else if (name == "Enter") backend->QueueKey(VK_RETURN, '\r');
-        else if (name == "Esc") backend->QueueKey(VK_ESCAPE, 27);
-        else if (name == "Tab") backend->QueueKey(VK_TAB, '\t');
-        else if (name == "ShiftTab") backend->QueueKey(VK_TAB, '\t', TShiftState{ssShift});
-        else if (name == "Backspace") backend->QueueKey(VK_BACK, 8);
-        else if (name == "Home") backend->QueueKey(VK_HOME);
-        else backend->QueueText(name);
+    void QueueKeyName(const std::string& name) {
+        if (name == "Up")
+            backend->QueueKey(VK_UP);
+        else if (name == "Down")
+            backend->QueueKey(VK_DOWN);
+        else if (name == "Space")
+            backend->QueueKey(VK_SPACE, ' ');
+        else if (name == "Enter")
+            backend->QueueKey(VK_RETURN, '\r');
+        else if (name == "Esc")
+            backend->QueueKey(VK_ESCAPE, 27);
+        else if (name == "Tab")
+            backend->QueueKey(VK_TAB, '\t');
+        else if (name == "ShiftTab")
+            backend->QueueKey(VK_TAB, '\t', TShiftState{ssShift});
+        else if (name == "Backspace")
+            backend->QueueKey(VK_BACK, 8);
+        else if (name == "Home")
+            backend->QueueKey(VK_HOME);
+        else
+            backend->QueueText(name);
     }
 
     // The writes SettingsToPanel makes after a level change, in its order, then the clamp
     // AdaptLevel runs. Only when the panel could be read at all (a session runs on it).
-    bool WriteBackAsAfterLevelChange()
-    {
+    bool WriteBackAsAfterLevelChange() {
         for (const NumericRow& r : rows) {
             int v = 0;
             if (!TryStrToInt(r.edit->Text(), v)) return false;
@@ -242,7 +281,8 @@ protected:
         const int group = form->CkPorownania->Checked() * 1 + form->CkPowiedzenia->Checked() * 2 +
                           form->CkPrzyslowia->Checked() * 3;
         int levels[4];
-        for (int i = 0; i < 4; ++i) levels[i] = StrToInt(levelEdits[i]->Text());
+        for (int i = 0; i < 4; ++i)
+            levels[i] = StrToInt(levelEdits[i]->Text());
         levels[group] = std::clamp(levels[group] + (rng.Chance(50) ? 1 : -1), 1, levelUpDowns[group]->Max());
         const int minutes = StrToInt(form->ECzasTreningu->Text());
         const int reaction = StrToInt(form->ECzasReakcji->Text());
@@ -250,17 +290,22 @@ protected:
         const int pace = form->CBSzybkosc->ItemIndex() + 1;
         const int lower = StrToInt(form->EPoziomNizszy->Text());
         const int upper = StrToInt(form->EPoziomWyzszy->Text());
-        const bool boxes[8] = {form->CkInformacjaSluchowa->Checked(), form->CkInformacjaWzrokowa->Checked(),
-                               form->CkKlawiatura->Checked(),         form->CkPanel->Checked(),
-                               form->CkMysz->Checked(),               form->CkEkran->Checked(),
-                               form->CkPierwszaLitera->Checked(),     form->CkPierwszaSylaba->Checked()};
+        const bool boxes[8] = {form->CkInformacjaSluchowa->Checked(),
+                               form->CkInformacjaWzrokowa->Checked(),
+                               form->CkKlawiatura->Checked(),
+                               form->CkPanel->Checked(),
+                               form->CkMysz->Checked(),
+                               form->CkEkran->Checked(),
+                               form->CkPierwszaLitera->Checked(),
+                               form->CkPierwszaSylaba->Checked()};
         const int expression = form->RBNazywanie->Checked() ? 0 : 1;
         const int naming = StrToInt(form->ENazPrezSluch->Text());
         const int repeating = StrToInt(form->EPowPrezSluch->Text());
         const bool sound = form->CkPrezDzw->Checked();
         const int mode = form->RBNadzorowany->Checked() ? 0 : 1;
 
-        for (int i = 0; i < 4; ++i) levelEdits[i]->SetText(IntToStr(levels[i]));
+        for (int i = 0; i < 4; ++i)
+            levelEdits[i]->SetText(IntToStr(levels[i]));
         form->ECzasTreningu->SetText(IntToStr(minutes));
         form->ECzasReakcji->SetText(IntToStr(reaction));
         form->CkCzasReakcji->SetChecked(reactionCheck);
@@ -271,10 +316,16 @@ protected:
         form->CkPrzyslowia->SetChecked(group == 3);
         form->EPoziomNizszy->SetText(IntToStr(lower));
         form->EPoziomWyzszy->SetText(IntToStr(upper));
-        TCheckBox* targets[8] = {form->CkInformacjaSluchowa, form->CkInformacjaWzrokowa, form->CkKlawiatura,
-                                 form->CkPanel,              form->CkMysz,                form->CkEkran,
-                                 form->CkPierwszaLitera,     form->CkPierwszaSylaba};
-        for (int i = 0; i < 8; ++i) targets[i]->SetChecked(boxes[i]);
+        TCheckBox* targets[8] = {form->CkInformacjaSluchowa,
+                                 form->CkInformacjaWzrokowa,
+                                 form->CkKlawiatura,
+                                 form->CkPanel,
+                                 form->CkMysz,
+                                 form->CkEkran,
+                                 form->CkPierwszaLitera,
+                                 form->CkPierwszaSylaba};
+        for (int i = 0; i < 8; ++i)
+            targets[i]->SetChecked(boxes[i]);
         form->RBNazywanie->SetChecked(expression == 0);
         form->RBPowtarzanie->SetChecked(expression == 1);
         form->ENazPrezSluch->SetText(IntToStr(naming));
@@ -289,8 +340,7 @@ protected:
     // The clamp and the reading StartTraining does, then the collection a results record
     // takes. A text no validation stands guard over may hold anything and so may stop the
     // clamp with a conversion error, but nothing else may go wrong.
-    void StartTrainingReads()
-    {
+    void StartTrainingReads() {
         bool readable = true;
         for (const NumericRow& r : rows) {
             int v = 0;
@@ -308,12 +358,12 @@ protected:
     }
 
     // One random step of a user (or of the data module), then every check.
-    void RandomStep()
-    {
+    void RandomStep() {
         const size_t dialogsBefore = backend->Dialogs().size();
         TWinControl* focusedBefore = root->ActiveControl();
         std::map<TEdit*, AnsiString> textsBefore;
-        for (const NumericRow& r : rows) textsBefore[r.edit] = r.edit->Text();
+        for (const NumericRow& r : rows)
+            textsBefore[r.edit] = r.edit->Text();
 
         std::ostringstream what;
         const int kind = rng.Between(0, 99);
@@ -361,8 +411,9 @@ protected:
                 ClickAt(e, x, e->Height() / 2);
             }
         } else if (kind < 72) {
-            static const std::vector<std::string> keys = {"Up",  "Down",      "Space", "Enter", "Esc", "Tab",
-                                                          "Tab", "ShiftTab", "Backspace", "Home", "7", "n"};
+            static const std::vector<std::string> keys = {"Up",        "Down", "Space", "Enter",
+                                                          "Esc",       "Tab",  "Tab",   "ShiftTab",
+                                                          "Backspace", "Home", "7",     "n"};
             const std::string& key = rng.Pick(keys);
             what << "key " << key;
             QueueKeyName(key);
@@ -389,17 +440,24 @@ protected:
     }
 
     // A write the data module or a host makes through a control's own setter.
-    void CodeWrite(std::ostringstream& what)
-    {
+    void CodeWrite(std::ostringstream& what) {
         static const std::vector<TCheckBox* TQuimbelPanelForm::*> boxes = {
-            &TQuimbelPanelForm::CkPoziom,          &TQuimbelPanelForm::CkPorownania,
-            &TQuimbelPanelForm::CkPowiedzenia,     &TQuimbelPanelForm::CkPrzyslowia,
-            &TQuimbelPanelForm::CkCzasReakcji,     &TQuimbelPanelForm::CkCzasTreningu,
-            &TQuimbelPanelForm::CkPierwszaLitera,  &TQuimbelPanelForm::CkPierwszaSylaba,
-            &TQuimbelPanelForm::CkKlawiatura,      &TQuimbelPanelForm::CkPanel,
-            &TQuimbelPanelForm::CkMysz,            &TQuimbelPanelForm::CkEkran,
-            &TQuimbelPanelForm::CkPrezDzw,         &TQuimbelPanelForm::CkInformacjaWzrokowa,
-            &TQuimbelPanelForm::CkInformacjaSluchowa, &TQuimbelPanelForm::CkInformacjaZmianyPoziomu,
+            &TQuimbelPanelForm::CkPoziom,
+            &TQuimbelPanelForm::CkPorownania,
+            &TQuimbelPanelForm::CkPowiedzenia,
+            &TQuimbelPanelForm::CkPrzyslowia,
+            &TQuimbelPanelForm::CkCzasReakcji,
+            &TQuimbelPanelForm::CkCzasTreningu,
+            &TQuimbelPanelForm::CkPierwszaLitera,
+            &TQuimbelPanelForm::CkPierwszaSylaba,
+            &TQuimbelPanelForm::CkKlawiatura,
+            &TQuimbelPanelForm::CkPanel,
+            &TQuimbelPanelForm::CkMysz,
+            &TQuimbelPanelForm::CkEkran,
+            &TQuimbelPanelForm::CkPrezDzw,
+            &TQuimbelPanelForm::CkInformacjaWzrokowa,
+            &TQuimbelPanelForm::CkInformacjaSluchowa,
+            &TQuimbelPanelForm::CkInformacjaZmianyPoziomu,
         };
         const int kind = rng.Between(0, 2);
         if (kind == 0) {
@@ -423,7 +481,8 @@ protected:
             // A number within the row's range (thresholds are only written back unchanged).
             std::vector<const NumericRow*> writable;
             for (const NumericRow& r : rows)
-                if (r.edit != form->EPoziomWyzszy && r.edit != form->EPoziomNizszy && r.edit != form->ELiczbaPoprawek)
+                if (r.edit != form->EPoziomWyzszy && r.edit != form->EPoziomNizszy &&
+                    r.edit != form->ELiczbaPoprawek)
                     writable.push_back(&r);
             const NumericRow* r = rng.Pick(writable);
             const int value = rng.Between(r->upDown->Min(), r->upDown->Max());
@@ -434,16 +493,17 @@ protected:
 
     // ---- Checks ----------------------------------------------------------------------------
 
-    std::string Trail() const
-    {
-        std::string out = "seed " + std::to_string(seed) + ", step " + std::to_string(step) + "; last actions:";
-        for (const std::string& s : trail) out += "\n  " + s;
+    std::string Trail() const {
+        std::string out =
+            "seed " + std::to_string(seed) + ", step " + std::to_string(step) + "; last actions:";
+        for (const std::string& s : trail)
+            out += "\n  " + s;
         return out;
     }
 
     // What this step did to the edit it left, against what the exit validation promises.
-    void CheckStep(TWinControl* focusedBefore, const std::map<TEdit*, AnsiString>& textsBefore, size_t dialogsBefore)
-    {
+    void CheckStep(TWinControl* focusedBefore, const std::map<TEdit*, AnsiString>& textsBefore,
+                   size_t dialogsBefore) {
         const auto& dialogs = backend->Dialogs();
         std::vector<std::string> shown;
         for (size_t i = dialogsBefore; i < dialogs.size(); ++i) {
@@ -466,8 +526,9 @@ protected:
                 EXPECT_EQ(left->edit->Text(), savedText) << Trail();
             }
         } else {
-            EXPECT_TRUE(shown.empty()) << "a dialog without leaving a validated edit: "
-                                       << (shown.empty() ? "" : shown[0]) << "\n" << Trail();
+            EXPECT_TRUE(shown.empty())
+                << "a dialog without leaving a validated edit: " << (shown.empty() ? "" : shown[0]) << "\n"
+                << Trail();
         }
         if (focusedAfter != focusedBefore) {
             if (const NumericRow* entered = RowOf(focusedAfter); entered && entered->validated)
@@ -475,8 +536,7 @@ protected:
         }
     }
 
-    void ExpectPair(TEdit* e, TUpDown* u, bool visible, bool enabled, const char* what)
-    {
+    void ExpectPair(TEdit* e, TUpDown* u, bool visible, bool enabled, const char* what) {
         EXPECT_EQ(e->Visible(), visible) << what << "\n" << Trail();
         EXPECT_EQ(u->Visible(), visible) << what << "\n" << Trail();
         if (visible) {
@@ -485,11 +545,10 @@ protected:
         }
     }
 
-    void CheckInvariants()
-    {
+    void CheckInvariants() {
         TQuimbelPanelForm* f = form;
-        const bool material[4] = {f->CkPoziom->Checked(), f->CkPorownania->Checked(), f->CkPowiedzenia->Checked(),
-                                  f->CkPrzyslowia->Checked()};
+        const bool material[4] = {f->CkPoziom->Checked(), f->CkPorownania->Checked(),
+                                  f->CkPowiedzenia->Checked(), f->CkPrzyslowia->Checked()};
         ASSERT_EQ(material[0] + material[1] + material[2] + material[3], 1) << Trail();
         EXPECT_EQ(f->EPoziom->Enabled(), material[0]) << Trail();
         EXPECT_EQ(f->UDPoziom->Enabled(), material[0]) << Trail();
@@ -526,7 +585,8 @@ protected:
         TPanel* thresholds = f->PRegulacjaPoziomuTrudnosci;
         EXPECT_EQ(thresholds->Enabled(), supervised) << Trail();
         for (int i = 0; i < thresholds->ControlCount(); ++i)
-            EXPECT_EQ(thresholds->Controls(i)->Enabled(), supervised) << thresholds->Controls(i)->Name() << Trail();
+            EXPECT_EQ(thresholds->Controls(i)->Enabled(), supervised)
+                << thresholds->Controls(i)->Name() << Trail();
         EXPECT_TRUE(f->CBInfoPanel->ItemIndex() >= 0 && f->CBInfoPanel->ItemIndex() <= 2) << Trail();
         EXPECT_TRUE(f->CBSzybkosc->ItemIndex() >= 0 && f->CBSzybkosc->ItemIndex() <= 2) << Trail();
 
@@ -536,11 +596,13 @@ protected:
         for (const NumericRow& r : rows) {
             if (!r.validated || r.edit == focused) continue;
             const AnsiString text = r.edit->Text();
-            ASSERT_TRUE(AllDigits(text)) << r.edit->Name() << " holds '" << platform::Cp1250ToUtf8(text) << "'\n"
-                                         << Trail();
+            ASSERT_TRUE(AllDigits(text))
+                << r.edit->Name() << " holds '" << platform::Cp1250ToUtf8(text) << "'\n"
+                << Trail();
             const int v = StrToInt(text);
             EXPECT_TRUE(v >= r.upDown->Min() && v <= r.upDown->Max())
-                << r.edit->Name() << " holds " << v << "\n" << Trail();
+                << r.edit->Name() << " holds " << v << "\n"
+                << Trail();
             EXPECT_EQ(r.upDown->Position(), v) << r.edit->Name() << Trail();
         }
         if (focused != f->EPoziomWyzszy && focused != f->EPoziomNizszy) {
@@ -550,7 +612,8 @@ protected:
             const AnsiString current = f->EPoziomAktualny->Text();
             const bool asBuilt = current == "60-80" && lower == 60 && upper == 80;
             EXPECT_TRUE(asBuilt || current == IntToStr(lower + 1) + "-" + IntToStr(upper - 1))
-                << "current range " << current << " for " << lower << " and " << upper << "\n" << Trail();
+                << "current range " << current << " for " << lower << " and " << upper << "\n"
+                << Trail();
         }
 
         // Names never change, and the collected values keep their 46 keys.
@@ -564,18 +627,19 @@ protected:
         CollectControlValues(f->Panel_Quimbel, list);
         ASSERT_EQ(list.size(), collectedKeys.size()) << Trail();
         size_t k = 0;
-        for (const PARAM& p : list) EXPECT_EQ(p.first, collectedKeys[k++]) << Trail();
+        for (const PARAM& p : list)
+            EXPECT_EQ(p.first, collectedKeys[k++]) << Trail();
     }
 
-    void Run(uint64_t runSeed, Where where, int steps)
-    {
+    void Run(uint64_t runSeed, Where where, int steps) {
         seed = runSeed;
         rng = Rng(runSeed);
         Build(where);
         if (where == Where::Dialog) {
             RunDialog(steps);
         } else {
-            for (step = 0; step < steps && !HasFatalFailure() && !HasNonfatalFailure(); ++step) RandomStep();
+            for (step = 0; step < steps && !HasFatalFailure() && !HasNonfatalFailure(); ++step)
+                RandomStep();
         }
         // The sequence really went through the panel's paths.
         EXPECT_GT(backend->Dialogs().size(), 0u) << "no validation message in " << steps << " steps";
@@ -584,8 +648,7 @@ protected:
     // The modal loop asks for input when it has none: each request is one random step. Enter,
     // Esc, Apply and Cancel end the showing; the host then starts a training, which reads the
     // panel, and shows the dialog again.
-    void RunDialog(int steps)
-    {
+    void RunDialog(int steps) {
         step = 0;
         int showings = 0;
         backend->SetIdleHook([&] {
@@ -618,9 +681,9 @@ protected:
     TCustomForm* root = nullptr;
     std::vector<NumericRow> rows;
     std::vector<TControl*> controls;
-    std::vector<AnsiString> names;          // of `controls`, as built
-    std::vector<AnsiString> collectedKeys;  // as the collector first gave them
-    AnsiString savedText; // what the exit validation gives back: the trimmed text on entry
+    std::vector<AnsiString> names;         // of `controls`, as built
+    std::vector<AnsiString> collectedKeys; // as the collector first gave them
+    AnsiString savedText;                  // what the exit validation gives back: the trimmed text on entry
     bool materialHandlerRan = true;
     Rng rng{0};
     uint64_t seed = 0;
@@ -630,9 +693,21 @@ protected:
 
 } // namespace
 
-TEST_F(PanelRandomTest, ShownAsItsOwnFormSeed1) { Run(1, Where::OwnForm, 3000); }
-TEST_F(PanelRandomTest, ShownAsItsOwnFormSeed2) { Run(0x5eed2, Where::OwnForm, 3000); }
-TEST_F(PanelRandomTest, ShownAsADialogSeed5) { Run(5, Where::Dialog, 3000); }
-TEST_F(PanelRandomTest, ShownAsADialogSeed6) { Run(0xd1a106, Where::Dialog, 3000); }
-TEST_F(PanelRandomTest, EmbeddedInAHostWindowSeed3) { Run(3, Where::HostWindow, 3000); }
-TEST_F(PanelRandomTest, EmbeddedInAHostWindowSeed4) { Run(0xfeed4, Where::HostWindow, 3000); }
+TEST_F(PanelRandomTest, ShownAsItsOwnFormSeed1) {
+    Run(1, Where::OwnForm, 3000);
+}
+TEST_F(PanelRandomTest, ShownAsItsOwnFormSeed2) {
+    Run(0x5eed2, Where::OwnForm, 3000);
+}
+TEST_F(PanelRandomTest, ShownAsADialogSeed5) {
+    Run(5, Where::Dialog, 3000);
+}
+TEST_F(PanelRandomTest, ShownAsADialogSeed6) {
+    Run(0xd1a106, Where::Dialog, 3000);
+}
+TEST_F(PanelRandomTest, EmbeddedInAHostWindowSeed3) {
+    Run(3, Where::HostWindow, 3000);
+}
+TEST_F(PanelRandomTest, EmbeddedInAHostWindowSeed4) {
+    Run(0xfeed4, Where::HostWindow, 3000);
+}

@@ -10,7 +10,8 @@ namespace {
 std::string Mask(const platform::RgbaImage& image, uint32_t rgb) {
     std::string out;
     for (int y = 0; y < image.height; ++y) {
-        for (int x = 0; x < image.width; ++x) out += PixelAt(image, x, y) == rgb ? '#' : '.';
+        for (int x = 0; x < image.width; ++x)
+            out += PixelAt(image, x, y) == rgb ? '#' : '.';
         out += '\n';
     }
     return out;
@@ -18,7 +19,8 @@ std::string Mask(const platform::RgbaImage& image, uint32_t rgb) {
 
 int CountColour(const platform::RgbaImage& image, uint32_t rgb) {
     int n = 0;
-    for (uint32_t p : image.pixels) n += (p & 0xFFFFFF) == rgb;
+    for (uint32_t p : image.pixels)
+        n += (p & 0xFFFFFF) == rgb;
     return n;
 }
 
@@ -30,10 +32,10 @@ TEST(Canvas, FillRectCoversLeftToRightExclusive) {
         int left, top, right, bottom; // expected covered area
     } cases[] = {
         {{2, 3, 7, 5}, 2, 3, 7, 5},
-        {{7, 5, 2, 3}, 2, 3, 7, 5},      // reversed corners are the same rectangle
-        {{4, 4, 5, 5}, 4, 4, 5, 5},      // one pixel
-        {{4, 4, 4, 9}, 0, 0, 0, 0},      // no width: nothing
-        {{-5, -5, 3, 2}, 0, 0, 3, 2},    // cut by the surface
+        {{7, 5, 2, 3}, 2, 3, 7, 5},   // reversed corners are the same rectangle
+        {{4, 4, 5, 5}, 4, 4, 5, 5},   // one pixel
+        {{4, 4, 4, 9}, 0, 0, 0, 0},   // no width: nothing
+        {{-5, -5, 3, 2}, 0, 0, 3, 2}, // cut by the surface
         {{10, 8, 30, 30}, 10, 8, 16, 12},
     };
     for (const Case& c : cases) {
@@ -45,8 +47,8 @@ TEST(Canvas, FillRectCoversLeftToRightExclusive) {
             for (int x = 0; x < 16; ++x) {
                 const bool inside = x >= c.left && x < c.right && y >= c.top && y < c.bottom;
                 ASSERT_EQ(PixelAt(image, x, y), inside ? Rgb(clRed) : Rgb(clWhite))
-                    << "rect " << c.rect.Left << "," << c.rect.Top << "," << c.rect.Right << "," << c.rect.Bottom
-                    << " at " << x << "," << y;
+                    << "rect " << c.rect.Left << "," << c.rect.Top << "," << c.rect.Right << ","
+                    << c.rect.Bottom << " at " << x << "," << y;
             }
     }
 }
@@ -66,20 +68,18 @@ TEST(Canvas, RectangleWithThinPen) {
     s.canvas.Brush()->SetColor(clYellow);
     s.canvas.Pen()->SetColor(clBlue);
     s.canvas.Rectangle(1, 1, 7, 5);
-    EXPECT_EQ(Mask(s.Image(), Rgb(clBlue)),
-              "........\n"
-              ".######.\n"
-              ".#....#.\n"
-              ".#....#.\n"
-              ".######.\n"
-              "........\n");
-    EXPECT_EQ(Mask(s.Image(), Rgb(clYellow)),
-              "........\n"
-              "........\n"
-              "..####..\n"
-              "..####..\n"
-              "........\n"
-              "........\n");
+    EXPECT_EQ(Mask(s.Image(), Rgb(clBlue)), "........\n"
+                                            ".######.\n"
+                                            ".#....#.\n"
+                                            ".#....#.\n"
+                                            ".######.\n"
+                                            "........\n");
+    EXPECT_EQ(Mask(s.Image(), Rgb(clYellow)), "........\n"
+                                              "........\n"
+                                              "..####..\n"
+                                              "..####..\n"
+                                              "........\n"
+                                              "........\n");
 }
 
 TEST(Canvas, WidePenIsCentredOnTheOutline) {
@@ -117,12 +117,11 @@ TEST(Canvas, FrameRectIsOnePixelOfTheBrush) {
     CanvasOnSurface s(6, 5);
     s.canvas.Brush()->SetColor(clBtnShadow);
     s.canvas.FrameRect(Rect(1, 1, 5, 4));
-    EXPECT_EQ(Mask(s.Image(), 0x808080),
-              "......\n"
-              ".####.\n"
-              ".#..#.\n"
-              ".####.\n"
-              "......\n");
+    EXPECT_EQ(Mask(s.Image(), 0x808080), "......\n"
+                                         ".####.\n"
+                                         ".#..#.\n"
+                                         ".####.\n"
+                                         "......\n");
 }
 
 TEST(Canvas, LineToStopsBeforeTheEndPoint) {
@@ -130,18 +129,16 @@ TEST(Canvas, LineToStopsBeforeTheEndPoint) {
         TPoint from, to;
         const char* mask;
     } cases[] = {
-        {{1, 1}, {5, 1}, ".....\n.####\n.....\n.....\n"},
-        {{4, 2}, {0, 2}, ".....\n.....\n.####\n.....\n"},
-        {{2, 0}, {2, 3}, "..#..\n..#..\n..#..\n.....\n"},
-        {{0, 0}, {3, 3}, "#....\n.#...\n..#..\n.....\n"},
-        {{4, 0}, {1, 3}, "....#\n...#.\n..#..\n.....\n"},
-        {{2, 2}, {2, 2}, ".....\n.....\n.....\n.....\n"},
+        {{1, 1}, {5, 1}, ".....\n.####\n.....\n.....\n"}, {{4, 2}, {0, 2}, ".....\n.....\n.####\n.....\n"},
+        {{2, 0}, {2, 3}, "..#..\n..#..\n..#..\n.....\n"}, {{0, 0}, {3, 3}, "#....\n.#...\n..#..\n.....\n"},
+        {{4, 0}, {1, 3}, "....#\n...#.\n..#..\n.....\n"}, {{2, 2}, {2, 2}, ".....\n.....\n.....\n.....\n"},
     };
     for (const Case& c : cases) {
         CanvasOnSurface s(5, 4);
         s.canvas.MoveTo(c.from.x, c.from.y);
         s.canvas.LineTo(c.to.x, c.to.y);
-        EXPECT_EQ(Mask(s.Image(), 0), c.mask) << c.from.x << "," << c.from.y << " -> " << c.to.x << "," << c.to.y;
+        EXPECT_EQ(Mask(s.Image(), 0), c.mask)
+            << c.from.x << "," << c.from.y << " -> " << c.to.x << "," << c.to.y;
     }
 }
 
@@ -150,13 +147,12 @@ TEST(Canvas, WideLineIsABandAroundThePath) {
     s.canvas.Pen()->SetWidth(3);
     s.canvas.MoveTo(2, 3);
     s.canvas.LineTo(6, 3);
-    EXPECT_EQ(Mask(s.Image(), 0),
-              "........\n"
-              "........\n"
-              ".######.\n"
-              ".######.\n"
-              ".######.\n"
-              "........\n");
+    EXPECT_EQ(Mask(s.Image(), 0), "........\n"
+                                  "........\n"
+                                  ".######.\n"
+                                  ".######.\n"
+                                  ".######.\n"
+                                  "........\n");
 }
 
 TEST(Canvas, TextOutFillsItsBoxWithTheBrush) {
@@ -198,7 +194,7 @@ TEST(Canvas, SystemColoursResolveToTheFixedScheme) {
         TColor color;
         uint32_t rgb;
     } cases[] = {
-        {clBtnFace, 0xF0F0F0}, {clBtnShadow, 0x808080}, {clGrayText, 0x808080}, {clBtnHighlight, 0xFFFFFF},
+        {clBtnFace, 0xF0F0F0}, {clBtnShadow, 0x808080},  {clGrayText, 0x808080}, {clBtnHighlight, 0xFFFFFF},
         {clWindow, 0xFFFFFF},  {clWindowText, 0x000000}, {clBtnText, 0x000000},  {clInfoBk, 0xFFFFE1},
         {10801789, 0x7DD2A4},  {14264716, 0x8CA9D9},
     };
@@ -216,7 +212,7 @@ TEST(Canvas, OriginAndClipOfTheTarget) {
     s.canvas.Brush()->SetColor(clRed);
     s.canvas.FillRect(Rect(0, 0, 100, 100)); // clipped to the control's 5 x 4 pixels
     s.canvas.Brush()->SetColor(clBlue);
-    s.canvas.FillRect(Rect(1, 1, 2, 2));     // control (1, 1) = surface (6, 7)
+    s.canvas.FillRect(Rect(1, 1, 2, 2)); // control (1, 1) = surface (6, 7)
     s.target.Pop();
     s.target.Push(TPoint{0, 0}, Rect(0, 0, 2, 2));
     s.target.Push(TPoint{0, 0}, Rect(0, 0, 100, 100)); // a push never widens the clip
@@ -241,10 +237,10 @@ TEST(Canvas, EllipseFillsInsideItsBox) {
     s.canvas.Ellipse(2, 4, 18, 16);
     const platform::RgbaImage image = s.Image();
     EXPECT_EQ(PixelAt(image, 10, 10), Rgb(clRed));
-    EXPECT_EQ(PixelAt(image, 2, 4), Rgb(clWhite));   // box corners stay outside
+    EXPECT_EQ(PixelAt(image, 2, 4), Rgb(clWhite)); // box corners stay outside
     EXPECT_EQ(PixelAt(image, 17, 15), Rgb(clWhite));
     EXPECT_EQ(InkBox(image, Rgb(clWhite), 1), Rect(2, 4, 18, 16));
-    EXPECT_EQ(PixelAt(image, 2, 10), Rgb(clBlue));   // outline on the box's edges
+    EXPECT_EQ(PixelAt(image, 2, 10), Rgb(clBlue)); // outline on the box's edges
     EXPECT_EQ(PixelAt(image, 10, 15), Rgb(clBlue));
 }
 
@@ -334,14 +330,17 @@ TEST(Canvas, UnderlineAndStrikeOutSpanTheMeasuredWidth) {
         int rows = 0;
         for (int y = 0; y < 60; ++y) {
             bool full = true;
-            for (int x = 10; x < 10 + size.cx && full; ++x) full = PixelAt(image, x, y) == 0;
+            for (int x = 10; x < 10 + size.cx && full; ++x)
+                full = PixelAt(image, x, y) == 0;
             if (!full) continue;
             ++rows;
             EXPECT_EQ(PixelAt(image, 9, y), 0xFFFFFFu);
             EXPECT_EQ(PixelAt(image, 10 + size.cx, y), 0xFFFFFFu);
             EXPECT_LT(y, 5 + size.cy);
-            if (c.belowBaseline) EXPECT_GE(y, baseline);
-            else EXPECT_LT(y, baseline);
+            if (c.belowBaseline)
+                EXPECT_GE(y, baseline);
+            else
+                EXPECT_LT(y, baseline);
         }
         EXPECT_GE(rows, 1) << c.style;
     }

@@ -28,8 +28,7 @@ protected:
         form->Free();
         platform::SetBackend(nullptr);
     }
-    template <class T>
-    T* Place(TWinControl* parent, int left, int top) {
+    template <class T> T* Place(TWinControl* parent, int left, int top) {
         auto* c = new T(form);
         c->SetParent(parent);
         c->SetLeft(left);

@@ -23,7 +23,8 @@ inline uint32_t PixelAt(const platform::RgbaImage& image, int x, int y) {
 struct CanvasOnSurface {
     CanvasOnSurface(int width, int height, TColor background = clWhite) : target(width, height) {
         const TColor c = ColorToRGB(background);
-        cairo_set_source_rgb(target.Context(), GetRValue(c) / 255.0, GetGValue(c) / 255.0, GetBValue(c) / 255.0);
+        cairo_set_source_rgb(target.Context(), GetRValue(c) / 255.0, GetGValue(c) / 255.0,
+                             GetBValue(c) / 255.0);
         cairo_paint(target.Context());
         canvas.SetTarget(&target);
     }

@@ -18,7 +18,8 @@ namespace {
 // A graphic control that fills itself with its colour and marks its own (0, 0) pixel.
 class Block : public TGraphicControl {
 public:
-    Block(TComponent* owner, TColor color, TColor corner = clNone) : TGraphicControl(owner), m_corner(corner) {
+    Block(TComponent* owner, TColor color, TColor corner = clNone)
+        : TGraphicControl(owner), m_corner(corner) {
         SetColor(color);
     }
     void Paint(TCanvas& canvas) override {
@@ -75,18 +76,19 @@ protected:
 TEST_F(RendererTest, WindowedChildrenLieAboveLaterGraphicSiblings) {
     Box root(nullptr, clWhite);
     root.SetBounds(0, 0, 100, 80);
-    Child<Box>(&root, 10, 10, 40, 40, clRed);         // windowed, created first
-    Child<Block>(&root, 30, 30, 40, 40, clBlue);      // graphic, created later
-    Child<Block>(&root, 60, 30, 20, 20, clLime);      // graphic above the blue one
+    Child<Box>(&root, 10, 10, 40, 40, clRed);    // windowed, created first
+    Child<Block>(&root, 30, 30, 40, 40, clBlue); // graphic, created later
+    Child<Block>(&root, 60, 30, 20, 20, clLime); // graphic above the blue one
     const platform::RgbaImage image = platform::RenderControl(&root);
     ASSERT_EQ(image.width, 100);
     ASSERT_EQ(image.height, 80);
     struct Probe {
         int x, y;
         TColor color;
-    } probes[] = {{5, 5, clWhite}, {15, 15, clRed}, {45, 45, clRed}, {50, 50, clBlue}, {35, 65, clBlue},
+    } probes[] = {{5, 5, clWhite},  {15, 15, clRed},  {45, 45, clRed},  {50, 50, clBlue},  {35, 65, clBlue},
                   {65, 35, clLime}, {69, 69, clBlue}, {79, 49, clLime}, {80, 50, clWhite}, {99, 79, clWhite}};
-    for (const Probe& p : probes) EXPECT_EQ(PixelAt(image, p.x, p.y), Rgb(p.color)) << p.x << "," << p.y;
+    for (const Probe& p : probes)
+        EXPECT_EQ(PixelAt(image, p.x, p.y), Rgb(p.color)) << p.x << "," << p.y;
 }
 
 TEST_F(RendererTest, HiddenControlsAndTheirChildrenAreSkipped) {
@@ -143,7 +145,7 @@ TEST_F(RendererTest, GraphicControlsPaintOnTheirOwnCanvas) {
     platform::RenderControl(&root);
     EXPECT_EQ(block->canvasSeen, block->Canvas());
     EXPECT_EQ(block->Canvas()->Font()->Height(), -30); // persists between paints
-    EXPECT_EQ(block->Canvas()->Target(), nullptr);      // only targeted while painting
+    EXPECT_EQ(block->Canvas()->Target(), nullptr);     // only targeted while painting
 }
 
 TEST_F(RendererTest, APaintThatThrowsLeavesNoDanglingTarget) {
@@ -177,10 +179,10 @@ TEST_F(RendererTest, BorderedFormHasFrameAndCaptionBar) {
     ASSERT_EQ(image.width, 200);
     ASSERT_EQ(image.height, 150);
     const TRect in = form->FrameInsets();
-    EXPECT_EQ(PixelAt(image, 0, 0), 0x646464u);                   // outer edge
-    EXPECT_EQ(PixelAt(image, 1, 75), 0xB4B4B4u);                  // side frame
-    EXPECT_EQ(PixelAt(image, 100, in.Top - 2), 0x99B4D1u);        // caption bar (right of the text)
-    EXPECT_EQ(PixelAt(image, in.Left, in.Top), Rgb(clSkyBlue));   // BorderWidth margin in the form colour
+    EXPECT_EQ(PixelAt(image, 0, 0), 0x646464u);                     // outer edge
+    EXPECT_EQ(PixelAt(image, 1, 75), 0xB4B4B4u);                    // side frame
+    EXPECT_EQ(PixelAt(image, 100, in.Top - 2), 0x99B4D1u);          // caption bar (right of the text)
+    EXPECT_EQ(PixelAt(image, in.Left, in.Top), Rgb(clSkyBlue));     // BorderWidth margin in the form colour
     EXPECT_EQ(PixelAt(image, in.Left + 8, in.Top + 8), Rgb(clRed)); // the child at client (0, 0)
     EXPECT_EQ(PixelAt(image, 199 - in.Right, 149 - in.Bottom), Rgb(clSkyBlue));
     // The caption text is drawn in the bar, left of the close box.
@@ -189,7 +191,8 @@ TEST_F(RendererTest, BorderedFormHasFrameAndCaptionBar) {
         crop.width = 120;
         crop.height = in.Top - in.Left;
         for (int y = in.Left; y < in.Top; ++y)
-            for (int x = 0; x < 120; ++x) crop.pixels.push_back(image.pixels[size_t(y) * 200 + x]);
+            for (int x = 0; x < 120; ++x)
+                crop.pixels.push_back(image.pixels[size_t(y) * 200 + x]);
         return crop;
     }();
     EXPECT_GT(InkBox(barOnly, 0x99B4D1u).Width(), 40);
@@ -225,7 +228,8 @@ TEST_F(RendererTest, PngHoldsThePicture) {
     int mismatches = 0;
     for (int y = 0; y < 48; ++y)
         for (int x = 0; x < 64; ++x)
-            mismatches += (reinterpret_cast<const uint32_t*>(data + y * stride)[x] & 0xFFFFFF) != PixelAt(image, x, y);
+            mismatches +=
+                (reinterpret_cast<const uint32_t*>(data + y * stride)[x] & 0xFFFFFF) != PixelAt(image, x, y);
     EXPECT_EQ(mismatches, 0);
     cairo_surface_destroy(back);
 }

@@ -24,7 +24,9 @@ FontSpec Font(int height, bool bold = false, bool italic = false, const char* na
     return f;
 }
 
-int Width(const FontSpec& f, const AnsiString& s) { return MeasureText(f, s).cx; }
+int Width(const FontSpec& f, const AnsiString& s) {
+    return MeasureText(f, s).cx;
+}
 
 } // namespace
 
@@ -39,18 +41,27 @@ TEST(TextMeasure, AdvancesAreTheFontsDesignWidthsRoundedPerGlyph) {
         bool bold;
         int width;
     } cases[] = {
-        {"A", -2048, false, 1366}, {"V", -2048, false, 1366}, {"a", -2048, false, 1139},
-        {"m", -2048, false, 1706}, {" ", -2048, false, 569},  {"i", -2048, false, 455},
+        {"A", -2048, false, 1366},
+        {"V", -2048, false, 1366},
+        {"a", -2048, false, 1139},
+        {"m", -2048, false, 1706},
+        {" ", -2048, false, 569},
+        {"i", -2048, false, 455},
         {"A", -2048, true, 1479},
         // 'w' overhangs its 1479 design advance by 5 units: the ink decides.
         {"w", -2048, false, 1484},
         // 13 px: a 7.23 -> 7, m 10.83 -> 11, space 3.61 -> 4; w 9.39 would be 9, but its ink
         // reaches 9.42 px, so it takes 10.
-        {"a", -13, false, 7},      {"m", -13, false, 11},     {" ", -13, false, 4},
-        {"mama", -13, false, 36},  {"w", -13, false, 10},     {"w w", -13, false, 24},
+        {"a", -13, false, 7},
+        {"m", -13, false, 11},
+        {" ", -13, false, 4},
+        {"mama", -13, false, 36},
+        {"w", -13, false, 10},
+        {"w w", -13, false, 24},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(Width(Font(c.height, c.bold), c.text), c.width) << c.text << " at " << c.height << (c.bold ? " bold" : "");
+        EXPECT_EQ(Width(Font(c.height, c.bold), c.text), c.width)
+            << c.text << " at " << c.height << (c.bold ? " bold" : "");
 }
 
 TEST(TextMeasure, WidthsAddUpWithoutKerning) {
@@ -88,11 +99,13 @@ TEST(TextMeasure, EmptyTextHasNoWidthAndABlankHasOne) {
 TEST(TextMeasure, EveryWindows1250CharacterHasAGlyph) {
     for (bool bold : {false, true})
         for (bool italic : {false, true}) {
-            const platform::detail::SizedFont& sized = platform::detail::GetSizedFont(Font(-13, bold, italic));
+            const platform::detail::SizedFont& sized =
+                platform::detail::GetSizedFont(Font(-13, bold, italic));
             for (int b = 0x20; b < 0x100; ++b) {
                 const char32_t cp = platform::Cp1250ToCodePoint(static_cast<unsigned char>(b));
                 if (b == 0x7F || (cp >= 0x80 && cp < 0xA0)) continue; // control codes
-                EXPECT_NE(sized.glyph[b], 0u) << std::hex << b << (bold ? " bold" : "") << (italic ? " italic" : "");
+                EXPECT_NE(sized.glyph[b], 0u)
+                    << std::hex << b << (bold ? " bold" : "") << (italic ? " italic" : "");
                 EXPECT_GT(sized.advance[b], 0) << std::hex << b;
             }
         }
@@ -131,7 +144,8 @@ TEST(TextMeasure, BoldIsWiderThanRegular) {
 TEST(TextMeasure, EveryFaceNameUsesTheSameFace) {
     for (const char* name : {"Arial", "MS Sans Serif", "Times New Roman", ""})
         EXPECT_EQ(MeasureText(Font(-13, false, false, name), "Przysłowia"_pl),
-                  MeasureText(Font(-13), "Przysłowia"_pl)) << name;
+                  MeasureText(Font(-13), "Przysłowia"_pl))
+            << name;
 }
 
 TEST(TextMeasure, HeightSigns) {
@@ -140,7 +154,8 @@ TEST(TextMeasure, HeightSigns) {
     // A positive height is the whole cell: the largest em whose line height fits it.
     for (int cell : {10, 13, 15, 16, 20, 33, 64}) {
         int em = 200;
-        while (em > 1 && MeasureText(Font(-em), "").cy > cell) --em;
+        while (em > 1 && MeasureText(Font(-em), "").cy > cell)
+            --em;
         EXPECT_EQ(MeasureText(Font(cell), "Ala"), MeasureText(Font(-em), "Ala")) << cell;
         EXPECT_LE(MeasureText(Font(cell), "Ala").cy, cell) << cell;
     }
@@ -159,7 +174,8 @@ TEST(TextMeasure, AscentLiesInsideTheLine) {
 
 TEST(TextMeasure, DrawnInkStaysInsideTheMeasuredBox) {
     // Underscores and a leading 'j' overhang their advance by design; they are left out.
-    const std::vector<const char*> texts = {"Ala ma kota", "Źdźbło", "Gęślą jaźń", "MWQ", "Pójdź", "AV", "ta", "fff"};
+    const std::vector<const char*> texts = {"Ala ma kota", "Źdźbło", "Gęślą jaźń", "MWQ",
+                                            "Pójdź",       "AV",     "ta",         "fff"};
     for (int height : {-11, -13, -24, -42}) {
         for (bool bold : {false, true}) {
             for (const char* utf8 : texts) {

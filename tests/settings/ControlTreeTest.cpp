@@ -10,8 +10,7 @@ namespace {
 
 const char* const kDefaultProperties = testsupport::kDefaultProperties;
 
-AnsiString PropertiesOf(TWinControl* panel)
-{
+AnsiString PropertiesOf(TWinControl* panel) {
     LPAR list;
     CollectControlValues(panel, list);
     AnsiString text;
@@ -25,17 +24,14 @@ public:
     using TPanel::TPanel;
 };
 
-template <class T>
-T* Make(TComponent* owner, TWinControl* parent, const char* name)
-{
+template <class T> T* Make(TComponent* owner, TWinControl* parent, const char* name) {
     T* c = new T(owner);
     c->SetName(name);
     c->SetParent(parent);
     return c;
 }
 
-TEdit* MakeEdit(TComponent* owner, TWinControl* parent, const char* name, const char* text)
-{
+TEdit* MakeEdit(TComponent* owner, TWinControl* parent, const char* name, const char* text) {
     TEdit* e = Make<TEdit>(owner, parent, name);
     e->SetText(text);
     return e;
@@ -43,8 +39,7 @@ TEdit* MakeEdit(TComponent* owner, TWinControl* parent, const char* name, const 
 
 } // namespace
 
-TEST_F(SettingsFormTest, PropertiesRightAfterConstruction)
-{
+TEST_F(SettingsFormTest, PropertiesRightAfterConstruction) {
     LPAR list;
     list.emplace_back("stale", "pair"); // the collector empties the list first
     CollectControlValues(form->Panel_Quimbel, list);
@@ -66,35 +61,29 @@ TEST_F(SettingsFormTest, PropertiesRightAfterConstruction)
     EXPECT_EQ(text, kDefaultProperties);
 }
 
-TEST_F(SettingsFormTest, PropertiesFollowTheControls)
-{
+TEST_F(SettingsFormTest, PropertiesFollowTheControls) {
     form->CkPrzyslowia->SetChecked(true);
     form->VantrelEPoziomPrz->SetText("3");
     form->RBSamodzielny->SetChecked(true);
     form->CBSzybkosc->SetItemIndex(2);
     const AnsiString text = PropertiesOf(form->Panel_Quimbel);
     for (const char* item : {"QuimbelCkPrzyslowia=1; ", "QuimbelCkPoziom=0; ", "QuimbelVantrelEPoziomPrz=3; ",
-                             "QuimbelVantrelUDPoziomPrz=3; ", "QuimbelRBSamodzielny=1; ", "QuimbelRBNadzorowany=0; ",
-                             "QuimbelCBSzybkosc=szybkie; "}) {
+                             "QuimbelVantrelUDPoziomPrz=3; ", "QuimbelRBSamodzielny=1; ",
+                             "QuimbelRBNadzorowany=0; ", "QuimbelCBSzybkosc=szybkie; "}) {
         EXPECT_NE(text.find(item), AnsiString::npos) << item;
     }
 }
 
-TEST_F(SettingsFormTest, ClampBringsEditsIntoRange)
-{
+TEST_F(SettingsFormTest, ClampBringsEditsIntoRange) {
     struct Case {
         TEdit* edit;
         const char* text;
         const char* clamped;
     } cases[] = {
-        {form->ECzasReakcji, "200", "120"},
-        {form->ECzasReakcji, "3", "10"},
-        {form->ECzasReakcji, "", ""},
-        {form->ECzasReakcji, "55", "55"},
-        {form->VantrelEPoziomPrz, "9", "3"},
-        {form->VantrelEPoziomPrz, "0", "1"},
-        {form->EPoziom, "15", "14"},
-        {form->ENazPrezSluch, "11", "10"},
+        {form->ECzasReakcji, "200", "120"},  {form->ECzasReakcji, "3", "10"},
+        {form->ECzasReakcji, "", ""},        {form->ECzasReakcji, "55", "55"},
+        {form->VantrelEPoziomPrz, "9", "3"}, {form->VantrelEPoziomPrz, "0", "1"},
+        {form->EPoziom, "15", "14"},         {form->ENazPrezSluch, "11", "10"},
         {form->EPoziomNizszy, "-4", "0"},
     };
     for (const Case& c : cases) {
@@ -110,14 +99,12 @@ TEST_F(SettingsFormTest, ClampBringsEditsIntoRange)
     EXPECT_EQ(form->UDCzasReakcji->Position(), 120);
 }
 
-TEST_F(SettingsFormTest, ClampRaisesOnATextThatIsNoNumber)
-{
+TEST_F(SettingsFormTest, ClampRaisesOnATextThatIsNoNumber) {
     form->EPowPrezSluch->SetText("abc"); // no exit validation on this edit
     EXPECT_THROW(ClampUpDownEdits(form), EConvertError);
 }
 
-TEST(ControlTree, WalksEnterOnlyExactPanelsAndGroupBoxes)
-{
+TEST(ControlTree, WalksEnterOnlyExactPanelsAndGroupBoxes) {
     TComponent owner(nullptr);
     TPanel* top = Make<TPanel>(&owner, nullptr, "Top");
     MakeEdit(&owner, top, "B", "b");
@@ -142,8 +129,7 @@ TEST(ControlTree, WalksEnterOnlyExactPanelsAndGroupBoxes)
     EXPECT_EQ(hidden->Text(), "5");
 }
 
-TEST(ControlTree, ValuesByExactClass)
-{
+TEST(ControlTree, ValuesByExactClass) {
     TComponent owner(nullptr);
     TPanel* top = Make<TPanel>(&owner, nullptr, "Top");
     TEdit* edit = MakeEdit(&owner, top, "E", "200");
@@ -177,8 +163,7 @@ TEST(ControlTree, ValuesByExactClass)
     EXPECT_EQ(text, "C=1; CB=y; E=200; R=0; RG=1; RGNone=-1; U=-56; ");
 }
 
-TEST(ControlTree, NestedListsAreMergedInOrder)
-{
+TEST(ControlTree, NestedListsAreMergedInOrder) {
     TComponent owner(nullptr);
     TPanel* top = Make<TPanel>(&owner, nullptr, "Top");
     MakeEdit(&owner, top, "M", "1");
@@ -194,14 +179,14 @@ TEST(ControlTree, NestedListsAreMergedInOrder)
     LPAR list;
     CollectControlValues(top, list);
     std::vector<AnsiString> order;
-    for (const PARAM& p : list) order.push_back(p.first + p.second);
+    for (const PARAM& p : list)
+        order.push_back(p.first + p.second);
     // [M] merged with [Z, A]: Z goes after M, and A, met after Z, goes to the end; then D is
     // appended; [D0, N1] merges D0 before the first pair that sorts after it (M1).
     EXPECT_EQ(order, (std::vector<AnsiString>{"D0", "M1", "N1", "Z1", "A1", "D1"}));
 }
 
-TEST(ControlTree, EmptyAndMissingContainers)
-{
+TEST(ControlTree, EmptyAndMissingContainers) {
     LPAR list{{"k", "v"}};
     CollectControlValues(nullptr, list);
     EXPECT_TRUE(list.empty());
@@ -213,8 +198,7 @@ TEST(ControlTree, EmptyAndMissingContainers)
     EXPECT_NO_THROW(ClampUpDownEdits(top));
 }
 
-TEST_F(SettingsFormTest, EveryControlCarriesThePrefixOnce)
-{
+TEST_F(SettingsFormTest, EveryControlCarriesThePrefixOnce) {
     std::set<std::string> names;
     int numbered = 0;
     std::function<void(TWinControl*)> walk = [&](TWinControl* c) {
@@ -231,7 +215,8 @@ TEST_F(SettingsFormTest, EveryControlCarriesThePrefixOnce)
     walk(form->Panel_Quimbel);
     // Unnamed controls are numbered from 0 without a gap.
     ASSERT_GT(numbered, 0);
-    for (int i = 0; i < numbered; ++i) EXPECT_EQ(names.count("Quimbel" + std::to_string(i)), 1u) << i;
+    for (int i = 0; i < numbered; ++i)
+        EXPECT_EQ(names.count("Quimbel" + std::to_string(i)), 1u) << i;
 
     for (const char* gone : {"QuimbelRBDetekcja", "QuimbelRBAnaliza", "RBDetekcja", "RBAnaliza"}) {
         EXPECT_EQ(owner->FindComponent(gone), nullptr) << gone;
@@ -244,13 +229,12 @@ TEST_F(SettingsFormTest, EveryControlCarriesThePrefixOnce)
     EXPECT_EQ(form->PTryb->Left(), 420);
 }
 
-TEST(PrefixControlNames, NumbersUnnamedChildrenInChildOrder)
-{
+TEST(PrefixControlNames, NumbersUnnamedChildrenInChildOrder) {
     TComponent owner(nullptr);
     CThisPanelCont cont(nullptr);
     TPanel* top = Make<TPanel>(&owner, nullptr, "");
-    TPanel* group = Make<TPanel>(&owner, top, "");    // windowed: listed after the label
-    TLabel* label = Make<TLabel>(&owner, top, "");    // graphic: listed first
+    TPanel* group = Make<TPanel>(&owner, top, ""); // windowed: listed after the label
+    TLabel* label = Make<TLabel>(&owner, top, ""); // graphic: listed first
     TShape* shape = Make<TShape>(&owner, group, "");
     TEdit* named = Make<TEdit>(&owner, group, "EPoziom");
     TOwnPanel* own = Make<TOwnPanel>(&owner, top, "");
@@ -267,8 +251,7 @@ TEST(PrefixControlNames, NumbersUnnamedChildrenInChildOrder)
     EXPECT_EQ(owner.FindComponent("qepoziom"), named);
 }
 
-TEST(SettingsFormOwner, HostFindsControlsThroughItsApplication)
-{
+TEST(SettingsFormOwner, HostFindsControlsThroughItsApplication) {
     platform::UseHeadlessBackend();
     auto* form = new TQuimbelPanelForm(Application);
     EXPECT_EQ(Application->FindComponent("QuimbelEPoziom"), form->EPoziom);

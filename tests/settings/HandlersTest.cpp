@@ -13,14 +13,12 @@ struct PairState {
 
 class HandlersTest : public SettingsFormTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         SettingsFormTest::SetUp();
         form->Show(); // FormShow brings the states in line
     }
 
-    void ExpectPair(TEdit* edit, TUpDown* upDown, PairState s, const char* what)
-    {
+    void ExpectPair(TEdit* edit, TUpDown* upDown, PairState s, const char* what) {
         SCOPED_TRACE(what);
         EXPECT_EQ(edit->Visible(), s.visible);
         EXPECT_EQ(upDown->Visible(), s.visible);
@@ -29,16 +27,14 @@ protected:
             EXPECT_EQ(upDown->Enabled(), s.enabled);
         }
     }
-    void ExpectMaterialPairs(PairState por, PairState pow, PairState prz)
-    {
+    void ExpectMaterialPairs(PairState por, PairState pow, PairState prz) {
         ExpectPair(form->VantrelEPoziomPor, form->VantrelUDPoziomPor, por, "similes pair");
         ExpectPair(form->VantrelEPoziomPow, form->VantrelUDPoziomPow, pow, "sayings pair");
         ExpectPair(form->VantrelEPoziomPrz, form->VantrelUDPoziomPrz, prz, "proverbs pair");
     }
 };
 
-TEST_F(HandlersTest, MaterialChoiceChain)
-{
+TEST_F(HandlersTest, MaterialChoiceChain) {
     constexpr PairState hidden{false, false};
 
     form->CkPowiedzenia->SetChecked(true);
@@ -67,22 +63,21 @@ TEST_F(HandlersTest, MaterialChoiceChain)
     EXPECT_FALSE(form->LPoziomMaterial->Enabled());
 }
 
-TEST_F(HandlersTest, ExactlyOneMaterialBoxAfterEveryClick)
-{
+TEST_F(HandlersTest, ExactlyOneMaterialBoxAfterEveryClick) {
     TCheckBox* boxes[] = {form->CkPoziom, form->CkPorownania, form->CkPowiedzenia, form->CkPrzyslowia};
     // A fixed walk of user clicks over the four boxes.
     const int clicks[] = {1, 1, 2, 3, 0, 2, 2, 0, 0, 3, 1, 3, 3, 2};
     for (int k : clicks) {
         boxes[k]->Click();
         int checked = 0;
-        for (TCheckBox* b : boxes) checked += b->Checked();
+        for (TCheckBox* b : boxes)
+            checked += b->Checked();
         EXPECT_EQ(checked, 1) << "after clicking " << boxes[k]->Name();
         EXPECT_EQ(form->EPoziom->Enabled(), form->CkPoziom->Checked());
     }
 }
 
-TEST_F(HandlersTest, UncheckingTheLevelBoxBringsItBack)
-{
+TEST_F(HandlersTest, UncheckingTheLevelBoxBringsItBack) {
     int runs = 0;
     auto bound = form->CkPoziom->OnClick;
     form->CkPoziom->OnClick = [&](TObject* Sender) {
@@ -100,8 +95,7 @@ TEST_F(HandlersTest, UncheckingTheLevelBoxBringsItBack)
     EXPECT_TRUE(form->CkPoziom->Checked());
 }
 
-TEST_F(HandlersTest, LevelBoxUnchecksTheMaterialBoxes)
-{
+TEST_F(HandlersTest, LevelBoxUnchecksTheMaterialBoxes) {
     form->CkPowiedzenia->SetChecked(true);
     form->CkPoziom->SetChecked(true); // as the data module writes group 0
     EXPECT_FALSE(form->CkPowiedzenia->Checked());
@@ -109,8 +103,7 @@ TEST_F(HandlersTest, LevelBoxUnchecksTheMaterialBoxes)
     ExpectMaterialPairs({false, false}, {true, false}, {false, false});
 }
 
-TEST_F(HandlersTest, DataModuleWritesKeepOneGroup)
-{
+TEST_F(HandlersTest, DataModuleWritesKeepOneGroup) {
     // SettingsToPanel writes the four boxes in this order; for group 3 the end state is one box.
     form->CkPoziom->SetChecked(false);
     form->CkPorownania->SetChecked(false);
@@ -121,8 +114,7 @@ TEST_F(HandlersTest, DataModuleWritesKeepOneGroup)
     ExpectMaterialPairs({false, false}, {false, false}, {true, true});
 }
 
-TEST_F(HandlersTest, AtMostOneHint)
-{
+TEST_F(HandlersTest, AtMostOneHint) {
     ASSERT_TRUE(form->CkPierwszaLitera->Checked());
     form->CkPierwszaSylaba->SetChecked(true);
     EXPECT_TRUE(form->CkPierwszaSylaba->Checked());
@@ -137,8 +129,7 @@ TEST_F(HandlersTest, AtMostOneHint)
     EXPECT_TRUE(form->CkPierwszaSylaba->Checked());
 }
 
-TEST_F(HandlersTest, FormOfExpression)
-{
+TEST_F(HandlersTest, FormOfExpression) {
     struct Case {
         const char* what;
         bool repeating;
@@ -167,8 +158,7 @@ TEST_F(HandlersTest, FormOfExpression)
     }
 }
 
-TEST_F(HandlersTest, WorkModeLocksTheThresholds)
-{
+TEST_F(HandlersTest, WorkModeLocksTheThresholds) {
     TPanel* group = form->PRegulacjaPoziomuTrudnosci;
     auto allEnabled = [&](bool expected) {
         EXPECT_EQ(group->Enabled(), expected);
@@ -188,8 +178,7 @@ TEST_F(HandlersTest, WorkModeLocksTheThresholds)
     allEnabled(true);
 }
 
-TEST_F(HandlersTest, RowBoxesEnableTheirRow)
-{
+TEST_F(HandlersTest, RowBoxesEnableTheirRow) {
     form->CkCzasReakcji->SetChecked(true);
     EXPECT_TRUE(form->ECzasReakcji->Enabled());
     EXPECT_TRUE(form->UDCzasReakcji->Enabled());
@@ -204,8 +193,7 @@ TEST_F(HandlersTest, RowBoxesEnableTheirRow)
     EXPECT_TRUE(form->ECzasTreningu->Enabled());
 }
 
-TEST_F(HandlersTest, AtLeastOneDevice)
-{
+TEST_F(HandlersTest, AtLeastOneDevice) {
     form->CkKlawiatura->SetChecked(false);
     ASSERT_FALSE(form->CkPanel->Checked());
     ASSERT_FALSE(form->CkEkran->Checked());
@@ -221,8 +209,7 @@ TEST_F(HandlersTest, AtLeastOneDevice)
     EXPECT_TRUE(form->CkEkran->Checked());
 }
 
-TEST_F(HandlersTest, UserClicksGoThroughTheSameHandlers)
-{
+TEST_F(HandlersTest, UserClicksGoThroughTheSameHandlers) {
     backend->QueueClickOn(form->CkPowiedzenia);
     platform::ProcessPending();
     EXPECT_TRUE(form->CkPowiedzenia->Checked());
@@ -233,8 +220,7 @@ TEST_F(HandlersTest, UserClicksGoThroughTheSameHandlers)
     EXPECT_FALSE(form->CkPrezDzw->Enabled());
 }
 
-TEST_F(SettingsFormTest, FormShowBringsStatesInLine)
-{
+TEST_F(SettingsFormTest, FormShowBringsStatesInLine) {
     // Right after construction nothing has run the material handler yet.
     EXPECT_FALSE(form->VantrelEPoziomPow->Visible());
     // States out of line with the boxes, as after a host's own changes.
@@ -261,8 +247,7 @@ TEST_F(SettingsFormTest, FormShowBringsStatesInLine)
     EXPECT_FALSE(form->EPoziomWyzszy->Enabled());
 }
 
-TEST_F(SettingsFormTest, ShownAsADialogApplyAndCancelEndIt)
-{
+TEST_F(SettingsFormTest, ShownAsADialogApplyAndCancelEndIt) {
     backend->QueueClickOn(form->BZastosuj);
     EXPECT_EQ(form->ShowModal(), mrOk);
     EXPECT_FALSE(form->Visible());
@@ -274,8 +259,7 @@ TEST_F(SettingsFormTest, ShownAsADialogApplyAndCancelEndIt)
     EXPECT_EQ(form->ShowModal(), mrOk);
 }
 
-TEST_F(SettingsFormTest, EmbeddedPanelWorksInTheHostsWindow)
-{
+TEST_F(SettingsFormTest, EmbeddedPanelWorksInTheHostsWindow) {
     auto* host = new TForm(owner);
     host->SetClientWidth(800);
     host->SetClientHeight(600);

@@ -21,8 +21,8 @@ struct Placed {
 const Placed kPlaced[] = {
     // Groups
     {"basic group", CTRL(PBasicGroup), nullptr, 15, 15, 200, 177, nullptr, true},
-    {"thresholds group", CTRL(PRegulacjaPoziomuTrudnosci), "QuimbelPRegulacjaPoziomuTrudnosci", 225, 200, 185, 120,
-     nullptr, true},
+    {"thresholds group", CTRL(PRegulacjaPoziomuTrudnosci), "QuimbelPRegulacjaPoziomuTrudnosci", 225, 200, 185,
+     120, nullptr, true},
     {"feedback group", CTRL(PFeedbackGroup), nullptr, 420, 15, 175, 86, nullptr, true},
     {"devices group", CTRL(PDeviceGroup), nullptr, 420, 200, 175, 120, nullptr, true},
     {"hints group", CTRL(PPodpowiedzi), "QuimbelPPodpowiedzi", 225, 117, 185, 71, nullptr, true},
@@ -36,14 +36,18 @@ const Placed kPlaced[] = {
     {"level label", CTRL(LPoziom), "QuimbelLPoziom", 16, 29, -1, 15, "Poziom trudności", false},
     {"level edit", CTRL(EPoziom), "QuimbelEPoziom", 153, 27, 25, 21, "1", true},
     {"level up-down", CTRL(UDPoziom), "QuimbelUDPoziom", 178, 26, 17, 24, nullptr, true},
-    {"training box", CTRL(CkCzasTreningu), "QuimbelCkCzasTreningu", 16, 53, 133, 17, "Czas treningu [min]", false},
-    {"training label", CTRL(LCzasTreningu), "QuimbelLCzasTreningu", 16, 53, -1, 15, "Czas treningu [min]", true},
+    {"training box", CTRL(CkCzasTreningu), "QuimbelCkCzasTreningu", 16, 53, 133, 17, "Czas treningu [min]",
+     false},
+    {"training label", CTRL(LCzasTreningu), "QuimbelLCzasTreningu", 16, 53, -1, 15, "Czas treningu [min]",
+     true},
     {"training edit", CTRL(ECzasTreningu), "QuimbelECzasTreningu", 153, 51, 25, 21, "30", true},
     {"reaction box", CTRL(CkCzasReakcji), "QuimbelCkCzasReakcji", 16, 77, 133, 17, "Czas reakcji [s]", true},
     {"reaction label", CTRL(LCzasReakcji), "QuimbelLCzasReakcji", 16, 77, -1, 15, "Czas reakcji [s]", false},
     {"reaction edit", CTRL(ECzasReakcji), "QuimbelECzasReakcji", 153, 75, 25, 21, "30", true},
-    {"corrections label", CTRL(LLiczbaPoprawek), "QuimbelLLiczbaPoprawek", 16, 101, -1, 15, "Liczba poprawień", true},
-    {"corrections up-down", CTRL(UDLiczbaPoprawek), "QuimbelUDLiczbaPoprawek", 178, 98, 17, 24, nullptr, true},
+    {"corrections label", CTRL(LLiczbaPoprawek), "QuimbelLLiczbaPoprawek", 16, 101, -1, 15,
+     "Liczba poprawień", true},
+    {"corrections up-down", CTRL(UDLiczbaPoprawek), "QuimbelUDLiczbaPoprawek", 178, 98, 17, 24, nullptr,
+     true},
     {"information label", CTRL(LInfoPanel), nullptr, 16, 126, 160, 15, "Informacja", true},
     {"information combo", CTRL(CBInfoPanel), "QuimbelCBInfoPanel", 116, 122, 80, 24, "poziom", true},
     {"pace label", CTRL(LSzybkosc), "QuimbelLSzybkosc", 16, 150, -1, 15, "Tempo zadania", true},
@@ -55,9 +59,10 @@ const Placed kPlaced[] = {
     {"lower up-down", CTRL(UDPoziomNizszy), "QuimbelUDPoziomNizszy", 136, 56, 17, 24, nullptr, true},
     {"current range", CTRL(EPoziomAktualny), "QuimbelEPoziomAktualny", 111, 83, 42, 21, "60-80", true},
     // Feedback and devices
-    {"visual feedback", CTRL(CkInformacjaWzrokowa), "QuimbelCkInformacjaWzrokowa", 21, 25, 140, 17, "wzrokowa", true},
-    {"auditory feedback", CTRL(CkInformacjaSluchowa), "QuimbelCkInformacjaSluchowa", 21, 43, 140, 17, "słuchowa",
-     true},
+    {"visual feedback", CTRL(CkInformacjaWzrokowa), "QuimbelCkInformacjaWzrokowa", 21, 25, 140, 17,
+     "wzrokowa", true},
+    {"auditory feedback", CTRL(CkInformacjaSluchowa), "QuimbelCkInformacjaSluchowa", 21, 43, 140, 17,
+     "słuchowa", true},
     {"level change", CTRL(CkInformacjaZmianyPoziomu), "QuimbelCkInformacjaZmianyPoziomu", 21, 60, 140, 17,
      "zmiana poziomu", true},
     {"keyboard", CTRL(CkKlawiatura), "QuimbelCkKlawiatura", 35, 30, 97, 17, "klawiatura", true},
@@ -65,12 +70,15 @@ const Placed kPlaced[] = {
     {"mouse", CTRL(CkMysz), "QuimbelCkMysz", 35, 70, 97, 17, "mysz", true},
     {"touch screen", CTRL(CkEkran), "QuimbelCkEkran", 35, 90, 110, 17, "ekran dotykowy", true},
     // Module groups
-    {"first letter", CTRL(CkPierwszaLitera), "QuimbelCkPierwszaLitera", 16, 24, 145, 17, "Pierwsza litera", true},
-    {"first syllable", CTRL(CkPierwszaSylaba), "QuimbelCkPierwszaSylaba", 16, 44, 153, 17, "Pierwsza sylaba", true},
+    {"first letter", CTRL(CkPierwszaLitera), "QuimbelCkPierwszaLitera", 16, 24, 145, 17, "Pierwsza litera",
+     true},
+    {"first syllable", CTRL(CkPierwszaSylaba), "QuimbelCkPierwszaSylaba", 16, 44, 153, 17, "Pierwsza sylaba",
+     true},
     {"similes", CTRL(CkPorownania), "QuimbelCkPorownania", 16, 24, 97, 17, "Porównania", true},
     {"sayings", CTRL(CkPowiedzenia), "QuimbelCkPowiedzenia", 16, 44, 97, 17, "Powiedzenia", true},
     {"proverbs", CTRL(CkPrzyslowia), "QuimbelCkPrzyslowia", 16, 64, 97, 17, "Przysłowia", true},
-    {"material level label", CTRL(LPoziomMaterial), "QuimbelLPoziomMaterial", 16, 87, -1, 15, "Poziom trudn.", true},
+    {"material level label", CTRL(LPoziomMaterial), "QuimbelLPoziomMaterial", 16, 87, -1, 15, "Poziom trudn.",
+     true},
     {"naming", CTRL(RBNazywanie), "QuimbelRBNazywanie", 16, 24, 113, 17, "Nazywanie", true},
     {"sound presentation", CTRL(CkPrezDzw), "QuimbelCkPrezDzw", 32, 42, 137, 17, "Prez. słuch.", true},
     {"repeating", CTRL(RBPowtarzanie), "QuimbelRBPowtarzanie", 16, 65, 113, 17, "Powtarzanie", true},
@@ -85,8 +93,7 @@ const Placed kPlaced[] = {
 
 } // namespace
 
-TEST_F(SettingsFormTest, ControlsStandWhereTheyBelong)
-{
+TEST_F(SettingsFormTest, ControlsStandWhereTheyBelong) {
     for (const Placed& p : kPlaced) {
         SCOPED_TRACE(p.what);
         TControl* c = p.control(form);
@@ -113,8 +120,7 @@ TEST_F(SettingsFormTest, ControlsStandWhereTheyBelong)
     }
 }
 
-TEST_F(SettingsFormTest, TitlesAreCentredUnderlinedAndTransparent)
-{
+TEST_F(SettingsFormTest, TitlesAreCentredUnderlinedAndTransparent) {
     struct Title {
         TLabel* label;
         TPanel* group;
@@ -144,8 +150,7 @@ TEST_F(SettingsFormTest, TitlesAreCentredUnderlinedAndTransparent)
     }
 }
 
-TEST_F(SettingsFormTest, ColoursAndLooks)
-{
+TEST_F(SettingsFormTest, ColoursAndLooks) {
     TPanel* main = form->Panel_Quimbel;
     EXPECT_EQ(main->Color(), 14264716);
     EXPECT_EQ(main->BevelOuter(), bvNone);
@@ -154,16 +159,18 @@ TEST_F(SettingsFormTest, ColoursAndLooks)
     EXPECT_EQ(main->Font()->Height(), -13);
     EXPECT_EQ(main->BoundsRect(), Rect(0, 0, 608, 335));
 
-    for (TShape* frame : {form->ShBasicGroup, form->ShThresholdGroup, form->ShFeedbackGroup, form->ShDeviceGroup,
-                          form->ShPodpowiedzi, form->ShZestaw, form->ShForma, form->ShTryb}) {
+    for (TShape* frame :
+         {form->ShBasicGroup, form->ShThresholdGroup, form->ShFeedbackGroup, form->ShDeviceGroup,
+          form->ShPodpowiedzi, form->ShZestaw, form->ShForma, form->ShTryb}) {
         EXPECT_EQ(frame->Align(), alClient);
         EXPECT_EQ(frame->Brush()->Color(), clSkyBlue);
         EXPECT_EQ(frame->Pen()->Color(), clBlack);
         EXPECT_EQ(frame->Pen()->Width(), 1);
     }
-    for (TEdit* edit : {form->EPoziom, form->ECzasTreningu, form->ECzasReakcji, form->ELiczbaPoprawek,
-                        form->EPoziomWyzszy, form->EPoziomNizszy, form->VantrelEPoziomPor, form->VantrelEPoziomPow,
-                        form->VantrelEPoziomPrz, form->ENazPrezSluch, form->EPowPrezSluch}) {
+    for (TEdit* edit :
+         {form->EPoziom, form->ECzasTreningu, form->ECzasReakcji, form->ELiczbaPoprawek, form->EPoziomWyzszy,
+          form->EPoziomNizszy, form->VantrelEPoziomPor, form->VantrelEPoziomPow, form->VantrelEPoziomPrz,
+          form->ENazPrezSluch, form->EPowPrezSluch}) {
         SCOPED_TRACE(edit->Name());
         EXPECT_EQ(edit->Color(), clInfoBk);
         EXPECT_FALSE(edit->Ctl3D());
@@ -194,8 +201,7 @@ TEST_F(SettingsFormTest, ColoursAndLooks)
     EXPECT_EQ(form->CkPoziom->Font()->Size(), 10);
 }
 
-TEST_F(SettingsFormTest, BasicGroupStripsLieBelowTheRowLabels)
-{
+TEST_F(SettingsFormTest, BasicGroupStripsLieBelowTheRowLabels) {
     TPanel* g = form->PBasicGroup;
     std::vector<TShape*> shapes;
     int lastShape = -1, firstLabel = g->ControlCount();
@@ -207,18 +213,18 @@ TEST_F(SettingsFormTest, BasicGroupStripsLieBelowTheRowLabels)
             firstLabel = i;
         }
     }
-    ASSERT_EQ(shapes.size(), 4u); // the frame and three strips
+    ASSERT_EQ(shapes.size(), 4u);     // the frame and three strips
     EXPECT_LT(lastShape, firstLabel); // every label paints over every strip
     EXPECT_EQ(shapes[1]->BoundsRect(), Rect(0, 0, 200, 70));
     EXPECT_EQ(shapes[2]->BoundsRect(), Rect(0, 177 - 70, 200, 177));
     EXPECT_EQ(shapes[3]->BoundsRect(), Rect(1, 177 / 5, 1 + 198, 177 / 5 + 177 * 3 / 4));
-    for (int i = 1; i <= 3; ++i) EXPECT_EQ(shapes[i]->Brush()->Color(), clSkyBlue);
+    for (int i = 1; i <= 3; ++i)
+        EXPECT_EQ(shapes[i]->Brush()->Color(), clSkyBlue);
     EXPECT_EQ(shapes[1]->Pen()->Color(), clBlack);
     EXPECT_EQ(shapes[3]->Pen()->Color(), clSkyBlue);
 }
 
-TEST_F(SettingsFormTest, HintsAreOnTheRightControls)
-{
+TEST_F(SettingsFormTest, HintsAreOnTheRightControls) {
     struct Hinted {
         TControl* control;
         const char* hint;
@@ -262,8 +268,7 @@ TEST_F(SettingsFormTest, HintsAreOnTheRightControls)
     EXPECT_EQ(hinted, 1);
 }
 
-TEST_F(SettingsFormTest, RangesAndStartingValues)
-{
+TEST_F(SettingsFormTest, RangesAndStartingValues) {
     struct Range {
         TUpDown* upDown;
         int min, max, increment, position;
@@ -293,12 +298,12 @@ TEST_F(SettingsFormTest, RangesAndStartingValues)
     // The material level up-downs stand beside their edits, 16 wide.
     EXPECT_EQ(form->VantrelUDPoziomPrz->Width(), 16);
     EXPECT_EQ(form->VantrelUDPoziomPrz->Left(), form->VantrelEPoziomPrz->Left() + 25);
-    EXPECT_EQ(form->VantrelEPoziomPor->Left(), form->LPoziomMaterial->Left() + form->LPoziomMaterial->Width() + 10);
+    EXPECT_EQ(form->VantrelEPoziomPor->Left(),
+              form->LPoziomMaterial->Left() + form->LPoziomMaterial->Width() + 10);
     EXPECT_EQ(form->VantrelEPoziomPor->BoundsRect(), form->VantrelEPoziomPrz->BoundsRect());
 }
 
-TEST_F(SettingsFormTest, StatesWhenFirstShown)
-{
+TEST_F(SettingsFormTest, StatesWhenFirstShown) {
     form->Show();
     struct State {
         TControl* control;
@@ -348,8 +353,7 @@ TEST_F(SettingsFormTest, StatesWhenFirstShown)
     }
 }
 
-TEST_F(SettingsFormTest, DesignedFormIsACentredDialog)
-{
+TEST_F(SettingsFormTest, DesignedFormIsACentredDialog) {
     EXPECT_EQ(Utf8(form->Caption()), "Ostrelka - Ekspresja: Ustawienia");
     EXPECT_EQ(form->Name(), "QuimbelPanelForm");
     EXPECT_EQ(form->BorderStyle(), bsDialog);
@@ -377,8 +381,7 @@ TEST_F(SettingsFormTest, DesignedFormIsACentredDialog)
     EXPECT_EQ(form->BZastosuj->Top(), form->Panel_Quimbel->Top() + form->Panel_Quimbel->Height() + 8);
 }
 
-TEST_F(SettingsFormTest, AddingTheButtonsAgainReplacesThem)
-{
+TEST_F(SettingsFormTest, AddingTheButtonsAgainReplacesThem) {
     form->AddDialogButtons(form->Panel_Quimbel, form);
     int buttons = 0;
     for (int i = 0; i < form->ControlCount(); ++i)
@@ -396,8 +399,7 @@ TEST_F(SettingsFormTest, AddingTheButtonsAgainReplacesThem)
 
 // The base form with the rows this module leaves out: they follow one another below the four
 // numeric rows, and the group grows with them.
-TEST(BasePanelCont, OptionalRowsAndOtherFlags)
-{
+TEST(BasePanelCont, OptionalRowsAndOtherFlags) {
     platform::HeadlessBackend& backend = platform::UseHeadlessBackend();
     TComponent owner(nullptr);
     auto* form = new CBasePanelCont(&owner, true, true, false, true, false, true, false);
@@ -465,8 +467,7 @@ TEST(BasePanelCont, OptionalRowsAndOtherFlags)
     form->Hide();
 }
 
-TEST_F(SettingsFormTest, ThresholdRowsHaveTheirLabelsAndPercentSigns)
-{
+TEST_F(SettingsFormTest, ThresholdRowsHaveTheirLabelsAndPercentSigns) {
     struct Row {
         const char* caption;
         int top;
@@ -504,8 +505,7 @@ TEST_F(SettingsFormTest, ThresholdRowsHaveTheirLabelsAndPercentSigns)
     }
 }
 
-TEST_F(SettingsFormTest, MaterialLevelEditsTakeTheirTabOrderInCreationOrder)
-{
+TEST_F(SettingsFormTest, MaterialLevelEditsTakeTheirTabOrderInCreationOrder) {
     // 0, 1 and 1 applied one after another: the proverbs edit takes place 1 and pushes the
     // sayings edit to 2; the three lead the group's tab order, ahead of the check boxes.
     EXPECT_EQ(form->VantrelEPoziomPor->TabOrder(), 0);

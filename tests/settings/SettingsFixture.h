@@ -13,38 +13,34 @@
 
 class SettingsFormTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         backend = &platform::UseHeadlessBackend();
         owner = new TComponent(nullptr);
         form = new TQuimbelPanelForm(owner);
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         if (form && form->Visible()) form->Hide();
         delete owner; // owns the form and every settings control
     }
 
     // The user moves the focus, as by clicking the control; runs what that causes.
-    void FocusOn(TWinControl* control)
-    {
+    void FocusOn(TWinControl* control) {
         backend->QueueFocus(control);
         platform::ProcessPending();
     }
 
     // Enters `edit`, leaves `text` in it and moves on to `next`.
-    void Enter(TEdit* edit, const AnsiString& text, TWinControl* next)
-    {
+    void Enter(TEdit* edit, const AnsiString& text, TWinControl* next) {
         FocusOn(edit);
         edit->SetText(text);
         FocusOn(next);
     }
 
     // Texts of the dialogs shown so far, in UTF-8 for readable failures.
-    std::vector<std::string> DialogTexts() const
-    {
+    std::vector<std::string> DialogTexts() const {
         std::vector<std::string> texts;
-        for (const auto& d : backend->Dialogs()) texts.push_back(platform::Cp1250ToUtf8(d.text));
+        for (const auto& d : backend->Dialogs())
+            texts.push_back(platform::Cp1250ToUtf8(d.text));
         return texts;
     }
 

@@ -5,10 +5,11 @@ namespace {
 
 const char* const kInvalid = "\nMusi być wprowadzona wartość numeryczna dodatnia.";
 
-std::string InvalidMessage(const std::string& text) { return "Nieprawidłowa wartość: " + text + "." + kInvalid; }
+std::string InvalidMessage(const std::string& text) {
+    return "Nieprawidłowa wartość: " + text + "." + kInvalid;
+}
 
-std::string RangeMessage(const std::string& text, int min, int max)
-{
+std::string RangeMessage(const std::string& text, int min, int max) {
     return "Wartość poza zakresem: " + text + ".\nDopuszczalny zakres to: " + std::to_string(min) + " - " +
            std::to_string(max) + ".";
 }
@@ -17,21 +18,19 @@ std::string RangeMessage(const std::string& text, int min, int max)
 
 class ValidationTest : public SettingsFormTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         SettingsFormTest::SetUp();
         form->Show();
     }
 };
 
-TEST_F(ValidationTest, EntriesAreCheckedOnLeaving)
-{
+TEST_F(ValidationTest, EntriesAreCheckedOnLeaving) {
     struct Case {
         const char* what;
         TEdit* TQuimbelPanelForm::*edit;
         const char* typed;
-        const char* after;     // the edit's text once left
-        std::string message;   // "" when the entry stands
+        const char* after;   // the edit's text once left
+        std::string message; // "" when the entry stands
     } cases[] = {
         {"letters", &TQuimbelPanelForm::ECzasTreningu, "abc", "30", InvalidMessage("abc")},
         {"empty", &TQuimbelPanelForm::ECzasTreningu, "", "30", InvalidMessage("")},
@@ -41,7 +40,8 @@ TEST_F(ValidationTest, EntriesAreCheckedOnLeaving)
         {"trimmed", &TQuimbelPanelForm::ECzasTreningu, " 45 ", "45", ""},
         {"at the bounds", &TQuimbelPanelForm::ECzasTreningu, "60", "60", ""},
         {"above", &TQuimbelPanelForm::ECzasTreningu, "70", "30", RangeMessage("70", 5, 60)},
-        {"below, trimmed in the message", &TQuimbelPanelForm::ECzasTreningu, "\t4 ", "30", RangeMessage("4", 5, 60)},
+        {"below, trimmed in the message", &TQuimbelPanelForm::ECzasTreningu, "\t4 ", "30",
+         RangeMessage("4", 5, 60)},
         {"too long for a number", &TQuimbelPanelForm::ECzasTreningu, "99999999999", "30",
          RangeMessage("99999999999", 5, 60)},
         {"level above 14", &TQuimbelPanelForm::EPoziom, "15", "1", RangeMessage("15", 1, 14)},
@@ -78,8 +78,7 @@ TEST_F(ValidationTest, EntriesAreCheckedOnLeaving)
     }
 }
 
-TEST_F(ValidationTest, RestoresTheTextTheEditHadOnEntry)
-{
+TEST_F(ValidationTest, RestoresTheTextTheEditHadOnEntry) {
     // The saved text is the trimmed text at entry, not the text the edit was built with.
     form->ECzasTreningu->SetText(" 25");
     FocusOn(form->ECzasTreningu);
@@ -93,8 +92,7 @@ TEST_F(ValidationTest, RestoresTheTextTheEditHadOnEntry)
     EXPECT_EQ(backend->Dialogs().size(), 2u);
 }
 
-TEST_F(ValidationTest, ReadOnlyAndPresentationEditsAreNotValidated)
-{
+TEST_F(ValidationTest, ReadOnlyAndPresentationEditsAreNotValidated) {
     for (TEdit* edit : {form->ENazPrezSluch, form->EPoziomAktualny}) {
         FocusOn(edit);
         edit->SetText("abc");
@@ -104,8 +102,7 @@ TEST_F(ValidationTest, ReadOnlyAndPresentationEditsAreNotValidated)
     EXPECT_TRUE(backend->Dialogs().empty());
 }
 
-TEST_F(ValidationTest, MessagesHaveTheirTexts)
-{
+TEST_F(ValidationTest, MessagesHaveTheirTexts) {
     form->ShowInvalidValueMessage("q");
     form->ShowOutOfRangeMessage("7", -1, 3);
     ASSERT_EQ(backend->Dialogs().size(), 2u);
@@ -114,8 +111,7 @@ TEST_F(ValidationTest, MessagesHaveTheirTexts)
     EXPECT_EQ(backend->Dialogs()[1].kind, platform::DialogKind::MessageDlg);
 }
 
-TEST_F(ValidationTest, TypedEntryIsChecked)
-{
+TEST_F(ValidationTest, TypedEntryIsChecked) {
     FocusOn(form->ECzasTreningu); // selects the whole text
     backend->QueueText("7a");
     platform::ProcessPending();
@@ -126,13 +122,12 @@ TEST_F(ValidationTest, TypedEntryIsChecked)
     EXPECT_EQ(DialogTexts()[0], InvalidMessage("7a"));
 }
 
-TEST_F(ValidationTest, LeavingAThresholdCouplesTheOther)
-{
+TEST_F(ValidationTest, LeavingAThresholdCouplesTheOther) {
     struct Case {
         const char* what;
-        bool upper;         // which threshold is entered
+        bool upper; // which threshold is entered
         const char* typed;
-        const char* lower;  // both thresholds and the current range afterwards
+        const char* lower; // both thresholds and the current range afterwards
         const char* higher;
         const char* current;
     } cases[] = {
@@ -160,8 +155,7 @@ TEST_F(ValidationTest, LeavingAThresholdCouplesTheOther)
     }
 }
 
-TEST_F(ValidationTest, ThresholdArrowsCoupleTheOther)
-{
+TEST_F(ValidationTest, ThresholdArrowsCoupleTheOther) {
     struct Case {
         const char* what;
         int lower, upper;
@@ -187,7 +181,8 @@ TEST_F(ValidationTest, ThresholdArrowsCoupleTheOther)
         form->EPoziomNizszy->SetText(IntToStr(c.lower));
         form->EPoziomWyzszy->SetText(IntToStr(c.upper));
         TUpDown* ud = c.onUpper ? form->UDPoziomWyzszy : form->UDPoziomNizszy;
-        for (int i = 0; i < c.clicks; ++i) ud->ClickButton(c.button);
+        for (int i = 0; i < c.clicks; ++i)
+            ud->ClickButton(c.button);
         EXPECT_EQ(form->EPoziomNizszy->Text(), IntToStr(c.lowerAfter));
         EXPECT_EQ(form->EPoziomWyzszy->Text(), IntToStr(c.upperAfter));
         if (c.current) {

@@ -39,12 +39,15 @@ std::vector<std::string> ChildEnvironment() {
         }
         env.push_back(std::move(entry));
     }
-    if (!lsan) env.push_back("LSAN_OPTIONS=suppressions=" QUIMBEL_SOURCE_DIR "/scripts/lsan.supp:print_suppressions=0");
+    if (!lsan)
+        env.push_back("LSAN_OPTIONS=suppressions=" QUIMBEL_SOURCE_DIR
+                      "/scripts/lsan.supp:print_suppressions=0");
     return env;
 }
 
 void Put32(std::string& s, uint32_t v) {
-    for (int i = 0; i < 4; ++i) s += static_cast<char>((v >> (8 * i)) & 0xFF);
+    for (int i = 0; i < 4; ++i)
+        s += static_cast<char>((v >> (8 * i)) & 0xFF);
 }
 void Put16(std::string& s, uint16_t v) {
     s += static_cast<char>(v & 0xFF);
@@ -58,19 +61,23 @@ void Put16(std::string& s, uint16_t v) {
 // not ended after kWallSeconds.
 ChildRun RunChild(const std::vector<std::string>& argv, const fs::path& outFile, const fs::path& errFile) {
     std::vector<char*> args;
-    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    for (const std::string& a : argv)
+        args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
     std::vector<std::string> envStrings = ChildEnvironment();
     std::vector<char*> env;
-    for (std::string& e : envStrings) env.push_back(e.data());
+    for (std::string& e : envStrings)
+        env.push_back(e.data());
     env.push_back(nullptr);
 
     ChildRun run;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
     pid_t pid = 0;
     const int rc = posix_spawn(&pid, args[0], &actions, nullptr, args.data(), env.data());
     posix_spawn_file_actions_destroy(&actions);

@@ -10,9 +10,9 @@ namespace testsupport {
 namespace fs = std::filesystem;
 
 struct ChildRun {
-    int exit = -1;         // exit code when the program exited normally, else -1
-    int signal = 0;        // the signal that ended it, 0 when it exited
-    std::string out, err;  // standard output and standard error, raw
+    int exit = -1;        // exit code when the program exited normally, else -1
+    int signal = 0;       // the signal that ended it, 0 when it exited
+    std::string out, err; // standard output and standard error, raw
 };
 
 // Runs argv[0] with standard input from /dev/null and its output in the two files. A sanitizer

@@ -35,9 +35,9 @@ std::set<std::string> Tree(const fs::path& root) {
 class LogTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_base = fs::temp_directory_path() /
-                 ("quimbel-log-" + std::to_string(::getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        m_base =
+            fs::temp_directory_path() / ("quimbel-log-" + std::to_string(::getpid()) + "-" +
+                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(m_base);
         fs::create_directories(m_base);
         SetLogBaseFolder(m_base.string());
@@ -59,7 +59,9 @@ protected:
     void SetWriteTime(const fs::path& p, int daysBefore, int secondsAfter) const {
         const TDateTime at = Date() - daysBefore + secondsAfter / SecsPerDay;
         const int64_t unixSeconds = platform::LocalDateTimeToUnix(at);
-        struct utimbuf times{static_cast<time_t>(unixSeconds), static_cast<time_t>(unixSeconds)};
+        struct utimbuf times {
+            static_cast<time_t>(unixSeconds), static_cast<time_t>(unixSeconds)
+        };
         ASSERT_EQ(::utime(p.c_str(), &times), 0);
     }
 
@@ -82,8 +84,8 @@ TEST_F(LogTest, FirstMessageOfTheDayCreatesTheDatedFileLaterOnesAppend) {
     WriteLog("kyr_Quimbel", "drugi");
     const fs::path file = LogDir() / "05.03.2026.log";
     ASSERT_TRUE(fs::exists(file));
-    EXPECT_EQ(ReadAll(file), "10:15:30 > " + AnsiString("Rozpoczęcie ładowania zasobów."_pl) +
-                                 "\r\n10:16:35 > drugi\r\n");
+    EXPECT_EQ(ReadAll(file),
+              "10:15:30 > " + AnsiString("Rozpoczęcie ładowania zasobów."_pl) + "\r\n10:16:35 > drugi\r\n");
 
     // the next day opens a file of its own
     m_clock->Advance(24 * 3600 * 1000LL);
@@ -96,8 +98,7 @@ TEST_F(LogTest, LineBreaksInsideAMessageBecomeCrLf) {
     CreateLogFolder("kyr_Quimbel");
     WriteLog("kyr_Quimbel", "Lista brakujących zasobów:\nNr: 1:\tpic\\kot.jpg"_pl);
     EXPECT_EQ(ReadAll(LogDir() / "05.03.2026.log"),
-              "10:15:30 > " + AnsiString("Lista brakujących zasobów:"_pl) +
-                  "\r\nNr: 1:\tpic\\kot.jpg\r\n");
+              "10:15:30 > " + AnsiString("Lista brakujących zasobów:"_pl) + "\r\nNr: 1:\tpic\\kot.jpg\r\n");
 }
 
 TEST_F(LogTest, WithoutTheFolderNothingIsWrittenAndNoFolderIsMade) {
@@ -111,7 +112,9 @@ struct RewriteCase {
 };
 
 // Readable test names: the message, not the bytes of two pointers.
-void PrintTo(const RewriteCase& c, std::ostream* os) { *os << '"' << c.message << '"'; }
+void PrintTo(const RewriteCase& c, std::ostream* os) {
+    *os << '"' << c.message << '"';
+}
 
 class RewriteTest : public ::testing::TestWithParam<RewriteCase> {};
 
@@ -119,16 +122,13 @@ TEST_P(RewriteTest, AppliesBothRewritesInOrder) {
     EXPECT_EQ(RewriteLogMessage("kyr_Quimbel", GetParam().message), GetParam().written);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Messages, RewriteTest,
-    ::testing::Values(RewriteCase{"a=1; b=2; ", "a=1;b=2;"},
-                      RewriteCase{"Script=QUIMBEL.txt", "Script=.txt"},
-                      RewriteCase{"quimbelQuimbel qUiMbEl!", " !"},
-                      // removal comes second, so it can make a new "; " that stays
-                      RewriteCase{";Quimbel x", "; x"},
-                      RewriteCase{"a;  b", "a; b"},
-                      RewriteCase{"Quimbe l", "Quimbe l"},
-                      RewriteCase{"", ""}));
+INSTANTIATE_TEST_SUITE_P(Messages, RewriteTest,
+                         ::testing::Values(RewriteCase{"a=1; b=2; ", "a=1;b=2;"},
+                                           RewriteCase{"Script=QUIMBEL.txt", "Script=.txt"},
+                                           RewriteCase{"quimbelQuimbel qUiMbEl!", " !"},
+                                           // removal comes second, so it can make a new "; " that stays
+                                           RewriteCase{";Quimbel x", "; x"}, RewriteCase{"a;  b", "a; b"},
+                                           RewriteCase{"Quimbe l", "Quimbe l"}, RewriteCase{"", ""}));
 
 TEST(RewriteLogMessage, ShortNamesRemoveNothing) {
     EXPECT_EQ(RewriteLogMessage("kyr_", "kyr_ a; b"), "kyr_ a;b");
@@ -144,12 +144,12 @@ TEST_F(LogTest, PurgeDeletesLogsOlderThan92DaysOnly) {
         bool kept;
     };
     const FileCase files[] = {
-        {"a.log", 92, 0, true},       // age exactly 92.0 days: stays
-        {"b.log", 92, -1, false},     // one second more: goes
-        {"c.log", 93, 43200, false},  // noon of the day 93 days before
-        {"d.log", 0, 3600, true},     // today
-        {"e.txt", 400, 0, true},      // other extensions are left alone
-        {"F.LOG", 200, 0, false},     // the mask ignores letter case
+        {"a.log", 92, 0, true},        // age exactly 92.0 days: stays
+        {"b.log", 92, -1, false},      // one second more: goes
+        {"c.log", 93, 43200, false},   // noon of the day 93 days before
+        {"d.log", 0, 3600, true},      // today
+        {"e.txt", 400, 0, true},       // other extensions are left alone
+        {"F.LOG", 200, 0, false},      // the mask ignores letter case
         {".hidden.log", 200, 0, true}, // hidden files are not considered
     };
     for (const FileCase& f : files) {

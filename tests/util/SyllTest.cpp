@@ -17,8 +17,9 @@ struct Box {
 class BoxCollector {
 public:
     BoxCollector() {
-        m_previous = SetModuleMessageBoxHook(
-            [this](const AnsiString& text, const AnsiString& caption) { boxes.push_back({text, caption}); });
+        m_previous = SetModuleMessageBoxHook([this](const AnsiString& text, const AnsiString& caption) {
+            boxes.push_back({text, caption});
+        });
     }
     ~BoxCollector() { SetModuleMessageBoxHook(std::move(m_previous)); }
     std::vector<Box> boxes;
@@ -37,18 +38,16 @@ class FirstSyllableTest : public ::testing::TestWithParam<SyllCase> {};
 TEST_P(FirstSyllableTest, SplitsAtTheFirstSyllableBoundary) {
     BoxCollector boxes;
     const SyllCase& c = GetParam();
-    EXPECT_EQ(platform::Cp1250ToUtf8(FirstSyllable(platform::Utf8ToCp1250(c.word))), c.syllable)
-        << c.word;
+    EXPECT_EQ(platform::Cp1250ToUtf8(FirstSyllable(platform::Utf8ToCp1250(c.word))), c.syllable) << c.word;
     EXPECT_TRUE(boxes.boxes.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Words, FirstSyllableTest,
     ::testing::Values(SyllCase{"mama", "MA"}, SyllCase{"matka", "MAT"}, SyllCase{"kot", "KOT"},
-                      SyllCase{"wszystko", "WSZYS"}, SyllCase{"kwiatek", "KWIA"},
-                      SyllCase{"pióro", "PIÓ"}, SyllCase{"pies.", "PIES"}, SyllCase{"auto", "AU"},
-                      SyllCase{"dżem", "DŻEM"}, SyllCase{"rzeka!?", "RZE"},
-                      SyllCase{"zamek,", "ZA"}, SyllCase{"Ćma", "ĆMA"},
+                      SyllCase{"wszystko", "WSZYS"}, SyllCase{"kwiatek", "KWIA"}, SyllCase{"pióro", "PIÓ"},
+                      SyllCase{"pies.", "PIES"}, SyllCase{"auto", "AU"}, SyllCase{"dżem", "DŻEM"},
+                      SyllCase{"rzeka!?", "RZE"}, SyllCase{"zamek,", "ZA"}, SyllCase{"Ćma", "ĆMA"},
                       SyllCase{"dziecko", "DZIEC"}, SyllCase{"prst", "PRST"},
                       // case does not matter, the result is written with the table's texts
                       SyllCase{"ŹdŹbŁo", "ŹDŹBŁO"}, SyllCase{"CHata", "CHA"},
@@ -83,13 +82,11 @@ TEST_P(UnknownCharacterTest, ReportsOnceAndEndsTheSplit) {
 
 INSTANTIATE_TEST_SUITE_P(
     Words, UnknownCharacterTest,
-    ::testing::Values(UnknownCase{"kot:", "KOT", ":"},          // only four marks are stripped
-                      UnknownCase{"mama\"", "MA", "\""},        // closing quote
-                      UnknownCase{"xenon", "", "xenon"},        // X is not in the table
-                      UnknownCase{"biało-czerwony", "BIA", "-czerwony"},
-                      UnknownCase{"ma3ka", "MA", "3ka"},
+    ::testing::Values(UnknownCase{"kot:", "KOT", ":"},   // only four marks are stripped
+                      UnknownCase{"mama\"", "MA", "\""}, // closing quote
+                      UnknownCase{"xenon", "", "xenon"}, // X is not in the table
+                      UnknownCase{"biało-czerwony", "BIA", "-czerwony"}, UnknownCase{"ma3ka", "MA", "3ka"},
                       // marks are stripped only at the very end, so these reach the table
-                      UnknownCase{"kawa.!x", "KA", ".!x"},
-                      UnknownCase{"wieś.)", "WIEŚ", ".)"}));
+                      UnknownCase{"kawa.!x", "KA", ".!x"}, UnknownCase{"wieś.)", "WIEŚ", ".)"}));
 
 } // namespace

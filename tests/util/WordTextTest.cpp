@@ -9,8 +9,8 @@ namespace {
 
 TEST(StripTrailingMarks, RemovesOnlyTheFourMarksAtTheEnd) {
     const std::pair<const char*, const char*> cases[] = {
-        {"kota.", "kota"}, {"co?!", "co"}, {"nagle,", "nagle"}, {"a.b.", "a.b"},
-        {"kot:", "kot:"},  {"...", ""},    {"", ""},            {"\"tak\".", "\"tak\""},
+        {"kota.", "kota"}, {"co?!", "co"}, {"nagle,", "nagle"},     {"a.b.", "a.b"}, {"kot:", "kot:"},
+        {"...", ""},       {"", ""},       {"\"tak\".", "\"tak\""},
     };
     for (const auto& [word, bare] : cases)
         EXPECT_EQ(StripTrailingMarks(word), bare) << word;

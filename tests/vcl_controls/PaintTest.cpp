@@ -158,12 +158,11 @@ TEST(ShapePaint, AWidePenStaysInsideAndTheBrushFillsTheMiddle) {
 
 TEST(ImagePaint, AStretchedBitmapFillsTheControl) {
     // A 2 x 2 bitmap: top row blue, red; bottom row green, white (24-bit, bottom-up).
-    const uint8_t bmp[] = {
-        'B', 'M', 70, 0, 0, 0,   0, 0,  0, 0, 54, 0, 0, 0,   40, 0,   0,   0,   2, 0, 0,
-        0,   2,   0,  0, 0, 1,   0, 24, 0, 0, 0,  0, 0, 16,  0,  0,   0,   0,   0, 0, 0,
-        0,   0,   0,  0, 0, 0,   0, 0,  0, 0, 0,  0, 0, 255, 0,  255, 255, 255, 0, 0, // bottom row: green,
-                                                                                      // white
-        255, 0,   0,  0, 0, 255, 0, 0};                                               // top row: blue, red
+    const uint8_t bmp[] = {'B', 'M', 70, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0, 2, 0, 0, 0, 2, 0, 0,
+                           0, 1, 0, 24, 0, 0, 0, 0, 0, 16, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                           0, 0, 0, 255, 0, 255, 255, 255, 0, 0, // bottom row: green,
+                                                                 // white
+                           255, 0, 0, 0, 0, 255, 0, 0};          // top row: blue, red
     TMemoryStream s;
     s.WriteBuffer(bmp, sizeof bmp);
     s.SetPosition(0);

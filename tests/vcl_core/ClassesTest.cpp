@@ -24,8 +24,8 @@ public:
 // Records its destruction in a shared log.
 class Logged : public TComponent {
 public:
-    Logged(TComponent* owner, std::vector<std::string>* log, const char* name) : TComponent(owner), m_log(log)
-    {
+    Logged(TComponent* owner, std::vector<std::string>* log, const char* name)
+        : TComponent(owner), m_log(log) {
         SetName(name);
     }
     ~Logged() override { m_log->push_back(Name()); }
@@ -38,8 +38,7 @@ private:
 class Watcher : public TComponent {
 public:
     using TComponent::TComponent;
-    void Watch(TComponent* c)
-    {
+    void Watch(TComponent* c) {
         m_watched = c;
         FreeNotification(c);
     }
@@ -47,8 +46,7 @@ public:
     int removals = 0;
 
 protected:
-    void Notification(TComponent* c, TOperation op) override
-    {
+    void Notification(TComponent* c, TOperation op) override {
         TComponent::Notification(c, op);
         if (op == opRemove && c == m_watched) {
             m_watched = nullptr;
@@ -62,8 +60,7 @@ private:
 
 } // namespace
 
-TEST(ClassName, IsTheMostDerivedClassWithoutNamespaces)
-{
+TEST(ClassName, IsTheMostDerivedClassWithoutNamespaces) {
     TComponent plain(nullptr);
     TQuimbelProbe probe(nullptr);
     inner::CClockProbe clock(nullptr);
@@ -77,15 +74,25 @@ TEST(ClassName, IsTheMostDerivedClassWithoutNamespaces)
     EXPECT_FALSE(plain.InheritsFrom<TQuimbelProbe>());
 }
 
-TEST(ComponentName, ValidityTable)
-{
+TEST(ComponentName, ValidityTable) {
     struct Case {
         const char* name;
         bool valid;
     } cases[] = {
-        {"", true},           {"Quimbel0", true}, {"_x", true},   {"EPoziom", true}, {"a_1_b", true},
-        {"0", false},         {"1abc", false},    {"a b", false}, {"a-b", false},    {"\xB9" "a", false},
-        {"Pozio\xB3", false}, {" x", false},
+        {"", true},
+        {"Quimbel0", true},
+        {"_x", true},
+        {"EPoziom", true},
+        {"a_1_b", true},
+        {"0", false},
+        {"1abc", false},
+        {"a b", false},
+        {"a-b", false},
+        {"\xB9"
+         "a",
+         false},
+        {"Pozio\xB3", false},
+        {" x", false},
     };
     for (const Case& c : cases) {
         TComponent comp(nullptr);
@@ -99,8 +106,7 @@ TEST(ComponentName, ValidityTable)
     }
 }
 
-TEST(ComponentName, UniqueAmongTheOwnersComponentsIgnoringCase)
-{
+TEST(ComponentName, UniqueAmongTheOwnersComponentsIgnoringCase) {
     TComponent owner(nullptr);
     auto* a = new TComponent(&owner);
     auto* b = new TComponent(&owner);
@@ -121,8 +127,7 @@ TEST(ComponentName, UniqueAmongTheOwnersComponentsIgnoringCase)
     EXPECT_EQ(d->Owner(), &other);
 }
 
-TEST(ComponentName, FindComponentIgnoresCaseAndOnlySeesOwned)
-{
+TEST(ComponentName, FindComponentIgnoresCaseAndOnlySeesOwned) {
     TComponent owner(nullptr);
     auto* child = new TComponent(&owner);
     child->SetName("QuimbelData");
@@ -135,8 +140,7 @@ TEST(ComponentName, FindComponentIgnoresCaseAndOnlySeesOwned)
     EXPECT_EQ(child->Tag(), 0);
 }
 
-TEST(ComponentOwnership, OwnerDestroysOwnedLastFirst)
-{
+TEST(ComponentOwnership, OwnerDestroysOwnedLastFirst) {
     std::vector<std::string> log;
     {
         TComponent owner(nullptr);
@@ -149,8 +153,7 @@ TEST(ComponentOwnership, OwnerDestroysOwnedLastFirst)
     EXPECT_EQ(log, (std::vector<std::string>{"C", "B", "B1", "A"}));
 }
 
-TEST(ComponentOwnership, DestroyedComponentLeavesItsOwnersList)
-{
+TEST(ComponentOwnership, DestroyedComponentLeavesItsOwnersList) {
     TComponent owner(nullptr);
     auto* a = new TComponent(&owner);
     auto* b = new TComponent(&owner);
@@ -167,8 +170,7 @@ TEST(ComponentOwnership, DestroyedComponentLeavesItsOwnersList)
     EXPECT_NO_THROW(again->SetName("A"));
 }
 
-TEST(ComponentOwnership, FreeNotificationTellsBothSides)
-{
+TEST(ComponentOwnership, FreeNotificationTellsBothSides) {
     Watcher watcher(nullptr);
     auto* edit = new TComponent(nullptr);
     watcher.Watch(edit);
@@ -193,14 +195,12 @@ namespace {
 
 class TDataProbe : public TDataModule {
 public:
-    explicit TDataProbe(TComponent* owner, std::vector<std::string>* log) : TDataModule(owner), m_log(log)
-    {
+    explicit TDataProbe(TComponent* owner, std::vector<std::string>* log) : TDataModule(owner), m_log(log) {
         OnCreate = [this](TObject*) { m_log->push_back("OnCreate error=" + std::to_string(error)); };
         OnDestroy = [this](TObject*) { m_log->push_back("OnDestroy error=" + std::to_string(error)); };
         error = 7; // set by the constructor body, after the base constructor
     }
-    ~TDataProbe() override
-    {
+    ~TDataProbe() override {
         error = -1;
         m_log->push_back("~TDataProbe");
     }
@@ -212,8 +212,7 @@ private:
 
 } // namespace
 
-TEST(ComponentLifecycle, OnCreateAfterConstructorChainOnDestroyBeforeDestructors)
-{
+TEST(ComponentLifecycle, OnCreateAfterConstructorChainOnDestroyBeforeDestructors) {
     std::vector<std::string> log;
     auto* dm = NewComponent<TDataProbe>(nullptr, &log);
     EXPECT_EQ(log, (std::vector<std::string>{"OnCreate error=7"}));
@@ -221,8 +220,7 @@ TEST(ComponentLifecycle, OnCreateAfterConstructorChainOnDestroyBeforeDestructors
     EXPECT_EQ(log, (std::vector<std::string>{"OnCreate error=7", "OnDestroy error=7", "~TDataProbe"}));
 }
 
-TEST(ComponentLifecycle, OwnerRunsOnDestroyOfWhatItOwns)
-{
+TEST(ComponentLifecycle, OwnerRunsOnDestroyOfWhatItOwns) {
     std::vector<std::string> log;
     {
         TComponent app(nullptr);
@@ -231,8 +229,7 @@ TEST(ComponentLifecycle, OwnerRunsOnDestroyOfWhatItOwns)
     EXPECT_EQ(log, (std::vector<std::string>{"OnCreate error=7", "OnDestroy error=7", "~TDataProbe"}));
 }
 
-TEST(ComponentLifecycle, FreeAndNilClearsThePointer)
-{
+TEST(ComponentLifecycle, FreeAndNilClearsThePointer) {
     std::vector<std::string> log;
     TDataProbe* dm = NewComponent<TDataProbe>(nullptr, &log);
     FreeAndNil(dm);
@@ -242,8 +239,7 @@ TEST(ComponentLifecycle, FreeAndNilClearsThePointer)
     EXPECT_EQ(log.size(), 3u);
 }
 
-TEST(Persistent, AssignOfTheBaseRefuses)
-{
+TEST(Persistent, AssignOfTheBaseRefuses) {
     TComponent a(nullptr), b(nullptr);
     EXPECT_THROW(a.Assign(b), EConvertError);
 }

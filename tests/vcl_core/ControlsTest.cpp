@@ -24,8 +24,7 @@ public:
 };
 
 template <class T>
-T* Child(TWinControl* parent, TComponent* owner, int l, int t, int w, int h, const char* name = "")
-{
+T* Child(TWinControl* parent, TComponent* owner, int l, int t, int w, int h, const char* name = "") {
     auto* c = new T(owner);
     if (*name) c->SetName(name);
     c->SetBounds(l, t, w, h);
@@ -33,10 +32,10 @@ T* Child(TWinControl* parent, TComponent* owner, int l, int t, int w, int h, con
     return c;
 }
 
-std::vector<TControl*> ChildList(TWinControl* p)
-{
+std::vector<TControl*> ChildList(TWinControl* p) {
     std::vector<TControl*> v;
-    for (int i = 0; i < p->ControlCount(); ++i) v.push_back(p->Controls(i));
+    for (int i = 0; i < p->ControlCount(); ++i)
+        v.push_back(p->Controls(i));
     return v;
 }
 
@@ -44,8 +43,7 @@ std::vector<TControl*> ChildList(TWinControl* p)
 
 using ControlTree = HeadlessTest;
 
-TEST_F(ControlTree, VisibleReadsTheOwnFlag)
-{
+TEST_F(ControlTree, VisibleReadsTheOwnFlag) {
     auto form = ShownForm();
     auto* panel = Child<TProbeWin>(form.get(), form.get(), 0, 0, 100, 100);
     auto* button = Child<TProbeWin>(panel, form.get(), 5, 5, 20, 20);
@@ -59,8 +57,7 @@ TEST_F(ControlTree, VisibleReadsTheOwnFlag)
     EXPECT_TRUE(button->Showing());
 }
 
-TEST_F(ControlTree, DisabledParentBlocksInputButKeepsTheChildsFlag)
-{
+TEST_F(ControlTree, DisabledParentBlocksInputButKeepsTheChildsFlag) {
     auto form = ShownForm();
     auto* panel = Child<TProbeWin>(form.get(), form.get(), 0, 0, 100, 100);
     auto* edit = Child<TProbeWin>(panel, form.get(), 5, 5, 20, 20);
@@ -72,8 +69,7 @@ TEST_F(ControlTree, DisabledParentBlocksInputButKeepsTheChildsFlag)
     EXPECT_TRUE(edit->InputEnabled());
 }
 
-TEST_F(ControlTree, ChildrenListGraphicFirstAndBringToFrontStaysWithinItsKind)
-{
+TEST_F(ControlTree, ChildrenListGraphicFirstAndBringToFrontStaysWithinItsKind) {
     auto form = ShownForm();
     auto* panel = Child<TProbeWin>(form.get(), form.get(), 0, 0, 100, 100, "P");
     auto* label = Child<TProbeGraphic>(form.get(), form.get(), 0, 0, 50, 20, "L");
@@ -91,8 +87,7 @@ TEST_F(ControlTree, ChildrenListGraphicFirstAndBringToFrontStaysWithinItsKind)
     EXPECT_EQ(form->ControlAtPoint(TPoint{60, 60}), panel);
 }
 
-TEST_F(ControlTree, ParentChangeMovesTheSubtreeAndKeepsTheOwner)
-{
+TEST_F(ControlTree, ParentChangeMovesTheSubtreeAndKeepsTheOwner) {
     auto form = ShownForm();
     auto host = Make<TForm>(nullptr);
     auto* panel = Child<TProbeWin>(form.get(), form.get(), 10, 10, 100, 100, "Panel_Quimbel");
@@ -107,8 +102,7 @@ TEST_F(ControlTree, ParentChangeMovesTheSubtreeAndKeepsTheOwner)
     EXPECT_THROW(panel->SetParent(static_cast<TWinControl*>(inner)), EInvalidOperation);
 }
 
-TEST_F(ControlTree, ParentDestroysChildrenWhoeverOwnsThem)
-{
+TEST_F(ControlTree, ParentDestroysChildrenWhoeverOwnsThem) {
     TComponent owner(nullptr);
     auto form = ShownForm();
     auto* panel = Child<TProbeWin>(form.get(), form.get(), 0, 0, 100, 100);
@@ -121,8 +115,7 @@ TEST_F(ControlTree, ParentDestroysChildrenWhoeverOwnsThem)
     EXPECT_EQ(form->ComponentCount(), 0);
 }
 
-TEST_F(ControlTree, AlignPlacesChildrenAndFollowsParentResize)
-{
+TEST_F(ControlTree, AlignPlacesChildrenAndFollowsParentResize) {
     auto form = ShownForm();
     auto* panel = Child<TProbeWin>(form.get(), form.get(), 0, 0, 200, 100);
     struct Case {
@@ -148,16 +141,17 @@ TEST_F(ControlTree, AlignPlacesChildrenAndFollowsParentResize)
         {alClient, Rect(30, 10, 160, 88), Rect(30, 10, 260, 138)},
     };
     TControl* byAlign[] = {nullptr, top, bottom, left, right, client};
-    for (const Case& c : cases) EXPECT_EQ(byAlign[c.align]->BoundsRect(), c.before) << "align " << c.align;
+    for (const Case& c : cases)
+        EXPECT_EQ(byAlign[c.align]->BoundsRect(), c.before) << "align " << c.align;
     panel->SetBounds(0, 0, 300, 150);
-    for (const Case& c : cases) EXPECT_EQ(byAlign[c.align]->BoundsRect(), c.after) << "align " << c.align;
+    for (const Case& c : cases)
+        EXPECT_EQ(byAlign[c.align]->BoundsRect(), c.after) << "align " << c.align;
     // Hiding an aligned control gives its room to the others.
     top->Hide();
     EXPECT_EQ(client->BoundsRect(), Rect(30, 0, 260, 138));
 }
 
-TEST_F(ControlTree, ParentFontAndParentColorFollowTheParentUntilSetOwn)
-{
+TEST_F(ControlTree, ParentFontAndParentColorFollowTheParentUntilSetOwn) {
     auto form = ShownForm();
     auto* panel = Child<TProbeWin>(form.get(), form.get(), 0, 0, 100, 100);
     auto* label = new TProbeGraphic(form.get());
@@ -192,8 +186,7 @@ TEST_F(ControlTree, ParentFontAndParentColorFollowTheParentUntilSetOwn)
     EXPECT_EQ(label->Color(), clYellow);
 }
 
-TEST_F(ControlTree, ReparentedControlTakesTheNewParentsFontAndColor)
-{
+TEST_F(ControlTree, ReparentedControlTakesTheNewParentsFontAndColor) {
     auto form = ShownForm();
     auto* a = Child<TProbeWin>(form.get(), form.get(), 0, 0, 10, 10);
     auto* b = Child<TProbeWin>(form.get(), form.get(), 0, 0, 10, 10);
@@ -208,8 +201,7 @@ TEST_F(ControlTree, ReparentedControlTakesTheNewParentsFontAndColor)
     EXPECT_GT(label->fontChanges, before) << "an inherited font is a font change (labels re-measure)";
 }
 
-TEST_F(ControlTree, ShowHintInheritsUpTheParentChain)
-{
+TEST_F(ControlTree, ShowHintInheritsUpTheParentChain) {
     auto form = ShownForm();
     auto* panel = Child<TProbeWin>(form.get(), form.get(), 0, 0, 100, 100);
     auto* edit = Child<TProbeWin>(panel, form.get(), 0, 0, 10, 10);
@@ -224,17 +216,16 @@ TEST_F(ControlTree, ShowHintInheritsUpTheParentChain)
     EXPECT_FALSE(edit->ShowHint());
 }
 
-TEST_F(ControlTree, RenameCopiesTheNameIntoAnEqualCaption)
-{
+TEST_F(ControlTree, RenameCopiesTheNameIntoAnEqualCaption) {
     struct Case {
         const char* oldName;
         const char* caption;
         const char* newName;
         const char* expected;
     } cases[] = {
-        {"", "", "Quimbel7", "Quimbel7"},           // unnamed, empty caption
+        {"", "", "Quimbel7", "Quimbel7"}, // unnamed, empty caption
         {"EPoziom", "EPoziom", "QuimbelEPoziom", "QuimbelEPoziom"},
-        {"EPoziom", "12", "QuimbelEPoziom", "12"},  // a real caption stays
+        {"EPoziom", "12", "QuimbelEPoziom", "12"},   // a real caption stays
         {"LInfo", "linfo", "QuimbelLInfo", "linfo"}, // the comparison is exact
     };
     for (const Case& c : cases) {
@@ -247,20 +238,16 @@ TEST_F(ControlTree, RenameCopiesTheNameIntoAnEqualCaption)
     }
 }
 
-TEST_F(ControlTree, ClientAreaOfFormsByBorderStyle)
-{
+TEST_F(ControlTree, ClientAreaOfFormsByBorderStyle) {
     struct Case {
         TFormBorderStyle style;
         int borderWidth;
         int clientW, clientH;
         TPoint origin;
     } cases[] = {
-        {bsNone, 0, 630, 425, {0, 0}},
-        {bsNone, 8, 614, 409, {8, 8}},
-        {bsDialog, 0, 624, 397, {3, 25}},
-        {bsDialog, 8, 608, 381, {11, 33}},
-        {bsSingle, 0, 624, 397, {3, 25}},
-        {bsToolWindow, 0, 624, 403, {3, 19}},
+        {bsNone, 0, 630, 425, {0, 0}},    {bsNone, 8, 614, 409, {8, 8}},
+        {bsDialog, 0, 624, 397, {3, 25}}, {bsDialog, 8, 608, 381, {11, 33}},
+        {bsSingle, 0, 624, 397, {3, 25}}, {bsToolWindow, 0, 624, 403, {3, 19}},
     };
     for (const Case& c : cases) {
         auto f = Make<TForm>(nullptr);
@@ -281,8 +268,7 @@ TEST_F(ControlTree, ClientAreaOfFormsByBorderStyle)
     EXPECT_EQ(panel.ClientHeight(), 41);
 }
 
-TEST_F(ControlTree, HitTestRules)
-{
+TEST_F(ControlTree, HitTestRules) {
     auto form = ShownForm();
     auto* panel = Child<TProbeWin>(form.get(), form.get(), 100, 100, 100, 100, "Panel");
     auto* inPanel = Child<TProbeGraphic>(panel, form.get(), 10, 10, 30, 30, "InPanel");
@@ -296,21 +282,20 @@ TEST_F(ControlTree, HitTestRules)
         TPoint p;
         TControl* expected;
     } cases[] = {
-        {{5, 5}, label},           // hidden windowed child is skipped
-        {{25, 25}, overLabel},     // topmost graphic
-        {{65, 5}, form.get()},     // disabled graphic is transparent
-        {{115, 115}, inPanel},     // descends into the windowed child
-        {{105, 105}, panel},       // the windowed child itself
-        {{199, 199}, panel},       // right and bottom exclusive: last pixel in
-        {{200, 200}, form.get()},  // first pixel out
+        {{5, 5}, label},          // hidden windowed child is skipped
+        {{25, 25}, overLabel},    // topmost graphic
+        {{65, 5}, form.get()},    // disabled graphic is transparent
+        {{115, 115}, inPanel},    // descends into the windowed child
+        {{105, 105}, panel},      // the windowed child itself
+        {{199, 199}, panel},      // right and bottom exclusive: last pixel in
+        {{200, 200}, form.get()}, // first pixel out
         {{300, 250}, form.get()},
     };
     for (const Case& c : cases)
         EXPECT_EQ(form->ControlAtPoint(c.p), c.expected) << c.p.x << "," << c.p.y;
 }
 
-TEST_F(ControlTree, ClickRunsOnClickWhateverEnabledOrVisible)
-{
+TEST_F(ControlTree, ClickRunsOnClickWhateverEnabledOrVisible) {
     TProbeGraphic button(nullptr);
     int clicks = 0;
     button.OnClick = [&](TObject* sender) {
@@ -323,8 +308,7 @@ TEST_F(ControlTree, ClickRunsOnClickWhateverEnabledOrVisible)
     EXPECT_EQ(clicks, 1);
 }
 
-TEST_F(ControlTree, OnResizeRunsSynchronouslyOnEveryClientSizeChange)
-{
+TEST_F(ControlTree, OnResizeRunsSynchronouslyOnEveryClientSizeChange) {
     TProbeWin panel(nullptr);
     int resizes = 0;
     panel.OnResize = [&](TObject*) { ++resizes; };
@@ -338,8 +322,7 @@ TEST_F(ControlTree, OnResizeRunsSynchronouslyOnEveryClientSizeChange)
     EXPECT_EQ(resizes, 2);
 }
 
-TEST_F(ControlTree, ClientToScreenAcrossFramesAndBorders)
-{
+TEST_F(ControlTree, ClientToScreenAcrossFramesAndBorders) {
     auto form = Make<TForm>(nullptr);
     form->SetBorderStyle(bsDialog);
     form->SetBorderWidth(8);

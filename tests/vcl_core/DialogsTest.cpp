@@ -1,13 +1,12 @@
 // Message dialogs and message boxes: captions, default answers, recording, the box sink.
+#include "platform/vcl/Dialogs.h"
 #include "TestSupport.h"
 #include "platform/rtl/Cp1250.h"
-#include "platform/vcl/Dialogs.h"
 #include "platform/win/Windows.h"
 
 using DialogTest = HeadlessTest;
 
-TEST_F(DialogTest, MessageDlgAnswersWithTheDefaultButtonAndRecordsCaptionAndText)
-{
+TEST_F(DialogTest, MessageDlgAnswersWithTheDefaultButtonAndRecordsCaptionAndText) {
     struct Case {
         TMsgDlgType type;
         TMsgDlgButtons buttons;
@@ -36,8 +35,7 @@ TEST_F(DialogTest, MessageDlgAnswersWithTheDefaultButtonAndRecordsCaptionAndText
     }
 }
 
-TEST_F(DialogTest, ShowMessageAndCustomDialogsUseTheApplicationTitle)
-{
+TEST_F(DialogTest, ShowMessageAndCustomDialogsUseTheApplicationTitle) {
     Application->SetTitle("Ostrelka");
     ShowMessage("a");
     MessageDlg("b", mtCustom, {mbOK}, 0);
@@ -48,8 +46,7 @@ TEST_F(DialogTest, ShowMessageAndCustomDialogsUseTheApplicationTitle)
     EXPECT_EQ(backend->Dialogs()[1].caption, "Ostrelka");
 }
 
-TEST_F(DialogTest, ScriptedAnswerReplacesTheDefault)
-{
+TEST_F(DialogTest, ScriptedAnswerReplacesTheDefault) {
     backend->SetDialogAnswerer([](const platform::DialogRequest& r) {
         EXPECT_EQ(r.buttons, (std::vector<int>{mrYes, mrNo, mrCancel}));
         EXPECT_EQ(r.cancelResult, mrCancel);
@@ -59,8 +56,7 @@ TEST_F(DialogTest, ScriptedAnswerReplacesTheDefault)
     EXPECT_EQ(backend->Dialogs().back().result, mrNo);
 }
 
-TEST_F(DialogTest, MessageBoxAnswersItsDefaultButton)
-{
+TEST_F(DialogTest, MessageBoxAnswersItsDefaultButton) {
     struct Case {
         UINT type;
         int expected;
@@ -88,8 +84,7 @@ TEST_F(DialogTest, MessageBoxAnswersItsDefaultButton)
     EXPECT_EQ(backend->Dialogs().back().text, "");
 }
 
-TEST_F(DialogTest, SinkCollectsBoxesWithoutTheBackend)
-{
+TEST_F(DialogTest, SinkCollectsBoxesWithoutTheBackend) {
     std::vector<std::string> seen;
     auto old = platform::SetMessageBoxSink([&](const AnsiString& text, const AnsiString& caption, UINT type) {
         seen.push_back(caption + ":" + text + ":" + std::to_string(type));
@@ -105,13 +100,13 @@ TEST_F(DialogTest, SinkCollectsBoxesWithoutTheBackend)
     EXPECT_EQ(backend->Dialogs().size(), 1u);
 }
 
-TEST_F(DialogTest, DialogsShownInsideAModalRunAreRecordedAtTheirTime)
-{
+TEST_F(DialogTest, DialogsShownInsideAModalRunAreRecordedAtTheirTime) {
     auto f = Make<TForm>(nullptr);
     int64_t start = backend->NowMs();
     int step = 0;
     backend->SetIdleHook([&] {
-        if (step++ == 0) backend->RequestAdvance(250);
+        if (step++ == 0)
+            backend->RequestAdvance(250);
         else {
             MessageDlg("late", mtError, {mbCancel}, 0);
             f->Close();

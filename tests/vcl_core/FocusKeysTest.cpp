@@ -13,15 +13,21 @@ namespace {
 // A focusable windowed control that logs what reaches it.
 class TProbeEdit : public TWinControl {
 public:
-    TProbeEdit(TComponent* owner, std::vector<std::string>* log, const char* name) : TWinControl(owner), m_log(log)
-    {
+    TProbeEdit(TComponent* owner, std::vector<std::string>* log, const char* name)
+        : TWinControl(owner), m_log(log) {
         SetName(name);
         SetTabStop(true);
         OnEnter = [this](TObject*) { m_log->push_back("enter " + Name()); };
         OnExit = [this](TObject*) { m_log->push_back("exit " + Name()); };
-        OnKeyDown = [this](TObject*, WORD& key, TShiftState) { m_log->push_back(Name() + " down " + std::to_string(key)); };
-        OnKeyPress = [this](TObject*, char& key) { m_log->push_back(Name() + " press " + std::to_string(key)); };
-        OnKeyUp = [this](TObject*, WORD& key, TShiftState) { m_log->push_back(Name() + " up " + std::to_string(key)); };
+        OnKeyDown = [this](TObject*, WORD& key, TShiftState) {
+            m_log->push_back(Name() + " down " + std::to_string(key));
+        };
+        OnKeyPress = [this](TObject*, char& key) {
+            m_log->push_back(Name() + " press " + std::to_string(key));
+        };
+        OnKeyUp = [this](TObject*, WORD& key, TShiftState) {
+            m_log->push_back(Name() + " up " + std::to_string(key));
+        };
     }
     bool TakesFocusOnClick() const override { return true; }
 
@@ -41,8 +47,7 @@ struct FormWithEdits {
     TProbeEdit* b;
     TProbeEdit* c;
 
-    FormWithEdits()
-    {
+    FormWithEdits() {
         form = Make<TForm>(nullptr);
         form->SetBorderStyle(bsNone);
         form->SetBounds(0, 0, 400, 300);
@@ -50,8 +55,7 @@ struct FormWithEdits {
         b = Add("B", 40);
         c = Add("C", 70);
     }
-    TProbeEdit* Add(const char* name, int top)
-    {
+    TProbeEdit* Add(const char* name, int top) {
         auto* e = new TProbeEdit(form.get(), &log, name);
         e->SetBounds(10, top, 100, 21);
         e->SetParent(form.get());
@@ -63,8 +67,7 @@ struct FormWithEdits {
 
 using Focus = HeadlessTest;
 
-TEST_F(Focus, ShowingFocusesTheFirstTabStopAndTabMovesInTabOrder)
-{
+TEST_F(Focus, ShowingFocusesTheFirstTabStopAndTabMovesInTabOrder) {
     FormWithEdits f;
     f.c->SetTabOrder(0); // C, A, B
     EXPECT_EQ(f.c->TabOrder(), 0);
@@ -81,8 +84,7 @@ TEST_F(Focus, ShowingFocusesTheFirstTabStopAndTabMovesInTabOrder)
     EXPECT_EQ(Screen->ActiveControl(), f.a);
 }
 
-TEST_F(Focus, TabSkipsHiddenDisabledAndNonTabStopControlsAndWraps)
-{
+TEST_F(Focus, TabSkipsHiddenDisabledAndNonTabStopControlsAndWraps) {
     FormWithEdits f;
     f.form->Show();
     f.b->SetEnabled(false);
@@ -100,8 +102,7 @@ TEST_F(Focus, TabSkipsHiddenDisabledAndNonTabStopControlsAndWraps)
     EXPECT_TRUE(f.b->Focused()) << "nothing else to go to";
 }
 
-TEST_F(Focus, SetFocusRaisesOnControlsThatCannotTakeIt)
-{
+TEST_F(Focus, SetFocusRaisesOnControlsThatCannotTakeIt) {
     FormWithEdits f;
     EXPECT_THROW(f.a->SetFocus(), EInvalidOperation) << "form not shown";
     f.form->Show();
@@ -112,8 +113,7 @@ TEST_F(Focus, SetFocusRaisesOnControlsThatCannotTakeIt)
     EXPECT_THROW(f.b->SetFocus(), EInvalidOperation);
 }
 
-TEST_F(Focus, DialogFromOnExitShowsOnceAndFocusGoesOnToTheChosenControl)
-{
+TEST_F(Focus, DialogFromOnExitShowsOnceAndFocusGoesOnToTheChosenControl) {
     FormWithEdits f;
     AnsiString saved;
     AnsiString text = "abc";
@@ -144,8 +144,7 @@ TEST_F(Focus, DialogFromOnExitShowsOnceAndFocusGoesOnToTheChosenControl)
     EXPECT_EQ(f.log, (std::vector<std::string>{"exit B", "enter C"}));
 }
 
-TEST_F(Focus, ModalDialogFromOnExitCausesNoSecondExitOrEnter)
-{
+TEST_F(Focus, ModalDialogFromOnExitCausesNoSecondExitOrEnter) {
     FormWithEdits f;
     auto dialog = Make<TForm>(nullptr);
     f.a->OnExit = [&](TObject*) {
@@ -167,8 +166,7 @@ TEST_F(Focus, ModalDialogFromOnExitCausesNoSecondExitOrEnter)
     EXPECT_TRUE(f.b->Focused());
 }
 
-TEST_F(Focus, FocusRequestFromOnExitWins)
-{
+TEST_F(Focus, FocusRequestFromOnExitWins) {
     FormWithEdits f;
     f.a->OnExit = [&](TObject*) {
         f.log.push_back("exit A");
@@ -181,8 +179,7 @@ TEST_F(Focus, FocusRequestFromOnExitWins)
     EXPECT_EQ(f.log, (std::vector<std::string>{"enter A", "exit A", "A up 9"}));
 }
 
-TEST_F(Focus, DestroyingTheFocusedControlLeavesNoDanglingFocus)
-{
+TEST_F(Focus, DestroyingTheFocusedControlLeavesNoDanglingFocus) {
     FormWithEdits f;
     f.form->Show();
     ASSERT_TRUE(f.a->Focused());
@@ -193,8 +190,7 @@ TEST_F(Focus, DestroyingTheFocusedControlLeavesNoDanglingFocus)
     EXPECT_EQ(Screen->ActiveControl(), nullptr);
 }
 
-TEST_F(Focus, DestroyedControlLeavesTheTabOrder)
-{
+TEST_F(Focus, DestroyedControlLeavesTheTabOrder) {
     FormWithEdits f;
     f.form->Show();
     f.b->Free();
@@ -206,8 +202,7 @@ TEST_F(Focus, DestroyedControlLeavesTheTabOrder)
 
 using Keys = HeadlessTest;
 
-TEST_F(Keys, KeyStrokesReachTheFocusedControlInOrder)
-{
+TEST_F(Keys, KeyStrokesReachTheFocusedControlInOrder) {
     FormWithEdits f;
     f.form->Show();
     struct Case {
@@ -215,7 +210,7 @@ TEST_F(Keys, KeyStrokesReachTheFocusedControlInOrder)
         char ch;
         std::vector<std::string> expected;
     } cases[] = {
-        {'T', 't', {"A down 84", "A press 116", "A up 84"}},     // letters: upper-case codes
+        {'T', 't', {"A down 84", "A press 116", "A up 84"}}, // letters: upper-case codes
         {'T', 'T', {"A down 84", "A press 84", "A up 84"}},
         {VK_RETURN, '\r', {"A down 13", "A press 13", "A up 13"}},
         {VK_SPACE, ' ', {"A down 32", "A press 32", "A up 32"}},
@@ -232,8 +227,7 @@ TEST_F(Keys, KeyStrokesReachTheFocusedControlInOrder)
     }
 }
 
-TEST_F(Keys, FormGetsKeysWhenNoChildHasFocus)
-{
+TEST_F(Keys, FormGetsKeysWhenNoChildHasFocus) {
     auto form = ShownForm("Exercise");
     std::vector<std::string> log;
     form->OnKeyDown = [&](TObject* s, WORD& key, TShiftState) {
@@ -249,12 +243,12 @@ TEST_F(Keys, FormGetsKeysWhenNoChildHasFocus)
     backend->QueueKey(VK_ESCAPE, 27);
     backend->QueueKey(VK_TAB, '\t');
     RunUntilIdle();
-    EXPECT_EQ(log, (std::vector<std::string>{"down 84", "press 116", "down 13", "press 13", "down 27", "press 27"}))
+    EXPECT_EQ(
+        log, (std::vector<std::string>{"down 84", "press 116", "down 13", "press 13", "down 27", "press 27"}))
         << "Tab is the form's own navigation key";
 }
 
-TEST_F(Keys, HeldKeyRepeatsKeyDownThenOneKeyUp)
-{
+TEST_F(Keys, HeldKeyRepeatsKeyDownThenOneKeyUp) {
     auto form = ShownForm();
     int downs = 0, ups = 0;
     form->OnKeyDown = [&](TObject*, WORD&, TShiftState) { ++downs; };
@@ -265,8 +259,7 @@ TEST_F(Keys, HeldKeyRepeatsKeyDownThenOneKeyUp)
     EXPECT_EQ(ups, 1);
 }
 
-TEST_F(Keys, EnterClicksTheDefaultButtonAndEscTheCancelButton)
-{
+TEST_F(Keys, EnterClicksTheDefaultButtonAndEscTheCancelButton) {
     FormWithEdits f;
     auto* ok = new TProbeGraphic(f.form.get());
     auto* cancel = new TProbeGraphic(f.form.get());
@@ -298,8 +291,7 @@ TEST_F(Keys, EnterClicksTheDefaultButtonAndEscTheCancelButton)
     EXPECT_EQ(f.form->CancelButton(), nullptr);
 }
 
-TEST_F(Keys, KeyPreviewLetsTheFormSeeKeysFirst)
-{
+TEST_F(Keys, KeyPreviewLetsTheFormSeeKeysFirst) {
     FormWithEdits f;
     f.form->SetKeyPreview(true);
     f.form->OnKeyDown = [&](TObject*, WORD& key, TShiftState) {
@@ -310,12 +302,11 @@ TEST_F(Keys, KeyPreviewLetsTheFormSeeKeysFirst)
     backend->QueueKey('N');
     backend->QueueKey('Z');
     RunUntilIdle();
-    EXPECT_EQ(f.log, (std::vector<std::string>{"enter A", "form down 78", "A down 78", "A up 78", "form down 90",
-                                               "A up 90"}));
+    EXPECT_EQ(f.log, (std::vector<std::string>{"enter A", "form down 78", "A down 78", "A up 78",
+                                               "form down 90", "A up 90"}));
 }
 
-TEST_F(Keys, DisabledFormAndControlsGetNothing)
-{
+TEST_F(Keys, DisabledFormAndControlsGetNothing) {
     FormWithEdits f;
     f.form->Show();
     f.a->SetEnabled(false); // focused but disabled: keys go to the form
@@ -333,8 +324,7 @@ TEST_F(Keys, DisabledFormAndControlsGetNothing)
 
 using Mouse = HeadlessTest;
 
-TEST_F(Mouse, ClickNeedsDownAndUpOverTheSameEnabledControl)
-{
+TEST_F(Mouse, ClickNeedsDownAndUpOverTheSameEnabledControl) {
     auto form = ShownForm();
     auto* image = new TProbeGraphic(form.get());
     image->SetBounds(10, 10, 50, 50);
@@ -359,15 +349,21 @@ TEST_F(Mouse, ClickNeedsDownAndUpOverTheSameEnabledControl)
         std::function<void()> queue;
         std::vector<std::string> expected;
     } cases[] = {
-        {"left click", [&] { backend->QueueClick(form.get(), 20, 30); }, {"down 0 10,20", "up 0 10,20", "click image"}},
-        {"right click", [&] { backend->QueueClick(form.get(), 20, 30, mbRight); }, {"down 1 10,20", "up 1 10,20"}},
+        {"left click",
+         [&] { backend->QueueClick(form.get(), 20, 30); },
+         {"down 0 10,20", "up 0 10,20", "click image"}},
+        {"right click",
+         [&] { backend->QueueClick(form.get(), 20, 30, mbRight); },
+         {"down 1 10,20", "up 1 10,20"}},
         {"released elsewhere",
          [&] {
              backend->QueueMouseDown(form.get(), 20, 30);
              backend->QueueMouseUp(form.get(), 300, 30);
          },
          {"down 0 10,20", "up 0 290,20"}},
-        {"form only where nothing is hit", [&] { backend->QueueClick(form.get(), 300, 250); }, {"click form"}},
+        {"form only where nothing is hit",
+         [&] { backend->QueueClick(form.get(), 300, 250); },
+         {"click form"}},
         {"on a control", [&] { backend->QueueClickOn(panel); }, {"click panel"}},
         {"disabled image passes the click to the form",
          [&] {
@@ -390,8 +386,7 @@ TEST_F(Mouse, ClickNeedsDownAndUpOverTheSameEnabledControl)
     }
 }
 
-TEST_F(Mouse, PressOnAControlFocusesIt)
-{
+TEST_F(Mouse, PressOnAControlFocusesIt) {
     FormWithEdits f;
     f.form->Show();
     backend->QueueClickOn(f.c);
@@ -403,8 +398,7 @@ TEST_F(Mouse, PressOnAControlFocusesIt)
     EXPECT_EQ(f.log, (std::vector<std::string>{"enter A", "exit A", "enter C", "exit C", "enter B"}));
 }
 
-TEST_F(Mouse, InputQueuedForAControlFreedMeanwhileIsDropped)
-{
+TEST_F(Mouse, InputQueuedForAControlFreedMeanwhileIsDropped) {
     FormWithEdits f;
     f.form->Show();
     backend->QueueFocus(f.c);

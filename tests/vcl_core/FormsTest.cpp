@@ -17,8 +17,7 @@ public:
 };
 
 // Runs `action` from the loop of whatever form is modal when the script reaches it.
-void AtIdle(platform::HeadlessBackend* backend, std::vector<std::function<void()>> steps)
-{
+void AtIdle(platform::HeadlessBackend* backend, std::vector<std::function<void()>> steps) {
     auto queue = std::make_shared<std::vector<std::function<void()>>>(std::move(steps));
     auto next = std::make_shared<size_t>(0);
     backend->SetIdleHook([queue, next]() {
@@ -32,8 +31,7 @@ void AtIdle(platform::HeadlessBackend* backend, std::vector<std::function<void()
 
 using FormShowing = HeadlessTest;
 
-TEST_F(FormShowing, NewFormIsHiddenWithTheDefaultLook)
-{
+TEST_F(FormShowing, NewFormIsHiddenWithTheDefaultLook) {
     auto f = Make<TForm>(nullptr);
     EXPECT_FALSE(f->Visible());
     EXPECT_EQ(f->Color(), clBtnFace);
@@ -46,11 +44,9 @@ TEST_F(FormShowing, NewFormIsHiddenWithTheDefaultLook)
     EXPECT_EQ(Screen->Forms(0), f.get());
 }
 
-TEST_F(FormShowing, OnShowAtEveryShowingAndOnCreateAfterTheConstructors)
-{
+TEST_F(FormShowing, OnShowAtEveryShowingAndOnCreateAfterTheConstructors) {
     struct TProbeForm : TForm {
-        explicit TProbeForm(TComponent* owner) : TForm(owner)
-        {
+        explicit TProbeForm(TComponent* owner) : TForm(owner) {
             OnCreate = [this](TObject*) { log.push_back("create caption=" + Caption()); };
             OnShow = [this](TObject*) { log.push_back("show"); };
             OnHide = [this](TObject*) { log.push_back("hide"); };
@@ -66,8 +62,7 @@ TEST_F(FormShowing, OnShowAtEveryShowingAndOnCreateAfterTheConstructors)
     EXPECT_EQ(f->log, (std::vector<std::string>{"create caption=Ustawienia", "show", "hide", "show"}));
 }
 
-TEST_F(FormShowing, MaximisedBorderlessFormCoversTheScreenAndResizesSynchronously)
-{
+TEST_F(FormShowing, MaximisedBorderlessFormCoversTheScreenAndResizesSynchronously) {
     backend->SetScreenSize(800, 600);
     auto f = Make<TForm>(nullptr);
     f->SetBorderStyle(bsNone);
@@ -86,8 +81,7 @@ TEST_F(FormShowing, MaximisedBorderlessFormCoversTheScreenAndResizesSynchronousl
     EXPECT_EQ(f->ClientWidth(), 688);
 }
 
-TEST_F(FormShowing, ScreenCentreAtShowing)
-{
+TEST_F(FormShowing, ScreenCentreAtShowing) {
     backend->SetScreenSize(1024, 768);
     auto f = Make<TForm>(nullptr);
     f->SetBorderStyle(bsDialog);
@@ -98,8 +92,7 @@ TEST_F(FormShowing, ScreenCentreAtShowing)
     EXPECT_EQ(f->Top(), (768 - 185) / 2);
 }
 
-TEST_F(FormShowing, AutoSizeFitsTheClientToTheChildrenPlusBorderWidth)
-{
+TEST_F(FormShowing, AutoSizeFitsTheClientToTheChildrenPlusBorderWidth) {
     auto f = Make<TForm>(nullptr);
     f->SetBorderStyle(bsDialog);
     f->SetBorderWidth(8);
@@ -123,14 +116,12 @@ TEST_F(FormShowing, AutoSizeFitsTheClientToTheChildrenPlusBorderWidth)
 
 using ModalRun = HeadlessTest;
 
-TEST_F(ModalRun, ShowModalOnAVisibleFormRaises)
-{
+TEST_F(ModalRun, ShowModalOnAVisibleFormRaises) {
     auto f = ShownForm();
     EXPECT_THROW(f->ShowModal(), EInvalidOperation);
 }
 
-TEST_F(ModalRun, CloseAsksCloseQueryFromTheLoopAndARefusalResetsTheResult)
-{
+TEST_F(ModalRun, CloseAsksCloseQueryFromTheLoopAndARefusalResetsTheResult) {
     auto f = Make<TForm>(nullptr);
     bool allow = false;
     std::vector<std::string> log;
@@ -168,8 +159,7 @@ TEST_F(ModalRun, CloseAsksCloseQueryFromTheLoopAndARefusalResetsTheResult)
     EXPECT_EQ(log.front(), "looping, result 0");
 }
 
-TEST_F(ModalRun, OnCloseWithCaNoneKeepsTheFormAndCaFreeReleasesIt)
-{
+TEST_F(ModalRun, OnCloseWithCaNoneKeepsTheFormAndCaFreeReleasesIt) {
     auto f = Make<TForm>(nullptr);
     TCloseAction next = caNone;
     f->OnClose = [&](TObject*, TCloseAction& action) { action = next; };
@@ -192,8 +182,7 @@ TEST_F(ModalRun, OnCloseWithCaNoneKeepsTheFormAndCaFreeReleasesIt)
     EXPECT_FALSE(platform::ControlAlive(raw));
 }
 
-TEST_F(ModalRun, OtherFormsTakeNoInputWhileAModalFormRuns)
-{
+TEST_F(ModalRun, OtherFormsTakeNoInputWhileAModalFormRuns) {
     auto host = ShownForm("Host");
     int hostClicks = 0;
     host->OnClick = [&](TObject*) { ++hostClicks; };
@@ -224,34 +213,34 @@ TEST_F(ModalRun, OtherFormsTakeNoInputWhileAModalFormRuns)
     EXPECT_EQ(hostClicks, 1);
 }
 
-TEST_F(ModalRun, ModalInsideModalAndClosingBoth)
-{
+TEST_F(ModalRun, ModalInsideModalAndClosingBoth) {
     auto outer = Make<TForm>(nullptr);
     auto inner = Make<TForm>(nullptr);
     outer->SetName("Outer");
     inner->SetName("Inner");
     std::vector<std::string> log;
     int innerResult = -1;
-    AtIdle(backend, {
-                        [&] {
-                            log.push_back("outer loop");
-                            innerResult = inner->ShowModal(); // nested loop: runs the next steps
-                            log.push_back("inner returned");
-                            EXPECT_TRUE(outer->InputAllowed());
-                            EXPECT_EQ(platform::ActiveForm(), outer.get());
-                        },
-                        [&] {
-                            log.push_back("inner loop");
-                            EXPECT_FALSE(outer->InputAllowed());
-                            EXPECT_EQ(platform::ModalForms(), (std::vector<TCustomForm*>{outer.get(), inner.get()}));
-                            EXPECT_EQ(platform::ActiveForm(), inner.get());
-                            inner->SetModalResult(mrOk);
-                        },
-                        [&] {
-                            log.push_back("outer again");
-                            outer->Close();
-                        },
-                    });
+    AtIdle(backend,
+           {
+               [&] {
+                   log.push_back("outer loop");
+                   innerResult = inner->ShowModal(); // nested loop: runs the next steps
+                   log.push_back("inner returned");
+                   EXPECT_TRUE(outer->InputAllowed());
+                   EXPECT_EQ(platform::ActiveForm(), outer.get());
+               },
+               [&] {
+                   log.push_back("inner loop");
+                   EXPECT_FALSE(outer->InputAllowed());
+                   EXPECT_EQ(platform::ModalForms(), (std::vector<TCustomForm*>{outer.get(), inner.get()}));
+                   EXPECT_EQ(platform::ActiveForm(), inner.get());
+                   inner->SetModalResult(mrOk);
+               },
+               [&] {
+                   log.push_back("outer again");
+                   outer->Close();
+               },
+           });
     EXPECT_EQ(outer->ShowModal(), mrCancel);
     EXPECT_EQ(innerResult, mrOk);
     EXPECT_EQ(log, (std::vector<std::string>{"outer loop", "inner loop", "inner returned", "outer again"}));
@@ -260,8 +249,7 @@ TEST_F(ModalRun, ModalInsideModalAndClosingBoth)
     EXPECT_FALSE(outer->Visible());
 }
 
-TEST_F(ModalRun, HandlerExceptionLeavesShowModalHidesAndReenables)
-{
+TEST_F(ModalRun, HandlerExceptionLeavesShowModalHidesAndReenables) {
     auto host = ShownForm("Host");
     struct Case {
         const char* where;
@@ -279,15 +267,19 @@ TEST_F(ModalRun, HandlerExceptionLeavesShowModalHidesAndReenables)
             timer.SetEnabled(where == "timer");
         };
         AtIdle(backend, {[&] {
-            if (where == "timer") backend->RequestAdvance(1000);
-            else backend->QueueKey('T', 't');
-        }});
+                   if (where == "timer")
+                       backend->RequestAdvance(1000);
+                   else
+                       backend->QueueKey('T', 't');
+               }});
         bool canClose = false;
         window->OnCloseQuery = [&](TObject*, bool& ok) { ok = canClose; };
         bool closed = false;
         window->OnClose = [&](TObject*, TCloseAction&) { closed = true; };
-        if (where == "key") EXPECT_THROW(window->ShowModal(), std::runtime_error);
-        else EXPECT_THROW(window->ShowModal(), Exception) << where;
+        if (where == "key")
+            EXPECT_THROW(window->ShowModal(), std::runtime_error);
+        else
+            EXPECT_THROW(window->ShowModal(), Exception) << where;
         EXPECT_FALSE(window->Visible()) << where;
         EXPECT_FALSE(window->Modal()) << where;
         EXPECT_TRUE(host->InputAllowed()) << where;
@@ -300,8 +292,7 @@ TEST_F(ModalRun, HandlerExceptionLeavesShowModalHidesAndReenables)
     }
 }
 
-TEST_F(ModalRun, StarvedModalLoopEndsWithAClearError)
-{
+TEST_F(ModalRun, StarvedModalLoopEndsWithAClearError) {
     auto f = Make<TForm>(nullptr);
     f->SetName("Dialog");
     backend->SetIdleHook(nullptr);
@@ -315,16 +306,14 @@ TEST_F(ModalRun, StarvedModalLoopEndsWithAClearError)
     EXPECT_TRUE(platform::ModalForms().empty());
 }
 
-TEST_F(ModalRun, TerminateEndsTheModalLoopWithCancel)
-{
+TEST_F(ModalRun, TerminateEndsTheModalLoopWithCancel) {
     auto f = Make<TForm>(nullptr);
     AtIdle(backend, {[&] { Application->Terminate(); }});
     EXPECT_EQ(f->ShowModal(), mrCancel);
     EXPECT_TRUE(Application->Terminated());
 }
 
-TEST_F(ModalRun, FormDestroyedInsideItsOwnModalLoop)
-{
+TEST_F(ModalRun, FormDestroyedInsideItsOwnModalLoop) {
     TForm* f = NewComponent<TForm>(nullptr);
     auto host = ShownForm("Host");
     AtIdle(backend, {[&] { f->Free(); }});
@@ -333,8 +322,7 @@ TEST_F(ModalRun, FormDestroyedInsideItsOwnModalLoop)
     EXPECT_TRUE(platform::ModalForms().empty());
 }
 
-TEST_F(ModalRun, CursorSetDuringTheRunGivesWayToTheDefaultAfterwards)
-{
+TEST_F(ModalRun, CursorSetDuringTheRunGivesWayToTheDefaultAfterwards) {
     auto f = Make<TForm>(nullptr);
     Screen->SetCursor(crHourGlass);
     AtIdle(backend, {[&] { f->Close(); }});
@@ -343,16 +331,15 @@ TEST_F(ModalRun, CursorSetDuringTheRunGivesWayToTheDefaultAfterwards)
 
     f->OnShow = [](TObject*) { Screen->SetCursor(crNone); };
     AtIdle(backend, {[&] {
-        EXPECT_FALSE(backend->PointerVisible());
-        f->Close();
-    }});
+               EXPECT_FALSE(backend->PointerVisible());
+               f->Close();
+           }});
     f->ShowModal();
     EXPECT_EQ(Screen->Cursor(), crDefault);
     EXPECT_TRUE(backend->PointerVisible());
 }
 
-TEST_F(ModalRun, NonModalCloseRunsQueryAndCloseAtOnce)
-{
+TEST_F(ModalRun, NonModalCloseRunsQueryAndCloseAtOnce) {
     auto f = ShownForm();
     std::vector<std::string> log;
     f->OnCloseQuery = [&](TObject*, bool&) { log.push_back("query"); };
@@ -364,8 +351,7 @@ TEST_F(ModalRun, NonModalCloseRunsQueryAndCloseAtOnce)
 
 using ApplicationTest = HeadlessTest;
 
-TEST_F(ApplicationTest, ShowExceptionAppendsAPeriodAfterCharactersSortingAfterIt)
-{
+TEST_F(ApplicationTest, ShowExceptionAppendsAPeriodAfterCharactersSortingAfterIt) {
     struct Case {
         const char* message;
         const char* shown;
@@ -377,7 +363,10 @@ TEST_F(ApplicationTest, ShowExceptionAppendsAPeriodAfterCharactersSortingAfterIt
         {"Liczba 5", "Liczba 5."},
         {"a-", "a-"},
         {"", ""},
-        {"\xB3\xF3" "d\xBC", "\xB3\xF3" "d\xBC."},
+        {"\xB3\xF3"
+         "d\xBC",
+         "\xB3\xF3"
+         "d\xBC."},
     };
     Application->SetTitle("Ostrelka");
     for (const Case& c : cases) {
@@ -391,8 +380,7 @@ TEST_F(ApplicationTest, ShowExceptionAppendsAPeriodAfterCharactersSortingAfterIt
     }
 }
 
-TEST_F(ApplicationTest, RunShowsHandlerExceptionsAndEndsWhenTheMainFormCloses)
-{
+TEST_F(ApplicationTest, RunShowsHandlerExceptionsAndEndsWhenTheMainFormCloses) {
     TApplication app(nullptr);
     app.SetTitle("Host");
     auto* main = app.CreateForm<TForm>();
@@ -408,8 +396,7 @@ TEST_F(ApplicationTest, RunShowsHandlerExceptionsAndEndsWhenTheMainFormCloses)
     EXPECT_EQ(backend->Dialogs()[0].text, "Zły klawisz.");
 }
 
-TEST_F(ApplicationTest, ProcessMessagesHandlesPendingInputWithoutWaiting)
-{
+TEST_F(ApplicationTest, ProcessMessagesHandlesPendingInputWithoutWaiting) {
     auto f = ShownForm();
     int keys = 0;
     f->OnKeyDown = [&](TObject*, WORD&, TShiftState) { ++keys; };

@@ -8,9 +8,7 @@ namespace {
 
 struct Lib {
     void* handle = nullptr;
-    template <class F>
-    F Get(const char* name)
-    {
+    template <class F> F Get(const char* name) {
         void* sym = dlsym(handle, name);
         EXPECT_NE(sym, nullptr) << name;
         return reinterpret_cast<F>(sym);
@@ -25,8 +23,7 @@ TApplication* g_ownAtDetach = nullptr;
 
 using Lending = HeadlessTest;
 
-TEST_F(Lending, LibraryAdoptsTheHostsObjectsAndRestoresItsOwnAtUnload)
-{
+TEST_F(Lending, LibraryAdoptsTheHostsObjectsAndRestoresItsOwnAtUnload) {
     Lib lib{dlopen(LENDING_LIB_PATH, RTLD_NOW | RTLD_LOCAL)};
     ASSERT_NE(lib.handle, nullptr) << dlerror();
     auto libApplication = lib.Get<TApplication* (*)()>("LibApplication");

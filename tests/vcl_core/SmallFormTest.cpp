@@ -17,8 +17,7 @@ namespace {
 
 class TPanelForm : public TForm {
 public:
-    explicit TPanelForm(TComponent* owner) : TForm(owner)
-    {
+    explicit TPanelForm(TComponent* owner) : TForm(owner) {
         SetBorderStyle(bsDialog);
         SetCaption("Ustawienia");
         SetBounds(0, 0, 400, 300);
@@ -64,19 +63,21 @@ public:
                 level->SetText(saved);
             }
         };
-        sound->OnClick = [this](TObject*) { log.push_back(std::string("sound ") + (sound->Checked() ? "on" : "off")); };
+        sound->OnClick = [this](TObject*) {
+            log.push_back(std::string("sound ") + (sound->Checked() ? "on" : "off"));
+        };
         supervised->OnClick = [this](TObject*) { log.push_back("supervised"); };
         independent->OnClick = [this](TObject*) { log.push_back("independent"); };
     }
 
-    template <class T>
-    T* Add(TWinControl* parent, const char* name, int l, int t, int w, int h)
-    {
+    template <class T> T* Add(TWinControl* parent, const char* name, int l, int t, int w, int h) {
         auto* c = new T(this);
         c->SetName(name);
         c->SetParent(parent);
-        if (w > 0) c->SetBounds(l, t, w, h);
-        else c->SetBounds(l, t, c->Width(), c->Height());
+        if (w > 0)
+            c->SetBounds(l, t, w, h);
+        else
+            c->SetBounds(l, t, c->Width(), c->Height());
         return c;
     }
 
@@ -100,8 +101,7 @@ public:
 
 using SmallForm = HeadlessTest;
 
-TEST_F(SmallForm, BuiltTreeNamesOwnershipAndInheritance)
-{
+TEST_F(SmallForm, BuiltTreeNamesOwnershipAndInheritance) {
     auto form = Make<TPanelForm>(Application);
     EXPECT_EQ(form->Owner(), Application);
     EXPECT_EQ(form->FindComponent("epoziom"), form->level);
@@ -120,8 +120,7 @@ TEST_F(SmallForm, BuiltTreeNamesOwnershipAndInheritance)
     form->Hide();
 }
 
-TEST_F(SmallForm, DrivenModallyWithKeysClicksAndTime)
-{
+TEST_F(SmallForm, DrivenModallyWithKeysClicksAndTime) {
     auto form = Make<TPanelForm>(Application);
     int64_t start = backend->NowMs();
     int step = 0;
@@ -136,8 +135,10 @@ TEST_F(SmallForm, DrivenModallyWithKeysClicksAndTime)
             backend->QueueKey(VK_TAB, '\t');
             break;
         case 1:
-            seen.push_back("level " + form->level->Text() + ", dialogs " + std::to_string(backend->Dialogs().size()));
-            seen.push_back(std::string("focus on ") + (platform::FocusedControl() ? platform::FocusedControl()->Name() : "-"));
+            seen.push_back("level " + form->level->Text() + ", dialogs " +
+                           std::to_string(backend->Dialogs().size()));
+            seen.push_back(std::string("focus on ") +
+                           (platform::FocusedControl() ? platform::FocusedControl()->Name() : "-"));
             // Step the level up twice with the arrow, toggle the box, pick a radio button.
             backend->QueueClick(form.get(), form->group->Left() + form->levelUpDown->Left() + 8,
                                 form->group->Top() + form->levelUpDown->Top() + 3);
@@ -151,19 +152,21 @@ TEST_F(SmallForm, DrivenModallyWithKeysClicksAndTime)
         case 2:
             seen.push_back("level " + form->level->Text() + ", position " +
                            std::to_string(form->levelUpDown->Position()));
-            seen.push_back("ticks " + std::to_string(form->ticks) + " at " + std::to_string(backend->NowMs() - start));
+            seen.push_back("ticks " + std::to_string(form->ticks) + " at " +
+                           std::to_string(backend->NowMs() - start));
             // Enter clicks the default button, whichever control has focus.
             backend->QueueKey(VK_RETURN, '\r');
             break;
-        default: return platform::HeadlessBackend::IdleResult::Finished;
+        default:
+            return platform::HeadlessBackend::IdleResult::Finished;
         }
         return platform::HeadlessBackend::IdleResult::Continue;
     });
     EXPECT_EQ(form->ShowModal(), mrOk);
     ASSERT_EQ(backend->Dialogs().size(), 1u);
     EXPECT_EQ(backend->Dialogs()[0].caption, "Błąd"_pl);
-    EXPECT_EQ(seen, (std::vector<std::string>{"level 1, dialogs 1", "focus on CkDzwiek", "level 3, position 3",
-                                              "ticks 10 at 1000"}));
+    EXPECT_EQ(seen, (std::vector<std::string>{"level 1, dialogs 1", "focus on CkDzwiek",
+                                              "level 3, position 3", "ticks 10 at 1000"}));
     EXPECT_EQ(form->log, (std::vector<std::string>{"sound on", "independent"}));
     EXPECT_TRUE(form->sound->Checked());
     EXPECT_TRUE(form->independent->Checked());
@@ -171,8 +174,7 @@ TEST_F(SmallForm, DrivenModallyWithKeysClicksAndTime)
     EXPECT_FALSE(form->Visible());
 }
 
-TEST_F(SmallForm, EscClicksCancelAndTheCloseBoxCancelsToo)
-{
+TEST_F(SmallForm, EscClicksCancelAndTheCloseBoxCancelsToo) {
     auto form = Make<TPanelForm>(Application);
     backend->SetIdleHook([&] {
         if (!form->Visible()) return platform::HeadlessBackend::IdleResult::Finished;
@@ -191,8 +193,7 @@ TEST_F(SmallForm, EscClicksCancelAndTheCloseBoxCancelsToo)
     EXPECT_EQ(form->ShowModal(), mrCancel);
 }
 
-TEST_F(SmallForm, DestroyingTheEditDetachesTheUpDown)
-{
+TEST_F(SmallForm, DestroyingTheEditDetachesTheUpDown) {
     auto form = Make<TPanelForm>(Application);
     form->level->Free();
     EXPECT_EQ(form->levelUpDown->Associate(), nullptr);

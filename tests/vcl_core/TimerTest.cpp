@@ -10,33 +10,30 @@
 namespace {
 
 // Runs the loop until virtual time has moved `ms` further, then stops.
-void RunFor(platform::HeadlessBackend* backend, int64_t ms)
-{
+void RunFor(platform::HeadlessBackend* backend, int64_t ms) {
     backend->RequestAdvance(ms);
     backend->SetIdleHook([] { return platform::HeadlessBackend::IdleResult::Finished; });
-    while (platform::LoopStep() != platform::StepResult::Starved) {}
+    while (platform::LoopStep() != platform::StepResult::Starved) {
+    }
 }
 
 } // namespace
 
 class TimerTest : public HeadlessTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         HeadlessTest::SetUp();
         start = backend->NowMs();
     }
     // Tick times relative to the test's start.
     std::vector<int64_t> ticks;
-    TNotifyEvent Recorder()
-    {
+    TNotifyEvent Recorder() {
         return [this](TObject*) { ticks.push_back(backend->NowMs() - start); };
     }
     int64_t start = 0;
 };
 
-TEST_F(TimerTest, DefaultsAndFirstTickOneIntervalAfterEnabling)
-{
+TEST_F(TimerTest, DefaultsAndFirstTickOneIntervalAfterEnabling) {
     TTimer timer(nullptr);
     EXPECT_TRUE(timer.Enabled());
     EXPECT_EQ(timer.Interval(), 1000u);
@@ -45,12 +42,11 @@ TEST_F(TimerTest, DefaultsAndFirstTickOneIntervalAfterEnabling)
     EXPECT_EQ(ticks, (std::vector<int64_t>{1000, 2000, 3000}));
 }
 
-TEST_F(TimerTest, EnablingTableOnAHundredMsTimer)
-{
+TEST_F(TimerTest, EnablingTableOnAHundredMsTimer) {
     struct Case {
         const char* what;
         std::vector<std::pair<int64_t, std::function<void(TTimer&)>>> actions; // at time, do
-        std::vector<int64_t> expected;                                          // ticks within 0..450
+        std::vector<int64_t> expected;                                         // ticks within 0..450
     };
     auto enable = [](TTimer& t) { t.SetEnabled(true); };
     auto disable = [](TTimer& t) { t.SetEnabled(false); };
@@ -60,7 +56,9 @@ TEST_F(TimerTest, EnablingTableOnAHundredMsTimer)
         {"enabled at 0, re-enabled at 50 changes nothing", {{0, enable}, {50, enable}}, {100, 200, 300, 400}},
         {"off at 150, on at 170 restarts", {{0, enable}, {150, disable}, {170, enable}}, {100, 270, 370}},
         {"same interval again changes nothing", {{0, enable}, {50, interval100}}, {100, 200, 300, 400}},
-        {"interval change restarts the period", {{0, enable}, {130, interval50}}, {100, 180, 230, 280, 330, 380, 430}},
+        {"interval change restarts the period",
+         {{0, enable}, {130, interval50}},
+         {100, 180, 230, 280, 330, 380, 430}},
         {"disabled at 0", {{0, disable}}, {}},
     };
     for (const Case& c : cases) {
@@ -81,8 +79,7 @@ TEST_F(TimerTest, EnablingTableOnAHundredMsTimer)
     }
 }
 
-TEST_F(TimerTest, DisablingInsideOnTimerStopsFurtherTicks)
-{
+TEST_F(TimerTest, DisablingInsideOnTimerStopsFurtherTicks) {
     TTimer timer(nullptr);
     timer.SetInterval(100);
     timer.OnTimer = [&](TObject* sender) {
@@ -93,8 +90,7 @@ TEST_F(TimerTest, DisablingInsideOnTimerStopsFurtherTicks)
     EXPECT_EQ(ticks, (std::vector<int64_t>{100, 200}));
 }
 
-TEST_F(TimerTest, TicksContinueInANestedModalLoopAndForHiddenForms)
-{
+TEST_F(TimerTest, TicksContinueInANestedModalLoopAndForHiddenForms) {
     auto window = Make<TForm>(nullptr); // never shown
     TTimer timer(window.get());
     timer.SetInterval(100);
@@ -118,8 +114,7 @@ TEST_F(TimerTest, TicksContinueInANestedModalLoopAndForHiddenForms)
     EXPECT_EQ(ticks, (std::vector<int64_t>{100, 200, 300, 400}));
 }
 
-TEST_F(TimerTest, TwoTimersInterleaveAtTheirExactTimes)
-{
+TEST_F(TimerTest, TwoTimersInterleaveAtTheirExactTimes) {
     TTimer a(nullptr), b(nullptr);
     std::vector<std::string> log;
     a.SetInterval(100);
@@ -130,8 +125,7 @@ TEST_F(TimerTest, TwoTimersInterleaveAtTheirExactTimes)
     EXPECT_EQ(log, (std::vector<std::string>{"a100", "a200", "b250", "a300", "a400", "a500", "b500"}));
 }
 
-TEST_F(TimerTest, LateTickIsOneTick)
-{
+TEST_F(TimerTest, LateTickIsOneTick) {
     TTimer timer(nullptr);
     timer.SetInterval(100);
     timer.OnTimer = Recorder();
@@ -143,8 +137,7 @@ TEST_F(TimerTest, LateTickIsOneTick)
     EXPECT_EQ(ticks, (std::vector<int64_t>{1000, 1100, 1200}));
 }
 
-TEST_F(TimerTest, TicksOnlyFromALoop)
-{
+TEST_F(TimerTest, TicksOnlyFromALoop) {
     TTimer timer(nullptr);
     timer.SetInterval(100);
     timer.OnTimer = Recorder();
@@ -156,8 +149,7 @@ TEST_F(TimerTest, TicksOnlyFromALoop)
     EXPECT_FALSE(timer.DueMs().has_value());
 }
 
-TEST_F(TimerTest, TimerFreedInItsOwnHandler)
-{
+TEST_F(TimerTest, TimerFreedInItsOwnHandler) {
     auto* timer = new TTimer(nullptr);
     timer->SetInterval(100);
     int calls = 0;

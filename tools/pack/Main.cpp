@@ -30,8 +30,7 @@ int main(int argc, char** argv) {
 
     CLI::App* extract = app.add_subcommand("extract", "Write the bytes of one entry.");
     extract->add_option("ARCHIVE", archive, "archive to read")->required();
-    extract->add_option("NAME", name,
-                        "entry name, any letter case; \"/\" may stand for \"\\\"")->required();
+    extract->add_option("NAME", name, "entry name, any letter case; \"/\" may stand for \"\\\"")->required();
     extract->add_option("-o,--output", out, "file to write (default: standard output)");
 
     CLI::App* check = app.add_subcommand(
@@ -50,14 +49,10 @@ int main(int argc, char** argv) {
     }
 
     try {
-        if (*create)
-            return PackCreate(dir, out, raw);
-        if (*list)
-            return PackList(archive, json);
-        if (*extract)
-            return PackExtract(archive, name, out);
-        if (*check)
-            return PackCheck(archive, json);
+        if (*create) return PackCreate(dir, out, raw);
+        if (*list) return PackList(archive, json);
+        if (*extract) return PackExtract(archive, name, out);
+        if (*check) return PackCheck(archive, json);
     } catch (const CPackError& e) {
         std::fprintf(stderr, "quimbel-pack: %s\n", e.what());
         return kPackFailure;

@@ -40,17 +40,14 @@ std::vector<AnsiString> Absent(const RESDATFILE& archive, const std::vector<Ansi
     std::vector<AnsiString> absent;
     std::set<AnsiString> seen;
     for (const AnsiString& name : names)
-        if (archive.findEntry(name) < 0 && seen.insert(AnsiLowerCase(name)).second)
-            absent.push_back(name);
+        if (archive.findEntry(name) < 0 && seen.insert(AnsiLowerCase(name)).second) absent.push_back(name);
     return absent;
 }
 
 json Notes(const std::vector<MaterialNote>& notes) {
     json out = json::array();
     for (const MaterialNote& n : notes)
-        out.push_back({{"line", n.line},
-                       {"text", Utf8(n.text)},
-                       {"reason", MaterialProblemText(n.problem)}});
+        out.push_back({{"line", n.line}, {"text", Utf8(n.text)}, {"reason", MaterialProblemText(n.problem)}});
     return out;
 }
 
@@ -68,8 +65,7 @@ std::vector<BadMedium> CheckMedia(RESDATFILE& archive) {
         const bool jpeg = ext == ".jpg" || ext == ".jpeg";
         const bool bmp = ext == ".bmp";
         const bool wav = ext == ".wav";
-        if (!jpeg && !bmp && !wav)
-            continue;
+        if (!jpeg && !bmp && !wav) continue;
         std::vector<uint8_t> bytes(static_cast<size_t>(e.size > 0 ? e.size : 0));
         if (!archive.readEntry(i, bytes.data())) {
             bad.push_back({e.name, "cannot be read from the archive"});
@@ -83,8 +79,7 @@ std::vector<BadMedium> CheckMedia(RESDATFILE& archive) {
             else if (!platform::ParseWav(bytes.data(), bytes.size()))
                 bad.push_back({e.name, "not a RIFF WAVE of PCM sound (mono or stereo, 8 or 16 bit)"});
         } catch (const EInvalidGraphic& x) {
-            bad.push_back({e.name, std::string(jpeg ? "JPEG" : "bitmap") + " not decodable: " +
-                                       x.what()});
+            bad.push_back({e.name, std::string(jpeg ? "JPEG" : "bitmap") + " not decodable: " + x.what()});
         }
     }
     return bad;
@@ -120,8 +115,7 @@ void PrintList(const char* title, const std::vector<std::string>& lines) {
 std::string Joined(const json& list, const char* separator) {
     std::string out;
     for (const json& s : list) {
-        if (!out.empty())
-            out += separator;
+        if (!out.empty()) out += separator;
         out += s.get<std::string>();
     }
     return out;
@@ -131,8 +125,7 @@ std::string Joined(const json& list, const char* separator) {
 
 int PackCheck(const std::string& path, bool asJson) {
     RESDATFILE archive(PathForArchive(path));
-    if (archive.error() != 0)
-        throw CPackError("cannot open the archive '" + path + "'");
+    if (archive.error() != 0) throw CPackError("cannot open the archive '" + path + "'");
 
     CaptureScope capture;
     // The data module's order: log folder, purge, material, resources (the first two do
@@ -143,8 +136,7 @@ int PackCheck(const std::string& path, bool asJson) {
     QuestSet material;
     std::vector<AnsiString> soundNames, pictureNames;
     const int loadResult = loader.LoadMaterial(material, soundNames, pictureNames);
-    if (loadResult == 0)
-        loader.CheckResources(soundNames, pictureNames);
+    if (loadResult == 0) loader.CheckResources(soundNames, pictureNames);
 
     json items = json::array();
     for (const QuestTopic& topic : material)
@@ -218,14 +210,10 @@ int PackCheck(const std::string& path, bool asJson) {
         problems.push_back("no material entry");
     else if (itemCount == 0)
         notices.push_back("the material holds no item");
-    if (!loader.Rejected().empty())
-        problems.push_back("rejected lines");
-    if (!badRecords.empty())
-        notices.push_back("directory records left out");
-    if (!duplicates.empty())
-        notices.push_back("names in the directory more than once");
-    if (!badMedia.empty())
-        notices.push_back("undecodable media");
+    if (!loader.Rejected().empty()) problems.push_back("rejected lines");
+    if (!badRecords.empty()) notices.push_back("directory records left out");
+    if (!duplicates.empty()) notices.push_back("names in the directory more than once");
+    if (!badMedia.empty()) notices.push_back("undecodable media");
     const int exitCode = problems.empty() ? 0 : 1;
 
     if (asJson) {
@@ -233,8 +221,7 @@ int PackCheck(const std::string& path, bool asJson) {
         return exitCode;
     }
 
-    if (loadResult != 0)
-        std::printf("The archive has no material entry \"Quimbel.txt\".\n");
+    if (loadResult != 0) std::printf("The archive has no material entry \"Quimbel.txt\".\n");
     static const char* const kGroupNames[] = {"PDST", "DPOR", "DPOW", "DPRZ"};
     std::printf("Items: %zu (", items.size());
     for (int g = 0; g < kQuestGroupCount; ++g)
@@ -243,12 +230,10 @@ int PackCheck(const std::string& path, bool asJson) {
     std::printf(")\n");
     for (const json& item : items) {
         std::printf("  %s\n", item["text"].get<std::string>().c_str());
-        std::printf("    expected: %s; first syllables: %s\n",
-                    item["expected"].get<std::string>().c_str(),
+        std::printf("    expected: %s; first syllables: %s\n", item["expected"].get<std::string>().c_str(),
                     Joined(item["firstSyllables"], ", ").c_str());
         if (!item["promptSound"].get<std::string>().empty())
-            std::printf("    prompt: %s; sentence: %s\n",
-                        item["promptSound"].get<std::string>().c_str(),
+            std::printf("    prompt: %s; sentence: %s\n", item["promptSound"].get<std::string>().c_str(),
                         item["sentenceSound"].get<std::string>().c_str());
         for (const json& m : item["syllableMessages"])
             std::printf("    first syllable stops at an unknown character: %s\n",
@@ -280,8 +265,7 @@ int PackCheck(const std::string& path, bool asJson) {
     PrintList("Missing pictures", plain(report["missingPictures"]));
     PrintList("Missing fixed resources", plain(report["missingFixed"]));
     PrintList("Bad media", named(report["badMedia"]));
-    if (!badRecords.empty())
-        PrintList("Directory records left out", badRecordLines);
+    if (!badRecords.empty()) PrintList("Directory records left out", badRecordLines);
     if (!duplicates.empty())
         PrintList("Names in the directory more than once", plain(report["duplicateNames"]));
     PrintList("Log", plain(report["log"]));

@@ -27,19 +27,14 @@ struct SourceFile {
 // skip: the archive being written, when it lies inside the folder (from an earlier run).
 std::vector<SourceFile> CollectFiles(const fs::path& dir, const fs::path& skip) {
     std::error_code ec;
-    if (!fs::is_directory(dir, ec))
-        throw CPackError("'" + dir.string() + "' is not a folder");
+    if (!fs::is_directory(dir, ec)) throw CPackError("'" + dir.string() + "' is not a folder");
     std::vector<SourceFile> files;
     fs::recursive_directory_iterator it(dir, fs::directory_options::none, ec), end;
-    if (ec)
-        throw CPackError("cannot read the folder '" + dir.string() + "': " + ec.message());
+    if (ec) throw CPackError("cannot read the folder '" + dir.string() + "': " + ec.message());
     for (; it != end; it.increment(ec)) {
-        if (ec)
-            throw CPackError("cannot read below '" + dir.string() + "': " + ec.message());
-        if (!it->is_regular_file(ec))
-            continue;
-        if (fs::equivalent(it->path(), skip, ec))
-            continue;
+        if (ec) throw CPackError("cannot read below '" + dir.string() + "': " + ec.message());
+        if (!it->is_regular_file(ec)) continue;
+        if (fs::equivalent(it->path(), skip, ec)) continue;
         const fs::path relative = it->path().lexically_relative(dir);
         std::string name;
         for (const fs::path& part : relative) {
@@ -49,8 +44,7 @@ std::vector<SourceFile> CollectFiles(const fs::path& dir, const fs::path& skip) 
             if (piece.find('\\') != std::string::npos)
                 throw CPackError("the file name '" + relative.string() +
                                  "' holds a backslash, which separates folders in the archive");
-            if (!name.empty())
-                name += '\\';
+            if (!name.empty()) name += '\\';
             name += piece;
         }
         files.push_back({it->path(), name});
@@ -63,11 +57,9 @@ std::vector<SourceFile> CollectFiles(const fs::path& dir, const fs::path& skip) 
 
 std::vector<uint8_t> ReadFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
-    if (!in)
-        throw CPackError("cannot read '" + path.string() + "'");
+    if (!in) throw CPackError("cannot read '" + path.string() + "'");
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad())
-        throw CPackError("cannot read '" + path.string() + "'");
+    if (in.bad()) throw CPackError("cannot read '" + path.string() + "'");
     return bytes;
 }
 
@@ -80,8 +72,7 @@ public:
             std::fprintf(stderr, "\rquimbel-pack: %zu/%zu files", done, m_total);
     }
     ~Progress() {
-        if (m_tty)
-            std::fputc('\n', stderr);
+        if (m_tty) std::fputc('\n', stderr);
     }
 
 private:

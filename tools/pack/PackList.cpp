@@ -15,8 +15,7 @@
 namespace {
 
 void OpenOrFail(const RESDATFILE& archive, const std::string& path) {
-    if (archive.error() != 0)
-        throw CPackError("cannot open the archive '" + path + "'");
+    if (archive.error() != 0) throw CPackError("cannot open the archive '" + path + "'");
 }
 
 } // namespace
@@ -27,16 +26,13 @@ int PackList(const std::string& path, bool json) {
     if (json) {
         nlohmann::json entries = nlohmann::json::array();
         for (const FILEENTRY& e : archive.directory())
-            entries.push_back({{"name", Utf8(e.name)},
-                               {"kind", e.kind},
-                               {"offset", e.offset},
-                               {"size", e.size}});
+            entries.push_back(
+                {{"name", Utf8(e.name)}, {"kind", e.kind}, {"offset", e.offset}, {"size", e.size}});
         std::cout << entries.dump(2) << '\n';
     } else {
         std::printf("%4s %10s %10s  %s\n", "kind", "offset", "size", "name");
         for (const FILEENTRY& e : archive.directory())
-            std::printf("%4u %10d %10d  %s\n", unsigned(e.kind), e.offset, e.size,
-                        Utf8(e.name).c_str());
+            std::printf("%4u %10d %10d  %s\n", unsigned(e.kind), e.offset, e.size, Utf8(e.name).c_str());
         std::printf("%d entries\n", archive.count());
     }
     for (const RESDATREJECT& r : archive.rejected())
@@ -57,17 +53,14 @@ int PackExtract(const std::string& path, const std::string& name, const std::str
     // On the command line "/" is the natural separator; the archive uses "\".
     AnsiString backslashed = wanted;
     for (char& c : backslashed)
-        if (c == '/')
-            c = '\\';
+        if (c == '/') c = '\\';
     int index = archive.findEntry(wanted);
-    if (index < 0)
-        index = archive.findEntry(backslashed);
+    if (index < 0) index = archive.findEntry(backslashed);
     if (index < 0) {
         const AnsiString lower = AnsiLowerCase(wanted), lowerBackslashed = AnsiLowerCase(backslashed);
         for (const RESDATREJECT& r : archive.rejected())
             if (!r.name.empty() && (r.name == lower || r.name == lowerBackslashed))
-                throw CPackError("the entry '" + name + "' cannot be read: " +
-                                 ResRejectReasonText(r.reason));
+                throw CPackError("the entry '" + name + "' cannot be read: " + ResRejectReasonText(r.reason));
         throw CPackError("no entry '" + name + "' in the archive");
     }
 
@@ -77,15 +70,13 @@ int PackExtract(const std::string& path, const std::string& name, const std::str
         throw CPackError("the entry '" + name + "' cannot be read from the archive");
 
     if (outFile.empty()) {
-        if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size() ||
-            std::fflush(stdout) != 0)
+        if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size() || std::fflush(stdout) != 0)
             throw CPackError("cannot write to standard output");
         return 0;
     }
     std::ofstream out(outFile, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     out.close();
-    if (!out)
-        throw CPackError("cannot write '" + outFile + "'");
+    if (!out) throw CPackError("cannot write '" + outFile + "'");
     return 0;
 }

@@ -13,8 +13,7 @@ bool EndsTheDirectory(TResRejectReason reason) {
 } // namespace
 
 int RecordsLost(const RESDATFILE& archive, const RESDATREJECT& refusal) {
-    if (!EndsTheDirectory(refusal.reason))
-        return 1;
+    if (!EndsTheDirectory(refusal.reason)) return 1;
     return std::max(1, archive.declaredCount() - refusal.record);
 }
 

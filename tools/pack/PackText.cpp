@@ -51,8 +51,7 @@ bool ConvertUtf8Text(const std::string& utf8, AnsiString& out, std::string& prob
     }
     size_t failedAt = 0;
     bool notUtf8 = false;
-    if (ConvertStrict(in, out, failedAt, notUtf8))
-        return true;
+    if (ConvertStrict(in, out, failedAt, notUtf8)) return true;
     const size_t offset = failedAt + skipped;
     size_t line = 1, lineStart = skipped; // the mark is no column of the first line
     for (size_t i = 0; i < offset; ++i)
@@ -63,8 +62,7 @@ bool ConvertUtf8Text(const std::string& utf8, AnsiString& out, std::string& prob
     // Columns count characters, not bytes.
     size_t column = 1;
     for (size_t i = lineStart; i < offset; ++i)
-        if ((static_cast<unsigned char>(utf8[i]) & 0xC0) != 0x80)
-            ++column;
+        if ((static_cast<unsigned char>(utf8[i]) & 0xC0) != 0x80) ++column;
     problem = "line " + std::to_string(line) + ", column " + std::to_string(column) + ": " +
               (notUtf8 ? "not valid UTF-8" : "a character that Windows-1250 cannot hold");
     return false;
