@@ -9,7 +9,7 @@
 #include "data/SngQuest.h"
 #include "data/TrainingLevel.h"
 #include "platform/vcl/Forms.h"
-#include "plugin/HostRecords.h"
+#include "data/HostRecords.h"
 
 class TQuimbelPanelForm;
 

@@ -17,7 +17,7 @@
 #include "platform/vcl/RadioButton.h"
 #include "platform/vcl/UpDown.h"
 #include "platform/win/Windows.h"
-#include "plugin/HostRecords.h"
+#include "data/HostRecords.h"
 
 namespace host {
 

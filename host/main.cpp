@@ -21,7 +21,7 @@
 #include "platform/rtl/SysUtils.h"
 #include "platform/vcl/Forms.h"
 #include "platform/win/ExePath.h"
-#include "plugin/HostRecords.h"
+#include "data/HostRecords.h"
 
 namespace {
 

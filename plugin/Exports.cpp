@@ -10,7 +10,7 @@
 #include "platform/win/ExePath.h"
 #include "platform/win/LibraryHooks.h"
 #include "platform/win/Windows.h"
-#include "plugin/HostRecords.h"
+#include "data/HostRecords.h"
 #include "settings/PanelCont.h"
 
 #define QUIMBEL_EXPORT extern "C" __attribute__((visibility("default")))

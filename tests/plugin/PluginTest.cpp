@@ -35,7 +35,7 @@
 #include "platform/vcl/Panel.h"
 #include "platform/vcl/Timer.h"
 #include "platform/win/ExePath.h"
-#include "plugin/HostRecords.h"
+#include "data/HostRecords.h"
 #include "util/Log.h"
 
 namespace {
