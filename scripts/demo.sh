@@ -1,8 +1,22 @@
 #!/usr/bin/env bash
-# The main job: set-up, build, then a headless run of the exercise module in the host program,
-# with a demonstration archive built from content/ by the archive tool.
+# The main job: set-up, build (the demo archive kyr_Quimbel.dat is built beside the host), then
+# the exercise module in the host program. On a terminal with a display the host opens its own
+# window; otherwise (a pipe, a CI log, no display) a short headless session runs and its
+# results are printed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 bash scripts/build.sh build
+if [ -t 1 ] && [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && [ -z "${QUIMBEL_DEMO_HEADLESS:-}" ]; then
+  bin=$PWD/build/bin
+  if [ -e "$bin/kyr_Quimbel.dat" ]; then
+    echo "== Starting ostrelka-host on screen (close its window to end)"
+    status=0
+    "$bin/ostrelka-host" || status=$?
+    # 0: the therapist closed the host. Anything else: the host could not show its window here
+    # (a host without the on-screen mode says so on standard error), so run the headless demo.
+    [ "$status" -eq 0 ] && exit 0
+    echo "demo: the on-screen host ended with $status; running the headless demonstration" >&2
+  fi
+fi
 exec bash scripts/run-demo.sh build

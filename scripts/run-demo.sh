@@ -1,15 +1,18 @@
 #!/usr/bin/env bash
-# Runs the demonstration from an already built tree. Usage: scripts/run-demo.sh BUILD_DIR
+# Runs the demonstration from an already built tree. Usage: scripts/run-demo.sh [BUILD_DIR [OUT_DIR]]
 # The archive is built from content/demo, checked, and the host runs content/demo-session.txt
-# headless; screenshots and the session's log land in demo-out/.
+# headless; the check report, the session's output, screenshots and the module's log land in
+# OUT_DIR (default: demo-out/ in the checkout).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bin=$(realpath "${1:-build}")/bin
 for tool in ostrelka-host quimbel-pack kyr_Quimbel.so libplatform.so; do
   [ -e "$bin/$tool" ] || { echo "demo: $bin/$tool is not built" >&2; exit 1; }
 done
-out=$PWD/demo-out
-rm -rf "$out"
+out=${2:-$PWD/demo-out}
+mkdir -p "$out"
+out=$(realpath "$out")
+rm -rf "$out/shots" "$out/Log" "$out/check.txt" "$out/session.jsonl"
 mkdir -p "$out/shots"
 run=$(mktemp -d)
 trap 'rm -rf "$run"' EXIT
@@ -20,13 +23,16 @@ echo "== Building the demonstration archive from content/demo"
 echo
 echo "== What the module will load (quimbel-pack check)"
 "$bin/quimbel-pack" check "$run/kyr_Quimbel.dat" > "$out/check.txt" || true
-grep -v '^Nr: ' "$out/check.txt" | head -n 30
-echo "   ... full report in demo-out/check.txt"
+# The report's headings with their counts and its result, not the items and lists below them.
+# Read from the file by one program: a pipe into a reader that stops early (head) ends the
+# writer with SIGPIPE, and pipefail turns that into a failed demo.
+awk '/^[^ ]/ && !/^Nr: /' "$out/check.txt"
+echo "   ... full report in $out/check.txt"
 echo
 echo "== A headless session (content/demo-session.txt); one JSON line per output"
 "$run/ostrelka-host" --headless --script content/demo-session.txt --screenshots "$out/shots" > "$out/session.jsonl"
 # The control dump is long: show its size instead of its text.
-sed -E 's/^\{"dump":.*/{"dump": [...] (the whole panel, see demo-out\/session.jsonl)}/' "$out/session.jsonl" | cut -c1-400
+sed -E 's/^\{"dump":.*/{"dump": [...] (the whole panel, see session.jsonl)}/' "$out/session.jsonl" | cut -c1-400
 cp -r "$run/Log" "$out/" 2>/dev/null || true
 echo
-echo "== Written: demo-out/session.jsonl, demo-out/shots/*.png, demo-out/Log/ (the module's log)"
+echo "== Written to $out: session.jsonl, check.txt, shots/*.png, Log/ (the module's log)"
