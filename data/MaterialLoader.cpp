@@ -247,7 +247,7 @@ const char* MaterialProblemText(MaterialProblem problem) {
     case MaterialProblem::ZeroByte:
         return "zero byte: the rest of the line is ignored";
     case MaterialProblem::NoGaps:
-        return "no gap: the sentence is shown whole, nothing to complete";
+        return "no gap: nothing to complete";
     case MaterialProblem::GapsReordered:
         return "gap positions not in sentence order: stored in sentence order";
     case MaterialProblem::NoBreakSpace:
@@ -312,7 +312,7 @@ const char* MaterialProblemLogText(MaterialProblem problem) {
     case MaterialProblem::ZeroByte:
         return "bajt zerowy kończy wiersz"_pl;
     case MaterialProblem::NoGaps:
-        return "brak luk, zdanie pokazane w całości"_pl;
+        return "brak luk, nic do uzupełnienia"_pl;
     case MaterialProblem::GapsReordered:
         return "numery luk ułożone w kolejności zdania"_pl;
     case MaterialProblem::NoBreakSpace:
@@ -452,6 +452,11 @@ void MaterialLoader::ParseLine(int number, const AnsiString& line, QuestSet& mat
         return;
     }
     const int N = static_cast<int>(gapCount);
+    // Nothing to complete: its empty expected answer would pass for any verdict, even a time-out.
+    if (N == 0) {
+        Reject(number, line, MaterialProblem::NoGaps);
+        return;
+    }
     const int K = scan.tokens[n - 1][0] == '$' ? (group == 3 ? 1 : N) : 0;
     const int wordCount = n - N - K;
     if (wordCount <= 0) {
@@ -603,11 +608,9 @@ void MaterialLoader::ParseLine(int number, const AnsiString& line, QuestSet& mat
     if (zero != AnsiString::npos) Warn(number, line, MaterialProblem::ZeroByte);
     if (scan.cut) Warn(number, line, MaterialProblem::TokenCut);
     if (scan.extra) Warn(number, line, MaterialProblem::ExtraTokens);
-    if (N == 0) Warn(number, line, MaterialProblem::NoGaps);
     if (reordered) Warn(number, line, MaterialProblem::GapsReordered);
     if (gapNotLettersOnly) Warn(number, line, MaterialProblem::GapNotLettersOnly);
-    if (N > 0 &&
-        std::any_of(item.words.begin(), item.words.end(), [](const AnsiString& w) { return w[0] == '$'; }))
+    if (std::any_of(item.words.begin(), item.words.end(), [](const AnsiString& w) { return w[0] == '$'; }))
         Warn(number, line, MaterialProblem::DollarWord);
     if (alternativeWithoutDollar) Warn(number, line, MaterialProblem::AlternativeWithoutDollar);
     if (emptyAlternative) Warn(number, line, MaterialProblem::EmptyAlternative);

@@ -13,7 +13,8 @@
 // - fewer than six fields (code, level, count and three tokens, blank lines included) or a
 //   level or count that is not a number: skipped; a blank line is not reported;
 // - a number beyond 32 bits, an unknown group code, a negative gap count, more gap
-//   positions than tokens, no word left once the alternatives are taken: rejected;
+//   positions than tokens, no word left once the alternatives are taken, no gap at all
+//   (nothing to complete, and an empty expected answer would pass any verdict): rejected;
 // - a gap position outside the sentence: a message box "!" with the line, then rejected;
 // - the same gap position twice, a missing word without a letter or digit (a dash, an
 //   ellipsis, quotes): rejected (one word cannot be two gaps; a gap needs something to say);
@@ -24,7 +25,6 @@
 //   rejected, since the exercise window has no room to show them;
 // - gap positions out of sentence order: kept, stored in sentence order with their answers
 //   and pictures moved along (the exercise window fills the gaps left to right) (warning);
-// - no gap at all: kept, the sentence is shown whole (warning);
 // - a token longer than 99 characters is cut to 99 and the rest of it dropped, so that it
 //   does not turn into words of its own (warning); tokens beyond the 16 after the gap count
 //   are ignored (warning); a zero byte ends the line (warning).
@@ -75,11 +75,11 @@ enum class MaterialProblem {
     TooManyGaps,
     TooManyLetterCells,
     AlternativesCut,
+    NoGaps,
     // warnings
     TokenCut,
     ExtraTokens,
     ZeroByte,
-    NoGaps,
     GapsReordered,
     NoBreakSpace,
     GapNotLettersOnly,

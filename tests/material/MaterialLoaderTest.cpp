@@ -556,32 +556,24 @@ TEST(MalformedMaterial, GapsOutOfSentenceOrderAreStoredInOrderWithTheirOwnAnswer
     EXPECT_EQ(l.log[1].rfind("Uwaga do wiersza materiału nr 1 (", 0), 0u) << l.log[1];
 }
 
-TEST(MalformedMaterial, ALineWithoutGapsIsKeptWhole) {
+// Nothing to complete, and the empty expected answer would count "ŹLE" and "MINĄŁ CZAS" as
+// correct: a line without a gap is refused in every group.
+TEST(MalformedMaterial, ALineWithoutGapsIsRejected) {
     const Loaded l = Load("DPOR 1 0 ala ma kota\n"
                           "DPOW 2 0 Mówić do ściany. $ściana\n"
-                          "DPRZ 1 0 Co nagle, to po diable.\n");
-    EXPECT_TRUE(l.rejected.empty());
-    ASSERT_EQ(l.ItemCount(), 3u);
-
-    const SngQuest& simile = l.Item(1);
-    EXPECT_EQ(U(simile.words), (Strings{"ala", "ma", "kota"}));
-    EXPECT_TRUE(simile.gaps.empty());
-    EXPECT_TRUE(simile.answers.empty());
-    EXPECT_TRUE(simile.pictures.empty());
-    EXPECT_EQ(U(ExpectedAnswer(simile)), "");
-    EXPECT_EQ(U(simile.TextForm()), "DPOR1 ala ma kota");
-
-    // With no gap there is no alternative: the "$" token is a word.
-    EXPECT_EQ(U(l.Item(2).words), (Strings{"Mówić", "do", "ściany.", "$ściana"}));
-
-    // A proverb still has its sentence answer and picture.
-    EXPECT_EQ(U(l.Item(3).answers), (Strings{"co_nagle,_to_po_diable"}));
-    EXPECT_EQ(U(l.pictures), (Strings{"pic\\co_nagle,_to_po_diable.jpg"}));
-    EXPECT_EQ(l.sounds.size(), 6u);
-
-    ASSERT_EQ(l.warnings.size(), 3u);
-    for (const MaterialNote& w : l.warnings)
-        EXPECT_EQ(w.problem, MaterialProblem::NoGaps);
+                          "DPRZ 1 0 Co nagle, to po diable.\n"
+                          "DPOR 1 1 3 Biały jak śnieg.\n");
+    ASSERT_EQ(l.ItemCount(), 1u);
+    EXPECT_EQ(U(ExpectedAnswer(l.Item(1))), "śnieg");
+    ASSERT_EQ(l.rejected.size(), 3u);
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(l.rejected[i].problem, MaterialProblem::NoGaps);
+        EXPECT_EQ(l.rejected[i].line, static_cast<int>(i) + 1);
+    }
+    EXPECT_TRUE(l.warnings.empty());
+    // None of them names a medium to look for.
+    EXPECT_EQ(U(l.pictures), (Strings{"pic\\śnieg.jpg"}));
+    EXPECT_EQ(l.sounds.size(), 2u);
 }
 
 TEST(MalformedMaterial, RejectedItemsAddNoMediaNames) {

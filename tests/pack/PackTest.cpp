@@ -505,26 +505,26 @@ TEST(PackCheck, ExitCodes) {
     EXPECT_NE(missing.err.find("cannot open"), std::string::npos);
 }
 
-TEST(PackCheck, ReorderedAndGaplessLinesWarnShortLinesFail) {
+TEST(PackCheck, ReorderedLinesWarnGaplessAndShortLinesFail) {
     TempDir tmp;
     WriteAll(tmp / "m/Quimbel.txt", "DPOR 1 2 3 1 Czarny jak smoła $smoła $kolor\n"
                                     "DPOR 1 0 Biały jak śnieg.\n");
     ASSERT_EQ(RunPack({"create", (tmp / "m").string(), (tmp / "m.dat").string()}).exit, 0);
     const Result r = RunPack({"check", (tmp / "m.dat").string(), "--json"});
-    EXPECT_EQ(r.exit, 0) << r.out;
+    // A line without a gap has nothing to complete: listed, and the check fails.
+    EXPECT_EQ(r.exit, 1) << r.out;
     const json report = json::parse(r.out);
-    ASSERT_EQ(report["items"].size(), 2u);
+    ASSERT_EQ(report["items"].size(), 1u);
     const json& reordered = report["items"][0];
     EXPECT_EQ(reordered["gaps"], json::parse("[0, 2]"));
     EXPECT_EQ(Strings(reordered["answers"]), (std::vector<std::string>{"kolor", "smoła"}));
     EXPECT_EQ(reordered["expected"], "Czarnysmoła");
     EXPECT_EQ(Strings(reordered["firstSyllables"]), (std::vector<std::string>{"CZAR", "SMO"}));
-    EXPECT_TRUE(report["items"][1]["gaps"].empty());
-    ASSERT_EQ(report["warnings"].size(), 2u);
+    ASSERT_EQ(report["warnings"].size(), 1u);
     EXPECT_NE(report["warnings"][0]["reason"].get<std::string>().find("sentence order"), std::string::npos);
-    EXPECT_EQ(report["warnings"][1]["line"], 2);
-    EXPECT_NE(report["warnings"][1]["reason"].get<std::string>().find("no gap"), std::string::npos);
-    EXPECT_TRUE(report["rejected"].empty());
+    ASSERT_EQ(report["rejected"].size(), 1u);
+    EXPECT_EQ(report["rejected"][0]["line"], 2);
+    EXPECT_NE(report["rejected"][0]["reason"].get<std::string>().find("no gap"), std::string::npos);
 
     // A line too short to be an item is skipped by the module without a word, but a check
     // lists it and fails: it is most often an item that lost its words.
