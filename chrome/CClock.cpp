@@ -1,0 +1,113 @@
+#include "chrome/CClock.h"
+
+#include <cstdio>
+
+#include "archive/ResDatFile.h"
+
+namespace {
+
+// Tile rectangles as fractions of the side: left, top, right, bottom. Single precision on
+// purpose: the pixel edges that truncation gives depend on it.
+constexpr float kSixth = 0.16666667f;
+constexpr float kInner = 0.16145833f;
+constexpr float kOuter = 0.8385417f;
+constexpr float kMidY = 0.5026042f;
+
+struct TileRect {
+    float left, top, right, bottom;
+};
+
+constexpr TileRect kTileRects[CClock::kTiles] = {
+    {0.0f, 0.0f, 1.0f, kSixth},     // top band
+    {0.0f, kOuter, 1.0f, 1.0f},     // bottom band
+    {0.0f, kSixth, kInner, kOuter}, // left band
+    {kOuter, kSixth, 1.0f, kOuter}, // right band
+    {kInner, kSixth, 0.5f, kMidY},  // dial, upper left
+    {0.5f, kSixth, kOuter, kMidY},  // dial, upper right
+    {kInner, kMidY, 0.5f, kOuter},  // dial, lower left
+    {0.5f, kMidY, kOuter, kOuter},  // dial, lower right
+};
+
+// Which picture of its series a tile shows in a frame. The quarters run down one after the
+// other as the time falls: upper right, lower right, lower left, upper left; frame 60 (all the
+// time left) has its own full picture.
+int TilePicture(int tile, int f) {
+    if (f >= 60) return tile >= 1 && tile <= 3 ? 0 : 60;
+    switch (tile) {
+    case 4:
+        return f <= 16 ? f : 0x10;
+    case 5:
+        return f <= 45 ? 0 : f;
+    case 6:
+        return f <= 15 ? 0 : f <= 31 ? f : 0x1F;
+    case 7:
+        if (f <= 30) return 0;
+        if (f <= 49) return f;
+        if (f == 50) return 0x31;
+        return f <= 55 ? 0x33 : 0x38;
+    default: // the bands
+        return 0;
+    }
+}
+
+} // namespace
+
+CClock::CClock(TWinControl* owner, RESDATFILE* archive) : TPanel(owner), m_archive(archive) {
+    SetParent(owner);
+    SetParentColor(true);
+    SetBevelOuter(bvNone);
+    SetCaption("");
+    for (int i = 0; i < kTiles; ++i) {
+        auto* image = new TImage(this);
+        image->SetParent(this);
+        image->SetStretch(true);
+        image->SetCenter(true);
+        image->SetAutoSize(false);
+        m_tiles[i] = image;
+    }
+    setFraction(1.0f);
+}
+
+CClock::~CClock() {
+    for (TImage*& image : m_tiles) {
+        image->Free();
+        image = nullptr;
+    }
+}
+
+void CClock::setSize(int side) {
+    SetBounds(Left(), Top(), side, side);
+    const float s = float(side);
+    for (int i = 0; i < kTiles; ++i) {
+        const TileRect& r = kTileRects[i];
+        const int left = int(s * r.left);
+        const int top = int(s * r.top);
+        m_tiles[i]->SetBounds(left, top, int(s * r.right) - left, int(s * r.bottom) - top);
+    }
+}
+
+int CClock::frameOf(float fraction) {
+    return int(60.0f * fraction + 0.49f);
+}
+
+AnsiString CClock::tileName(int tile, int frame) {
+    char name[32];
+    std::snprintf(name, sizeof name, "std\\clock_%d_%02X.bmp", tile, TilePicture(tile, frame));
+    return name;
+}
+
+void CClock::setFraction(float x) {
+    if (!(x >= 0.0f)) x = 0.0f; // NaN as well: no time left is the safe reading
+    if (x > 1.0f) x = 1.0f;
+    m_fraction = x;
+    m_frame = frameOf(x);
+    if (m_archive == nullptr) return;
+    for (int i = 0; i < kTiles; ++i) {
+        AnsiString name = tileName(i, m_frame);
+        if (name == m_shownNames[i]) continue;
+        const int index = m_archive->findEntry(name);
+        if (index < 0) continue; // keeps its picture; tried again at the next call
+        m_archive->loadBitmapEntry(index, m_tiles[i]);
+        m_shownNames[i] = std::move(name);
+    }
+}
