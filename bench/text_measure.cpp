@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "platform/render/PaintTarget.h"
-#include "platform/render/TextMeasure.h"
 #include "platform/rtl/Cp1250.h"
 #include "platform/vcl/Canvas.h"
+#include "platform/vcl/TextMetrics.h"
 
 namespace {
 

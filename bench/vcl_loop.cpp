@@ -2,9 +2,9 @@
 // the dispatcher, and name look-ups among many components.
 #include <benchmark/benchmark.h>
 
-#include "platform/backend/EventLoop.h"
 #include "platform/backend/HeadlessBackend.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/vcl/EventLoop.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Timer.h"
 #include "platform/win/Windows.h"

@@ -53,6 +53,12 @@ std::pair<TCustomForm*, TPoint> CentreOf(TControl* control) {
     return {form, form->ScreenToClient(centre)};
 }
 
+// Without a screen backend installed, everything runs headless: tools and tests.
+const bool kDefaultBackend = [] {
+    SetDefaultBackendFactory([] { return std::make_unique<HeadlessBackend>(); });
+    return true;
+}();
+
 } // namespace
 
 HeadlessBackend::HeadlessBackend() {
@@ -81,20 +87,20 @@ void HeadlessBackend::QueueKey(WORD key, char ch, TShiftState shift, int repeats
         InputEvent down;
         down.kind = InputEvent::Kind::KeyDown;
         down.key = key;
-        down.shift = shift;
+        down.shift = shift.Bits();
         m_queue.push_back(down);
         if (ch != 0) {
             InputEvent press;
             press.kind = InputEvent::Kind::Char;
             press.ch = ch;
-            press.shift = shift;
+            press.shift = shift.Bits();
             m_queue.push_back(press);
         }
     }
     InputEvent up;
     up.kind = InputEvent::Kind::KeyUp;
     up.key = key;
-    up.shift = shift;
+    up.shift = shift.Bits();
     m_queue.push_back(up);
 }
 
@@ -108,7 +114,7 @@ void HeadlessBackend::QueueChar(char ch, TShiftState shift) {
     InputEvent press;
     press.kind = InputEvent::Kind::Char;
     press.ch = ch;
-    press.shift = shift;
+    press.shift = shift.Bits();
     m_queue.push_back(press);
 }
 
@@ -121,7 +127,7 @@ void HeadlessBackend::QueueKeyDown(WORD key, TShiftState shift) {
     InputEvent e;
     e.kind = InputEvent::Kind::KeyDown;
     e.key = key;
-    e.shift = shift;
+    e.shift = shift.Bits();
     m_queue.push_back(e);
 }
 
@@ -129,7 +135,7 @@ void HeadlessBackend::QueueKeyUp(WORD key, TShiftState shift) {
     InputEvent e;
     e.kind = InputEvent::Kind::KeyUp;
     e.key = key;
-    e.shift = shift;
+    e.shift = shift.Bits();
     m_queue.push_back(e);
 }
 
@@ -140,7 +146,7 @@ void HeadlessBackend::QueueMouseDown(TCustomForm* form, int x, int y, TMouseButt
     e.form = form;
     e.point = TPoint{x, y};
     e.button = button;
-    e.shift = shift;
+    e.shift = shift.Bits();
     m_queue.push_back(e);
 }
 
@@ -150,7 +156,7 @@ void HeadlessBackend::QueueMouseUp(TCustomForm* form, int x, int y, TMouseButton
     e.form = form;
     e.point = TPoint{x, y};
     e.button = button;
-    e.shift = shift;
+    e.shift = shift.Bits();
     m_queue.push_back(e);
 }
 

@@ -13,8 +13,11 @@
 #include <deque>
 #include <functional>
 
-#include "platform/backend/Backend.h"
-#include "platform/backend/EventLoop.h"
+#include "platform/vcl/Classes.h"
+#include "platform/vcl/EventLoop.h"
+#include "platform/win/Backend.h"
+
+class TWinControl;
 
 namespace platform {
 

@@ -9,7 +9,7 @@
 
 #include <cairo.h>
 
-#include "platform/render/TextMeasure.h"
+#include "platform/vcl/TextMetrics.h"
 
 namespace platform::detail {
 

@@ -9,10 +9,11 @@
 
 #include "platform/media/RgbaImage.h"
 #include "platform/vcl/Graphics.h"
+#include "platform/vcl/PaintDevice.h"
 
 namespace platform {
 
-class PaintTarget {
+class PaintTarget final : public PaintDevice {
 public:
     // A new surface of width x height pixels (clamped to the picture limits), transparent black.
     PaintTarget(int width, int height);
@@ -41,6 +42,20 @@ public:
 
     // The surface's pixels, 0xAARRGGBB, top row first.
     RgbaImage ToImage() const;
+
+    // Canvas drawing in the pushed coordinates (PaintCanvas.cpp): shapes pixel-exact, text
+    // with grey-scale antialiasing at the measured glyph positions.
+    void TextOut(const TFont& font, const TBrush& brush, int x, int y, const AnsiString& text) override;
+    void TextRect(const TFont& font, const TBrush& brush, const TRect& clip, int x, int y,
+                  const AnsiString& text) override;
+    void FillRect(const TBrush& brush, const TRect& rect) override;
+    void FrameRect(const TBrush& brush, const TRect& rect) override;
+    void Rectangle(const TPen& pen, const TBrush& brush, const TRect& rect) override;
+    void Line(const TPen& pen, TPoint from, TPoint to) override;
+    void Ellipse(const TPen& pen, const TBrush& brush, const TRect& rect) override;
+    void RoundRect(const TPen& pen, const TBrush& brush, const TRect& rect, int rx, int ry) override;
+    void StretchDraw(const TRect& dest, const RgbaImage& image) override;
+    void Draw(int x, int y, const RgbaImage& image) override;
 
 private:
     struct State {

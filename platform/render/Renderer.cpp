@@ -35,7 +35,7 @@ public:
 private:
     TCanvas& m_canvas;
     PaintTarget& m_target;
-    platform::PaintTarget* m_previous;
+    platform::PaintDevice* m_previous;
 };
 
 // The control's own persistent canvas where it has one; otherwise `scratch`.

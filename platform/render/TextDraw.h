@@ -2,7 +2,7 @@
 // Drawing a Windows-1250 text with the glyph positions MeasureText counts.
 #include <cairo.h>
 
-#include "platform/render/TextMeasure.h"
+#include "platform/vcl/TextMetrics.h"
 
 namespace platform {
 

@@ -270,16 +270,27 @@ cairo_scaled_font_t* ScaledFont(const SizedFont& sized) {
 
 namespace platform {
 
-TextSize MeasureText(const FontSpec& font, const AnsiString& text) {
-    const detail::SizedFont& sized = detail::GetSizedFont(font);
-    int width = 0;
-    for (const char c : text)
-        width += sized.advance[static_cast<unsigned char>(c)];
-    return TextSize{width, sized.LineHeight()};
-}
+namespace {
 
-int FontAscent(const FontSpec& font) {
-    return detail::GetSizedFont(font).ascent;
-}
+class FreeTypeMetrics final : public TextMetricsEngine {
+public:
+    TextSize Measure(const FontSpec& font, const AnsiString& text) const override {
+        const detail::SizedFont& sized = detail::GetSizedFont(font);
+        int width = 0;
+        for (const char c : text)
+            width += sized.advance[static_cast<unsigned char>(c)];
+        return TextSize{width, sized.LineHeight()};
+    }
+    int Ascent(const FontSpec& font) const override { return detail::GetSizedFont(font).ascent; }
+};
+
+// Installed when the platform library loads, before any control can measure.
+const bool kInstalled = [] {
+    static const FreeTypeMetrics engine;
+    InstallTextMetrics(&engine);
+    return true;
+}();
+
+} // namespace
 
 } // namespace platform

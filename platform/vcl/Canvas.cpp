@@ -1,69 +1,8 @@
-// TCanvas over a cairo image surface. Shapes are pixel-exact (no antialiasing): a rectangle
-// covers left <= x < right, top <= y < bottom; a pen of width w is a band of w pixels centred
-// on the outline's pixel row or column (w / 2 outside it). Text uses grey-scale antialiasing,
-// with the glyph positions that measurement counts.
+// The canvas keeps the font, brush, pen and pen position; the drawing itself is the paint
+// device's, which the renderer sets around each Paint.
 #include "platform/vcl/Canvas.h"
 
-#include <algorithm>
-#include <cmath>
-#include <cstdlib>
-#include <numbers>
-
-#include "platform/media/RgbaImage.h"
-#include "platform/render/PaintTarget.h"
-#include "platform/render/TextDraw.h"
-
-namespace {
-
-constexpr double kPi = std::numbers::pi;
-
-void SetColor(cairo_t* cr, TColor color) {
-    const TColor rgb = ColorToRGB(color);
-    cairo_set_source_rgb(cr, GetRValue(rgb) / 255.0, GetGValue(rgb) / 255.0, GetBValue(rgb) / 255.0);
-}
-
-TRect Normalized(int x1, int y1, int x2, int y2) {
-    return TRect{std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)};
-}
-
-void AddRect(cairo_t* cr, int left, int top, int right, int bottom) {
-    if (right > left && bottom > top) cairo_rectangle(cr, left, top, right - left, bottom - top);
-}
-
-// A pen of width 0 still draws one pixel, as the class library does.
-int PenPixels(const TPen& pen) {
-    return std::max(pen.Width(), 1);
-}
-
-bool PenDraws(const TPen& pen) {
-    return pen.Style() != psClear;
-}
-
-bool BrushFills(const TBrush& brush) {
-    return brush.Style() != bsClear;
-}
-
-// A cairo surface reading the picture's pixels in place; null when the picture is empty or
-// its pixel vector does not hold width x height values.
-cairo_surface_t* ImageSurface(const platform::RgbaImage& image) {
-    if (image.width <= 0 || image.height <= 0 || image.width > platform::kMaxImageSide ||
-        image.height > platform::kMaxImageSide ||
-        image.pixels.size() < static_cast<size_t>(image.width) * static_cast<size_t>(image.height))
-        return nullptr;
-    const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, image.width);
-    if (stride != image.width * 4) return nullptr;
-    // cairo only reads a source surface, so the const_cast never leads to a write.
-    auto* data = reinterpret_cast<unsigned char*>(const_cast<uint32_t*>(image.pixels.data()));
-    cairo_surface_t* surface =
-        cairo_image_surface_create_for_data(data, CAIRO_FORMAT_ARGB32, image.width, image.height, stride);
-    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
-        cairo_surface_destroy(surface);
-        return nullptr;
-    }
-    return surface;
-}
-
-} // namespace
+#include "platform/vcl/PaintDevice.h"
 
 TCanvas::TCanvas() = default;
 TCanvas::~TCanvas() = default;
@@ -74,83 +13,25 @@ TSize TCanvas::TextExtent(const AnsiString& text) const {
 }
 
 void TCanvas::TextOut(int x, int y, const AnsiString& text) {
-    const platform::FontSpec face = m_font.Face();
-    const platform::TextSize size = platform::MeasureText(face, text);
-    if (m_target && !m_target->ClipEmpty()) {
-        cairo_t* cr = m_target->Context();
-        if (BrushFills(m_brush)) {
-            SetColor(cr, m_brush.Color());
-            AddRect(cr, x, y, x + size.cx, y + size.cy);
-            cairo_fill(cr);
-        }
-        SetColor(cr, m_font.Color());
-        platform::DrawTextRun(cr, face, x, y, text);
-    }
+    if (m_target) m_target->TextOut(m_font, m_brush, x, y, text);
     // The current position moves to the end of the text, as the class library does.
-    m_penPos = TPoint{x + size.cx, y};
+    m_penPos = TPoint{x + TextExtent(text).cx, y};
 }
 
 void TCanvas::TextRect(const TRect& clip, int x, int y, const AnsiString& text) {
-    if (!m_target || m_target->ClipEmpty()) return;
-    cairo_t* cr = m_target->Context();
-    const TRect r = Normalized(clip.Left, clip.Top, clip.Right, clip.Bottom);
-    if (r.Width() == 0 || r.Height() == 0) return;
-    cairo_save(cr);
-    cairo_rectangle(cr, r.Left, r.Top, r.Width(), r.Height());
-    cairo_clip(cr);
-    if (BrushFills(m_brush)) {
-        SetColor(cr, m_brush.Color());
-        cairo_paint(cr);
-    }
-    SetColor(cr, m_font.Color());
-    platform::DrawTextRun(cr, m_font.Face(), x, y, text);
-    cairo_restore(cr);
+    if (m_target) m_target->TextRect(m_font, m_brush, clip, x, y, text);
 }
 
 void TCanvas::FillRect(const TRect& rect) {
-    if (!m_target || m_target->ClipEmpty() || !BrushFills(m_brush)) return;
-    cairo_t* cr = m_target->Context();
-    const TRect r = Normalized(rect.Left, rect.Top, rect.Right, rect.Bottom);
-    SetColor(cr, m_brush.Color());
-    AddRect(cr, r.Left, r.Top, r.Right, r.Bottom);
-    cairo_fill(cr);
+    if (m_target) m_target->FillRect(m_brush, rect);
 }
 
 void TCanvas::FrameRect(const TRect& rect) {
-    if (!m_target || m_target->ClipEmpty() || !BrushFills(m_brush)) return;
-    const TRect r = Normalized(rect.Left, rect.Top, rect.Right, rect.Bottom);
-    if (r.Width() == 0 || r.Height() == 0) return;
-    cairo_t* cr = m_target->Context();
-    SetColor(cr, m_brush.Color());
-    AddRect(cr, r.Left, r.Top, r.Right, r.Top + 1);
-    AddRect(cr, r.Left, r.Bottom - 1, r.Right, r.Bottom);
-    AddRect(cr, r.Left, r.Top + 1, r.Left + 1, r.Bottom - 1);
-    AddRect(cr, r.Right - 1, r.Top + 1, r.Right, r.Bottom - 1);
-    cairo_fill(cr);
+    if (m_target) m_target->FrameRect(m_brush, rect);
 }
 
 void TCanvas::Rectangle(int x1, int y1, int x2, int y2) {
-    if (!m_target || m_target->ClipEmpty()) return;
-    const TRect r = Normalized(x1, y1, x2, y2);
-    if (r.Width() == 0 || r.Height() == 0) return;
-    cairo_t* cr = m_target->Context();
-    if (BrushFills(m_brush)) {
-        SetColor(cr, m_brush.Color());
-        AddRect(cr, r.Left, r.Top, r.Right, r.Bottom);
-        cairo_fill(cr);
-    }
-    if (!PenDraws(m_pen)) return;
-    // The outline runs through the first and last pixel column and row; a wide pen is centred on it.
-    const int w = PenPixels(m_pen);
-    const int half = w / 2;
-    const int left = r.Left - half, top = r.Top - half;
-    const int right = r.Right - 1 - half + w, bottom = r.Bottom - 1 - half + w;
-    SetColor(cr, m_pen.Color());
-    AddRect(cr, left, top, right, top + w);             // top
-    AddRect(cr, left, bottom - w, right, bottom);       // bottom
-    AddRect(cr, left, top + w, left + w, bottom - w);   // left
-    AddRect(cr, right - w, top + w, right, bottom - w); // right
-    cairo_fill(cr);
+    if (m_target) m_target->Rectangle(m_pen, m_brush, TRect{x1, y1, x2, y2});
 }
 
 void TCanvas::MoveTo(int x, int y) {
@@ -160,148 +41,21 @@ void TCanvas::MoveTo(int x, int y) {
 void TCanvas::LineTo(int x, int y) {
     const TPoint from = m_penPos;
     m_penPos = TPoint{x, y};
-    if (!m_target || m_target->ClipEmpty() || !PenDraws(m_pen)) return;
-    cairo_t* cr = m_target->Context();
-    const int w = PenPixels(m_pen);
-    const int half = w / 2;
-    SetColor(cr, m_pen.Color());
-    // Every pixel from the start up to, not including, the end point (Bresenham), each as a
-    // w x w square centred on it.
-    int x0 = from.x, y0 = from.y;
-    const int dx = std::abs(x - x0), dy = -std::abs(y - y0);
-    const int sx = x0 < x ? 1 : -1, sy = y0 < y ? 1 : -1;
-    // Straight lines as one band: pixels first .. last inclusive.
-    if (dy == 0 && dx > 0) {
-        const int first = std::min(x0, x - sx), last = std::max(x0, x - sx);
-        AddRect(cr, first - half, y0 - half, last - half + w, y0 - half + w);
-        cairo_fill(cr);
-        return;
-    }
-    if (dx == 0 && dy < 0) {
-        const int first = std::min(y0, y - sy), last = std::max(y0, y - sy);
-        AddRect(cr, x0 - half, first - half, x0 - half + w, last - half + w);
-        cairo_fill(cr);
-        return;
-    }
-    int err = dx + dy;
-    while (x0 != x || y0 != y) {
-        AddRect(cr, x0 - half, y0 - half, x0 - half + w, y0 - half + w);
-        const int e2 = 2 * err;
-        if (e2 >= dy) {
-            err += dy;
-            x0 += sx;
-        }
-        if (e2 <= dx) {
-            err += dx;
-            y0 += sy;
-        }
-    }
-    cairo_fill(cr);
+    if (m_target) m_target->Line(m_pen, from, m_penPos);
 }
 
 void TCanvas::Ellipse(int x1, int y1, int x2, int y2) {
-    if (!m_target || m_target->ClipEmpty()) return;
-    const TRect r = Normalized(x1, y1, x2, y2);
-    if (r.Width() == 0 || r.Height() == 0) return;
-    cairo_t* cr = m_target->Context();
-    const double cx = (r.Left + r.Right) / 2.0, cy = (r.Top + r.Bottom) / 2.0;
-    const double rx = r.Width() / 2.0, ry = r.Height() / 2.0;
-    const auto path = [&](double inset) {
-        cairo_save(cr);
-        cairo_translate(cr, cx, cy);
-        cairo_scale(cr, std::max(rx - inset, 0.01), std::max(ry - inset, 0.01));
-        cairo_new_path(cr);
-        cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
-        cairo_restore(cr);
-    };
-    if (BrushFills(m_brush)) {
-        SetColor(cr, m_brush.Color());
-        path(0);
-        cairo_fill(cr);
-    }
-    if (PenDraws(m_pen)) {
-        const int w = PenPixels(m_pen);
-        SetColor(cr, m_pen.Color());
-        path(w / 2.0);
-        cairo_set_line_width(cr, w);
-        cairo_stroke(cr);
-    }
+    if (m_target) m_target->Ellipse(m_pen, m_brush, TRect{x1, y1, x2, y2});
 }
 
 void TCanvas::RoundRect(int x1, int y1, int x2, int y2, int rx, int ry) {
-    if (!m_target || m_target->ClipEmpty()) return;
-    const TRect r = Normalized(x1, y1, x2, y2);
-    if (r.Width() == 0 || r.Height() == 0) return;
-    cairo_t* cr = m_target->Context();
-    // rx and ry are the width and height of the corner ellipses.
-    const auto path = [&](double inset) {
-        const double left = r.Left + inset, top = r.Top + inset;
-        const double right = r.Right - inset, bottom = r.Bottom - inset;
-        const double ex = std::clamp(std::abs(rx) / 2.0 - inset, 0.0, (right - left) / 2.0);
-        const double ey = std::clamp(std::abs(ry) / 2.0 - inset, 0.0, (bottom - top) / 2.0);
-        cairo_new_path(cr);
-        if (ex <= 0 || ey <= 0) {
-            cairo_rectangle(cr, left, top, right - left, bottom - top);
-            return;
-        }
-        const auto corner = [&](double x, double y, double from) {
-            cairo_save(cr);
-            cairo_translate(cr, x, y);
-            cairo_scale(cr, ex, ey);
-            cairo_arc(cr, 0, 0, 1, from, from + kPi / 2);
-            cairo_restore(cr);
-        };
-        corner(right - ex, top + ey, -kPi / 2);
-        corner(right - ex, bottom - ey, 0);
-        corner(left + ex, bottom - ey, kPi / 2);
-        corner(left + ex, top + ey, kPi);
-        cairo_close_path(cr);
-    };
-    if (BrushFills(m_brush)) {
-        SetColor(cr, m_brush.Color());
-        path(0);
-        cairo_fill(cr);
-    }
-    if (PenDraws(m_pen)) {
-        const int w = PenPixels(m_pen);
-        SetColor(cr, m_pen.Color());
-        path(w / 2.0);
-        cairo_set_line_width(cr, w);
-        cairo_stroke(cr);
-    }
+    if (m_target) m_target->RoundRect(m_pen, m_brush, TRect{x1, y1, x2, y2}, rx, ry);
 }
 
 void TCanvas::StretchDraw(const TRect& dest, const platform::RgbaImage& image) {
-    if (!m_target || m_target->ClipEmpty()) return;
-    const TRect r = Normalized(dest.Left, dest.Top, dest.Right, dest.Bottom);
-    if (r.Width() == 0 || r.Height() == 0) return;
-    cairo_surface_t* source = ImageSurface(image);
-    if (!source) return;
-    cairo_t* cr = m_target->Context();
-    cairo_save(cr);
-    cairo_rectangle(cr, r.Left, r.Top, r.Width(), r.Height());
-    cairo_clip(cr);
-    cairo_translate(cr, r.Left, r.Top);
-    cairo_scale(cr, double(r.Width()) / image.width, double(r.Height()) / image.height);
-    cairo_set_source_surface(cr, source, 0, 0);
-    cairo_pattern_t* pattern = cairo_get_source(cr);
-    // Edge pixels are repeated outwards, so scaling never blends the picture with transparency.
-    cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
-    cairo_pattern_set_filter(pattern, CAIRO_FILTER_GOOD);
-    cairo_paint(cr);
-    cairo_restore(cr);
-    cairo_surface_destroy(source);
+    if (m_target) m_target->StretchDraw(dest, image);
 }
 
 void TCanvas::Draw(int x, int y, const platform::RgbaImage& image) {
-    if (!m_target || m_target->ClipEmpty()) return;
-    cairo_surface_t* source = ImageSurface(image);
-    if (!source) return;
-    cairo_t* cr = m_target->Context();
-    cairo_save(cr);
-    cairo_set_source_surface(cr, source, x, y);
-    cairo_rectangle(cr, x, y, image.width, image.height);
-    cairo_fill(cr);
-    cairo_restore(cr);
-    cairo_surface_destroy(source);
+    if (m_target) m_target->Draw(x, y, image);
 }

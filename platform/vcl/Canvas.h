@@ -4,7 +4,7 @@
 #include "platform/vcl/Graphics.h"
 
 namespace platform {
-class PaintTarget; // the surface painting goes to (platform/render); null outside painting
+class PaintDevice; // the surface painting goes to (platform/vcl/PaintDevice.h); null outside painting
 struct RgbaImage;
 } // namespace platform
 
@@ -39,13 +39,13 @@ public:
     void Draw(int x, int y, const platform::RgbaImage& image);
 
     // Set by the renderer around a control's Paint: the surface and the control's origin on it.
-    void SetTarget(platform::PaintTarget* target) { m_target = target; }
-    platform::PaintTarget* Target() const { return m_target; }
+    void SetTarget(platform::PaintDevice* target) { m_target = target; }
+    platform::PaintDevice* Target() const { return m_target; }
 
 private:
     TFont m_font;
     TBrush m_brush;
     TPen m_pen;
     TPoint m_penPos;
-    platform::PaintTarget* m_target = nullptr;
+    platform::PaintDevice* m_target = nullptr;
 };

@@ -149,6 +149,11 @@ public:
     bool Empty() const { return m_bits == 0; }
     bool operator==(const TShiftState&) const = default;
     unsigned Bits() const { return m_bits; }
+    static TShiftState FromBits(unsigned bits) {
+        TShiftState s;
+        s.m_bits = bits;
+        return s;
+    }
 
 private:
     unsigned m_bits = 0;

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/render/TextMeasure.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/vcl/TextMetrics.h"
 
 namespace platform {
 

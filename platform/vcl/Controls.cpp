@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "platform/backend/Backend.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/vcl/Canvas.h"
 #include "platform/vcl/Forms.h"
+#include "platform/win/Backend.h"
 
 namespace {
 

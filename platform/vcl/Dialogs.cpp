@@ -1,7 +1,7 @@
 #include "platform/vcl/Dialogs.h"
 
-#include "platform/backend/Backend.h"
 #include "platform/rtl/Cp1250.h"
+#include "platform/win/Backend.h"
 #include "platform/win/Windows.h"
 
 namespace platform {

@@ -3,9 +3,9 @@
 
 #include <algorithm>
 
-#include "platform/render/TextMeasure.h"
 #include "platform/vcl/Canvas.h"
 #include "platform/vcl/ControlPaint.h"
+#include "platform/vcl/TextMetrics.h"
 #include "platform/vcl/UpDown.h"
 #include "platform/win/Windows.h"
 

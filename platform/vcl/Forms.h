@@ -9,7 +9,7 @@
 // caption bar (bsToolWindow/bsSizeToolWin: 16 px), so ClientWidth = Width - 6 - 2*BorderWidth
 // and ClientHeight = Height - 28 - 2*BorderWidth; a bsNone form has no frame.
 //
-// Modal forms: ShowModal runs a nested event loop (platform/backend/EventLoop.h) until
+// Modal forms: ShowModal runs a nested event loop (platform/vcl/EventLoop.h) until
 // ModalResult is set and the form agrees to close. All event loops of the process (the
 // application's and every modal one) share one dispatcher inside the platform library, so
 // which image's Application or Screen pointer is current never matters to them.

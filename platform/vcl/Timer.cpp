@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/rtl/Clock.h"
+#include "platform/win/Backend.h"
 
 namespace {
 
@@ -17,6 +18,12 @@ std::vector<TTimer*>& Timers() {
 int64_t NowMs() {
     return platform::CurrentClock().ElapsedMs();
 }
+
+// A new backend may bring a new clock: periods start again from its time.
+const bool kRestartOnNewBackend = [] {
+    platform::AddBackendChangeObserver([] { platform::RestartTimers(); });
+    return true;
+}();
 
 } // namespace
 

@@ -1,4 +1,4 @@
-#include "platform/backend/Backend.h"
+#include "platform/win/Backend.h"
 #include "platform/win/Windows.h"
 
 namespace {

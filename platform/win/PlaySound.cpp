@@ -3,8 +3,8 @@
 #include <cstring>
 #include <unordered_map>
 
-#include "platform/backend/Backend.h"
 #include "platform/media/Wav.h"
+#include "platform/win/Backend.h"
 #include "platform/win/MMSystem.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/backend/EventLoop.h"
 #include "platform/backend/HeadlessBackend.h"
 #include "platform/rtl/Clock.h"
+#include "platform/vcl/EventLoop.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Timer.h"
 #include "platform/win/MMSystem.h"

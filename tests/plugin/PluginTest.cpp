@@ -25,17 +25,17 @@
 #include <string>
 
 #include "archive/ResDatWriter.h"
-#include "platform/backend/EventLoop.h"
+#include "data/HostRecords.h"
 #include "platform/backend/HeadlessBackend.h"
 #include "platform/rtl/Cp1250.h"
 #include "platform/rtl/StringPool.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/vcl/Edit.h"
+#include "platform/vcl/EventLoop.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Panel.h"
 #include "platform/vcl/Timer.h"
 #include "platform/win/ExePath.h"
-#include "data/HostRecords.h"
 #include "util/Log.h"
 
 namespace {

@@ -1,8 +1,8 @@
 // The idle limit of the headless loop tells a hook that waits for nothing from one that works.
 #include <gtest/gtest.h>
 
-#include "platform/backend/EventLoop.h"
 #include "platform/backend/HeadlessBackend.h"
+#include "platform/vcl/EventLoop.h"
 
 using platform::HeadlessBackend;
 

@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "Rng.h"
-#include "platform/backend/EventLoop.h"
 #include "platform/backend/HeadlessBackend.h"
 #include "platform/rtl/Cp1250.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/vcl/Button.h"
+#include "platform/vcl/EventLoop.h"
 #include "platform/win/Windows.h"
 #include "settings/PanelCont.h"
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/backend/EventLoop.h"
 #include "platform/backend/HeadlessBackend.h"
 #include "platform/rtl/Cp1250.h"
+#include "platform/vcl/EventLoop.h"
 #include "platform/win/Windows.h"
 #include "settings/PanelCont.h"
 

@@ -7,8 +7,8 @@
 
 #include "PixelSupport.h"
 #include "platform/render/FontCache.h"
-#include "platform/render/TextMeasure.h"
 #include "platform/rtl/Cp1250.h"
+#include "platform/vcl/TextMetrics.h"
 
 using platform::FontSpec;
 using platform::MeasureText;

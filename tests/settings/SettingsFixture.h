@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/backend/EventLoop.h"
 #include "platform/backend/HeadlessBackend.h"
 #include "platform/rtl/Cp1250.h"
+#include "platform/vcl/EventLoop.h"
 #include "settings/PanelCont.h"
 
 class SettingsFormTest : public ::testing::Test {

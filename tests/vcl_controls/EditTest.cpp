@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "FormFixture.h"
-#include "platform/render/TextMeasure.h"
 #include "platform/vcl/Edit.h"
 #include "platform/vcl/Panel.h"
+#include "platform/vcl/TextMetrics.h"
 #include "platform/win/Windows.h"
 
 namespace {

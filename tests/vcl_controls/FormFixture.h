@@ -2,8 +2,8 @@
 // A shown form on a fresh headless backend, for tests that need input routing or modal loops.
 #include <gtest/gtest.h>
 
-#include "platform/backend/EventLoop.h"
 #include "platform/backend/HeadlessBackend.h"
+#include "platform/vcl/EventLoop.h"
 #include "platform/vcl/Forms.h"
 
 class FormFixture : public ::testing::Test {

@@ -5,8 +5,8 @@
 
 #include <memory>
 
-#include "platform/backend/EventLoop.h"
 #include "platform/backend/HeadlessBackend.h"
+#include "platform/vcl/EventLoop.h"
 #include "platform/vcl/Forms.h"
 
 template <class T> struct FreeDeleter {

@@ -12,12 +12,14 @@
 #include <optional>
 #include <vector>
 
-#include "platform/rtl/AnsiString.h"
-#include "platform/vcl/Classes.h"
-#include "platform/vcl/Graphics.h"
+#include <functional>
 
+#include "platform/rtl/AnsiString.h"
+#include "platform/win/WinGeometry.h"
+#include "platform/win/WinTypes.h"
+
+// The backend carries these as opaque pointers for the dispatcher (platform/vcl).
 class TControl;
-class TWinControl;
 class TCustomForm;
 
 namespace platform {
@@ -36,8 +38,8 @@ struct InputEvent {
     Kind kind = Kind::KeyDown;
     WORD key = 0;
     char ch = 0;
-    TShiftState shift;
-    TMouseButton button = mbLeft;
+    unsigned shift = 0;          // TShiftState bits
+    int button = 0;              // a TMouseButton
     TCustomForm* form = nullptr; // MouseDown/Up/Move, CloseBox; null = the active form
     TPoint point;                // client coordinates of `form`
     TControl* control = nullptr; // Focus
@@ -113,10 +115,18 @@ public:
 // else the backend. Returns the ID* chosen.
 int RunMessageBox(DialogKind kind, const AnsiString& text, const AnsiString& caption, unsigned style);
 
-// The backend of the process. When none was installed, a headless backend is made on first
-// use (tools and tests run without a screen).
+// The backend of the process. When none was installed, the default one is made on first use
+// (the headless backend, which registers itself as the default: tools and tests run without a
+// screen).
 Backend& CurrentBackend();
-// Installs a backend (null: back to a fresh headless one on next use). Returns the old one.
+// Installs a backend (null: back to a fresh default one on next use). Returns the old one.
 std::unique_ptr<Backend> SetBackend(std::unique_ptr<Backend> backend);
+
+using BackendFactory = std::function<std::unique_ptr<Backend>()>;
+// What CurrentBackend makes when none is installed.
+void SetDefaultBackendFactory(BackendFactory factory);
+// Called after every change of backend (a new backend may bring a new clock: the timers
+// restart their periods from its time).
+void AddBackendChangeObserver(std::function<void()> observer);
 
 } // namespace platform

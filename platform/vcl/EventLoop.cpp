@@ -1,4 +1,4 @@
-#include "platform/backend/EventLoop.h"
+#include "platform/vcl/EventLoop.h"
 
 #include "platform/rtl/Clock.h"
 #include "platform/vcl/Forms.h"

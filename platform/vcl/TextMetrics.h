@@ -2,6 +2,9 @@
 // Text metrics shared by label auto-sizing, Canvas.TextExtent and drawing, so that what is
 // measured is exactly what is drawn: Liberation Sans for "Arial" and "MS Sans Serif",
 // 96 DPI, hinting off, no kerning (advances are summed glyph by glyph).
+//
+// The controls only ask; the fonts themselves live with the renderer (platform/render),
+// which installs its engine when the platform library loads.
 #include <cstdint>
 #include <string>
 
@@ -34,5 +37,16 @@ TextSize MeasureText(const FontSpec& font, const AnsiString& text);
 
 // Ascent in whole pixels: where the baseline sits below the top of the text box.
 int FontAscent(const FontSpec& font);
+
+// What measures: one engine for the process, installed by the renderer.
+class TextMetricsEngine {
+public:
+    virtual ~TextMetricsEngine() = default;
+    virtual TextSize Measure(const FontSpec& font, const AnsiString& text) const = 0;
+    virtual int Ascent(const FontSpec& font) const = 0;
+};
+
+// Installs the engine (it must outlive every measurement); returns the previous one.
+const TextMetricsEngine* InstallTextMetrics(const TextMetricsEngine* engine);
 
 } // namespace platform

@@ -5,8 +5,8 @@
 //   3. else let the backend wait (headless: move virtual time toward a requested advance,
 //      stopping at the next timer, or run the host's idle hook).
 // State (forms, focus, the modal stack, timers) is the process's, inside the platform library.
-#include "platform/backend/Backend.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/win/Backend.h"
 
 namespace platform {
 
