@@ -6,12 +6,35 @@
 #include <vector>
 
 #include "archive/ResDatFile.h"
+#include "data/HostRecords.h"
 #include "data/SngQuest.h"
 #include "data/TrainingLevel.h"
 #include "platform/vcl/Forms.h"
-#include "data/HostRecords.h"
 
 class TQuimbelPanelForm;
+
+// What the exercise window reads of the settings record.
+struct ExerciseOptions {
+    bool repeating = false;   // expression form: repeating, else naming
+    bool independent = false; // work mode: independent, else supervised
+    bool keyboard = false;
+    bool mouse = false;
+    bool touch = false;
+    bool visualFeedback = false;
+    bool auditoryFeedback = false;
+    bool firstLetter = false;
+    bool firstSyllable = false;
+    bool levelChangeInfo = false;
+    int infoMode = 1; // 0 none, 1 level only, 2 all rows
+    int pace = 1;     // 1 to 3
+};
+
+// The control panel's arrangement, read from four controls of the settings form.
+struct ControlPanelChoice {
+    bool clock = false;      // the reaction time is limited
+    bool replay = false;     // the repeating form, or the sound presentation is on
+    bool supervised = false; // the therapist judges
+};
 
 class TQuimbelData : public TDataModule {
 public:
@@ -28,6 +51,9 @@ public:
     // ---- Settings (the panel's controls are their store)
     void SettingsFromPanel();
     void SettingsToPanel();
+    // Raises EConvertError with a Polish message for the first numeric setting whose text is
+    // no whole number.
+    void CheckNumericSettings() const;
 
     // ---- Levels and tasks
     void ResetSession();
@@ -41,6 +67,29 @@ public:
     void EndSession();
     void SessionSummary(TRN_RESULTS& results);
     void CurrentResults(TRN_RESULTS& results);
+    // An exception ended the session after some tasks were reported: the level being played
+    // is closed as it stands (not judged), the results are marked interrupted and handed on
+    // as at a normal end.
+    void EndInterruptedSession();
+
+    // ---- What the exercise window uses besides the operations above
+    ExerciseOptions Options() const;
+    ControlPanelChoice PanelChoice() const;
+    void SetPace(int value) { pace = value; }
+    // The level of the chosen material group; 0 when no single group is chosen.
+    int32_t CurrentLevel() const;
+    char PendingLevelChange() const { return levelChange; }
+    void ClearLevelChange() { levelChange = 0; }
+    RESDATFILE& Archive() { return archive; }
+    const AnsiString& ArchivePath() const { return archive.path(); }
+    // The level being played, as the window shows it.
+    const TrainingLevel& Level() const { return current; }
+    // The window's clock of the level being played: a tick of work or of pause, one pause.
+    void CountWorkTick() { ++current.workTicks; }
+    void CountPauseTick() { ++current.pauseTicks; }
+    void CountPause() { ++current.pauses; }
+    // The training time ran out: the level closes without the break-off mark.
+    void ClearInterruption() { current.interrupted = 0; }
 
     // The settings form whose controls hold the settings; set once it exists.
     TQuimbelPanelForm* panelForm = nullptr;

@@ -25,7 +25,9 @@ public:
     float sessionLeft = 0;     // seconds, counted down by 0.1 per tick
     int32_t reserved1 = 0;
     uint8_t interrupted = 0; // 1 when the user broke the session off
-    uint8_t reserved2 = 0;
+    // 1 when the user skipped the task: it counts as done, not as answered right, in the
+    // level that judges it (the level may close on this very report).
+    uint8_t skipped = 0;
 };
 
 class SngQuest : public CBaseSngQuest {

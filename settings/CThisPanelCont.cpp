@@ -135,12 +135,14 @@ void CThisPanelCont::CreateExpressionGroup(TPanel* panel, TComponent* owner, TCo
     RBPowtarzanie = CreateRadioButton(PForma, owner, "RBPowtarzanie", "Powtarzanie", groupColour, false);
     RBPowtarzanie->SetBounds(16, 65, 113, 17);
 
-    // No focus handlers: the range clamp brings these two into range before they are read.
+    // The exit check of the other numeric edits: a typed slip must not reach the start of a
+    // patient's session, where it would end it.
     auto pair = [&](TEdit*& edit, TUpDown*& upDown, const char* editName, const char* upDownName, int top) {
         edit = CreateNumericEdit(PForma, owner, editName, "5");
         edit->SetBounds(130, top, 25, 21);
         upDown = CreateUpDown(PForma, owner, upDownName, edit, 1, 10, 5);
         upDown->SetBounds(130 + 25, top + (21 - 24) / 2, 16, 24);
+        BindNumericValidation(edit, upDown);
     };
     pair(ENazPrezSluch, UDNazPrezSluch, "ENazPrezSluch", "UDNazPrezSluch", CkPrezDzw->Top() - 2);
     pair(EPowPrezSluch, UDPowPrezSluch, "EPowPrezSluch", "UDPowPrezSluch", RBPowtarzanie->Top());

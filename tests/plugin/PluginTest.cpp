@@ -457,10 +457,13 @@ TTimer* g_hostTimer = nullptr;
 INSTANTIATE_TEST_SUITE_P(
     Sources, ExceptionInSessionTest,
     ::testing::Values(
-        // The presentation edits have no exit check: their text reaches the start of the training.
-        Failure{"LettersInNamingPresentations", "'abc' is not a valid integer value", 0, "255",
+        // A text set past the edits' exit check reaches the start of the training: it ends the
+        // session with a Polish message.
+        Failure{"LettersInNamingPresentations",
+                "Nieprawidłowa wartość ustawienia: 'abc' nie jest liczbą całkowitą.", 0, "255",
                 [](ReadyModuleTest& t) { t.Edit("QuimbelENazPrezSluch")->SetText("abc"); }},
-        Failure{"EmptyRepeatingPresentations", "'' is not a valid integer value", 0, "255",
+        Failure{"EmptyRepeatingPresentations",
+                "Nieprawidłowa wartość ustawienia: '' nie jest liczbą całkowitą.", 0, "255",
                 [](ReadyModuleTest& t) { t.Edit("QuimbelEPowPrezSluch")->SetText(""); }},
         // The window refuses to close before its end screen: its timer must not run on.
         Failure{"HostTimer", "Błąd programu", 0, "0",

@@ -147,8 +147,8 @@ protected:
             {form->VantrelEPoziomPrz, form->VantrelUDPoziomPrz, true},
             {form->EPoziomWyzszy, form->UDPoziomWyzszy, true},
             {form->EPoziomNizszy, form->UDPoziomNizszy, true},
-            {form->ENazPrezSluch, form->UDNazPrezSluch, false},
-            {form->EPowPrezSluch, form->UDPowPrezSluch, false},
+            {form->ENazPrezSluch, form->UDNazPrezSluch, true},
+            {form->EPowPrezSluch, form->UDPowPrezSluch, true},
         };
         Collect(root, controls);
         for (TControl* c : controls)

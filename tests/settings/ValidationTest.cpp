@@ -92,14 +92,54 @@ TEST_F(ValidationTest, RestoresTheTextTheEditHadOnEntry) {
     EXPECT_EQ(backend->Dialogs().size(), 2u);
 }
 
-TEST_F(ValidationTest, ReadOnlyAndPresentationEditsAreNotValidated) {
-    for (TEdit* edit : {form->ENazPrezSluch, form->EPoziomAktualny}) {
-        FocusOn(edit);
-        edit->SetText("abc");
-        FocusOn(form->CBSzybkosc);
-        EXPECT_EQ(edit->Text(), "abc");
-    }
+TEST_F(ValidationTest, ReadOnlyEditIsNotValidated) {
+    FocusOn(form->EPoziomAktualny);
+    form->EPoziomAktualny->SetText("abc");
+    FocusOn(form->CBSzybkosc);
+    EXPECT_EQ(form->EPoziomAktualny->Text(), "abc");
     EXPECT_TRUE(backend->Dialogs().empty());
+}
+
+// A typed slip in a presentation count must not reach the start of a patient's session, where
+// it would end it: these two have the exit check of the other numeric edits.
+TEST_F(ValidationTest, PresentationCountsAreChecked) {
+    form->RBPowtarzanie->SetChecked(true); // enables the repeating count
+    struct Case {
+        TEdit* edit;
+        const char* typed;
+        const char* after;
+        std::string message; // "" when the entry stands
+    };
+    const Case cases[] = {
+        {form->EPowPrezSluch, "abc", "5", InvalidMessage("abc")},
+        {form->EPowPrezSluch, "", "5", InvalidMessage("")},
+        {form->EPowPrezSluch, " 7 ", "7", ""},
+        {form->EPowPrezSluch, "11", "7", RangeMessage("11", 1, 10)},
+        {form->EPowPrezSluch, "10", "10", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        backend->ClearDialogs();
+        FocusOn(c.edit);
+        c.edit->SetText(c.typed);
+        FocusOn(form->CBSzybkosc);
+        EXPECT_EQ(c.edit->Text(), c.after);
+        if (c.message.empty()) {
+            EXPECT_TRUE(backend->Dialogs().empty());
+        } else {
+            ASSERT_EQ(backend->Dialogs().size(), 1u);
+            EXPECT_EQ(DialogTexts()[0], c.message);
+        }
+    }
+    // The naming count the same way, once the naming form with its presentation enables it.
+    form->RBNazywanie->SetChecked(true);
+    backend->ClearDialogs();
+    FocusOn(form->ENazPrezSluch);
+    form->ENazPrezSluch->SetText("x1");
+    FocusOn(form->CBSzybkosc);
+    EXPECT_EQ(form->ENazPrezSluch->Text(), "5");
+    ASSERT_EQ(backend->Dialogs().size(), 1u);
+    EXPECT_EQ(DialogTexts()[0], InvalidMessage("x1"));
 }
 
 TEST_F(ValidationTest, MessagesHaveTheirTexts) {
