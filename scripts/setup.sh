@@ -8,6 +8,7 @@ PACKAGES=(
   fonts-liberation2 fonts-noto-color-emoji
   libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev libcli11-dev
   espeak-ng sox xvfb xauth
+  clang-format-14 python3
 )
 
 missing=()
