@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "data/HostRecords.h"
 #include "host/ControlDump.h"
 #include "host/ModuleLibrary.h"
 #include "host/SoundNames.h"
@@ -17,7 +18,6 @@
 #include "platform/vcl/RadioButton.h"
 #include "platform/vcl/UpDown.h"
 #include "platform/win/Windows.h"
-#include "data/HostRecords.h"
 
 namespace host {
 

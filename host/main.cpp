@@ -11,6 +11,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "data/HostRecords.h"
 #include "host/ControlDump.h"
 #include "host/HostWindow.h"
 #include "host/ModuleLibrary.h"
@@ -21,7 +22,6 @@
 #include "platform/rtl/SysUtils.h"
 #include "platform/vcl/Forms.h"
 #include "platform/win/ExePath.h"
-#include "data/HostRecords.h"
 
 namespace {
 

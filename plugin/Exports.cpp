@@ -4,13 +4,13 @@
 #include <cstring>
 
 #include "data/DataModule.h"
+#include "data/HostRecords.h"
 #include "exercise/ShowExerUnit.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/vcl/Forms.h"
 #include "platform/win/ExePath.h"
 #include "platform/win/LibraryHooks.h"
 #include "platform/win/Windows.h"
-#include "data/HostRecords.h"
 #include "settings/PanelCont.h"
 
 #define QUIMBEL_EXPORT extern "C" __attribute__((visibility("default")))
