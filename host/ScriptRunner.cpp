@@ -90,8 +90,9 @@ nlohmann::json ResultsJson(const TRN_RESULTS& r) {
 
 ScriptRunner::ScriptRunner(RunnerSetup setup, ModuleLibrary& module, platform::HeadlessBackend& backend,
                            const SoundNames& sounds, TWinControl* settingsPanel)
-    : m_lines(std::move(setup.lines)), m_screenshotDir(std::move(setup.screenshotDir)), m_module(module),
-      m_backend(backend), m_sounds(sounds), m_panel(settingsPanel) {
+    : m_lines(std::move(setup.lines)), m_screenshotDir(std::move(setup.screenshotDir)),
+      m_records(setup.records), m_module(module), m_backend(backend), m_sounds(sounds),
+      m_panel(settingsPanel) {
     // Sessions do not nest, and every one is closed: check before anything runs.
     const ScriptLine* open = nullptr;
     for (const ScriptLine& line : m_lines) {
@@ -224,6 +225,8 @@ void ScriptRunner::Execute(const ScriptLine& line) {
         Print({{"dialogs", TakeDialogs()}});
     } else if (v == "sounds") {
         Print({{"sounds", TakeSounds()}});
+    } else if (v == "patient" || v == "plan" || v == "backup") {
+        DoRecords(line);
     } else {
         Fail("unknown script line '" + v + "'");
     }

@@ -21,10 +21,14 @@ namespace host {
 
 class ModuleLibrary;
 class SoundNames;
+namespace store {
+class PatientRecords;
+}
 
 struct RunnerSetup {
     std::vector<ScriptLine> lines;
-    std::string screenshotDir; // empty: `shot` fails
+    std::string screenshotDir;                // empty: `shot` fails
+    store::PatientRecords* records = nullptr; // `patient`, `plan` and `backup` lines
 };
 
 class ScriptRunner {
@@ -54,6 +58,7 @@ private:
     void DoStart(const std::vector<std::string>& args);
     void DoKey(const std::string& name);
     void DoShot(const std::string& name);
+    void DoRecords(const ScriptLine& line); // ScriptRecords.cpp
     nlohmann::json TakeDialogs();
     nlohmann::json TakeSounds();
 
@@ -73,6 +78,7 @@ private:
 
     std::vector<ScriptLine> m_lines;
     std::string m_screenshotDir;
+    store::PatientRecords* m_records = nullptr;
     size_t m_next = 0;
     const ScriptLine* m_current = nullptr;
     ModuleLibrary& m_module;

@@ -15,8 +15,10 @@
 #include "host/ControlDump.h"
 #include "host/HostWindow.h"
 #include "host/ModuleLibrary.h"
+#include "host/ReportCommand.h"
 #include "host/ScriptRunner.h"
 #include "host/SoundNames.h"
+#include "host/store/PatientRecords.h"
 #include "platform/backend/HeadlessBackend.h"
 #include "platform/rtl/Clock.h"
 #include "platform/rtl/SysUtils.h"
@@ -26,8 +28,11 @@
 namespace {
 
 host::ScriptRunner* g_runner = nullptr;
+host::store::PatientRecords* g_records = nullptr;
 
 void ResultsCallback(TRN_RESULTS& results) {
+    // Stored first: the record is the patient's whatever the script does next.
+    if (g_records) g_records->SessionEnded(results);
     if (g_runner) g_runner->ResultsReceived(results);
 }
 
@@ -70,6 +75,12 @@ int main(int argc, char** argv) {
                    "Virtual start time, e.g. 2026-12-31T10:00:00 (default: 10:00 today)");
     app.add_option("--screen", screenText, "Screen size WIDTHxHEIGHT")->capture_default_str();
     app.add_option("--screenshots", screenshotDir, "Folder for the PNGs of `shot` lines");
+    std::string dataDir, reportPatient, reportOut, reportFrom, reportTo;
+    app.add_option("--data", dataDir, "Folder of the patient store (headless: without it nothing is stored)");
+    app.add_option("--report", reportPatient, "Write the report of this patient (with --out) and exit");
+    app.add_option("--out", reportOut, "The report's file: PDF, or CSV when it ends in .csv");
+    app.add_option("--from", reportFrom, "First day of the report, YYYY-MM-DD");
+    app.add_option("--to", reportTo, "Last day of the report, YYYY-MM-DD");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -77,6 +88,10 @@ int main(int argc, char** argv) {
         return app.exit(e) == 0 ? 0 : 2;
     }
 
+    if (!reportPatient.empty())
+        return host::RunReportCommand(dataDir, reportPatient, reportOut, reportFrom, reportTo);
+    if (!reportOut.empty() || !reportFrom.empty() || !reportTo.empty())
+        return Usage("--out, --from and --to belong to --report NAME");
     if (!headless) return Usage("the on-screen mode is not available yet; run with --headless --script FILE");
     if (scriptPath.empty()) return Usage("--headless needs --script FILE");
 
@@ -104,6 +119,15 @@ int main(int argc, char** argv) {
 
     const std::string hostFolder = platform::ToOsPath(ExtractFilePath(platform::ExecutablePath()));
     if (modulePath.empty()) modulePath = hostFolder + "kyr_Quimbel.so";
+
+    // Headless without --data keeps its patients in memory only: nothing is written anywhere.
+    std::unique_ptr<host::store::PatientStore> store;
+    try {
+        store = dataDir.empty() ? host::store::PatientStore::OpenMemory()
+                                : host::store::PatientStore::OpenFolder(dataDir);
+    } catch (const std::exception& e) {
+        return Usage(e.what());
+    }
 
     // The clock is virtual before the module is loaded: its seed and its log purge see it.
     platform::InstallVirtualClock(start);
@@ -139,7 +163,9 @@ int main(int argc, char** argv) {
     window->Show();
 
     host::SoundNames sounds(hostFolder + "kyr_Quimbel.dat");
-    host::RunnerSetup setup{std::move(lines), screenshotDir};
+    host::store::PatientRecords records(std::move(store), panel);
+    g_records = &records;
+    host::RunnerSetup setup{std::move(lines), screenshotDir, &records};
     host::ScriptRunner runner(std::move(setup), *module, backend, sounds, panel);
     g_runner = &runner;
     backend.SetIdleHook([&runner] { return runner.Step(); });
@@ -154,6 +180,8 @@ int main(int argc, char** argv) {
         std::_Exit(2);
     }
     backend.SetIdleHook(nullptr);
+    // Closing the program keeps the panel's settings of the patient last chosen.
+    records.Close();
 
     window->Hide();
     window->GiveBack();
@@ -161,6 +189,9 @@ int main(int argc, char** argv) {
     const int finalize = module->FinalizeScriptForms();
     host::ScriptRunner::Print({{"finalize", finalize}});
     g_runner = nullptr;
+    g_records = nullptr;
     module.reset();
-    return 0;
+    for (const std::string& failure : records.Failures())
+        std::fprintf(stderr, "ostrelka-host: %s\n", failure.c_str());
+    return records.Failures().empty() ? 0 : 2;
 }

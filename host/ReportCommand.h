@@ -1,0 +1,16 @@
+#pragma once
+// `ostrelka-host --data DIR --report NAME --out FILE [--from DATE] [--to DATE]`, and where the
+// store lives when no --data is given.
+#include <string>
+
+namespace host {
+
+// $XDG_DATA_HOME/ostrelka, else ~/.local/share/ostrelka.
+std::string DefaultDataFolder();
+
+// Writes the report and returns the exit code: 0 written, 2 with a message on standard error
+// (an unknown patient, a wrong date, a store that cannot be read) and no file.
+int RunReportCommand(const std::string& dataDir, const std::string& patient, const std::string& out,
+                     const std::string& from, const std::string& to);
+
+} // namespace host

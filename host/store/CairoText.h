@@ -1,0 +1,26 @@
+#pragma once
+// UTF-8 text on a Cairo context with Pango, sized in the context's own units (points on a PDF
+// page, pixels on screen), in Liberation Sans as everything else the program draws.
+#include <string>
+
+typedef struct _cairo cairo_t;
+
+namespace host::store {
+
+struct TextStyle {
+    double size = 10;
+    bool bold = false;
+    double r = 0, g = 0, b = 0;
+};
+
+enum class Align { Left, Center, Right };
+
+// Width and height the text takes; `width` > 0 wraps it at that width.
+void MeasureText(cairo_t* cr, const std::string& text, const TextStyle& style, double width, double& outW,
+                 double& outH);
+// Draws with the top left of the text's box at (x, y); with `width` > 0 it wraps (and aligns)
+// within it. Returns the height drawn.
+double DrawText(cairo_t* cr, double x, double y, const std::string& text, const TextStyle& style,
+                double width = 0, Align align = Align::Left);
+
+} // namespace host::store

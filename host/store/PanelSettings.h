@@ -1,0 +1,36 @@
+#pragma once
+// The exercise's settings panel as a patient's settings: its values read by control name, and
+// saved values set back into it in an order that respects the panel's own couplings.
+#include <string>
+#include <vector>
+
+#include "host/store/PatientStore.h"
+
+class TWinControl;
+
+namespace host::store {
+
+// Every edit, up-down, combo box, check box and radio button under the panel, by run-time
+// name, with the value the properties text gives it; names and values in UTF-8.
+Settings CollectPanel(TWinControl* panel);
+
+// The pairs of a properties text ("Name=value; Name=value; "). The panel's values never hold
+// "; ", so the text splits back into the pairs it was made of.
+Settings ParseProperties(const std::string& text);
+
+struct Refusal {
+    std::string name;   // the control
+    std::string value;  // what was saved
+    std::string kept;   // the value the control got instead (its starting value)
+    std::string reason; // why, in a few words
+};
+
+// Sets the panel to `starting` overlaid with every saved value that passes its check: a number
+// within its up-down's range, a combo box item that exists, 0 or 1 for boxes and buttons, and
+// the panel's rules across controls (one material, the thresholds 15 apart as a pair, at most
+// one hint, at least one input device, one choice of each radio pair). A refused value keeps
+// its starting value. Names the panel lacks are left out quietly: a saved file may be older
+// or newer than the module.
+std::vector<Refusal> RestorePanel(TWinControl* panel, const Settings& saved, const Settings& starting);
+
+} // namespace host::store

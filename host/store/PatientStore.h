@@ -1,0 +1,125 @@
+#pragma once
+// The therapist's records: patients, every session's results, each patient's settings of the
+// exercise panel and their practice plan, in one SQLite file (write-ahead log, full sync, so a
+// crash or a power cut loses at most the session being played). The schema carries a version:
+// a file of a newer version is refused before anything in it is touched.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace host::store {
+
+class Database;
+
+// Everything that keeps the store from being used, worded for the person at the program.
+class StoreError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct Patient {
+    int64_t id = 0;
+    std::string name; // UTF-8, unique
+    std::string note; // UTF-8, may be empty
+    bool archived = false;
+    double created = 0; // date-time value
+};
+
+// One results record as the module handed it over (texts in UTF-8), and where it belongs.
+struct SessionRow {
+    int64_t id = 0;
+    int64_t patientId = 0;
+    double endTime = 0, workTime = 0, pauseTime = 0; // date-time value, spans in days
+    int hostArg1 = 0, hostArg2 = 0;
+    int levelStart = 0, levelStop = 0;
+    int correct = 0, incorrect = 0, total = 0, timeExp = 0;
+    int pauses = 0, replays = 0, corrections = 0;
+    double score = 0, reactionMin = 0, reactionMax = 0, reactionMean = 0;
+    std::string script, props;
+    double scale = 0;
+    int interrupted = 0;
+};
+
+// The panel's values by control name (UTF-8), as the properties text carries them.
+using Settings = std::map<std::string, std::string>;
+
+struct PracticePlan {
+    int days = 4;      // practice days a week
+    int minutes = 120; // practice minutes a week
+    static constexpr int kMaxDays = 7;
+    static constexpr int kMaxMinutes = 7 * 24 * 60;
+};
+
+struct PlanEntry {
+    double since = 0; // the date (midnight) from which the plan holds
+    PracticePlan plan;
+};
+
+// Why a name or a note cannot be stored; nullopt when it can.
+std::optional<std::string> CheckPatientName(const std::string& name);
+std::optional<std::string> CheckPatientNote(const std::string& note);
+// Leading and trailing blanks removed.
+std::string TrimName(const std::string& name);
+
+class PatientStore {
+public:
+    static constexpr int kSchemaVersion = 1;
+    static constexpr const char* kFileName = "ostrelka.db";
+
+    // DIR/ostrelka.db, the folder and the file created when missing.
+    static std::unique_ptr<PatientStore> OpenFolder(const std::string& dir);
+    // A store that lives only as long as the program: nothing is written anywhere.
+    static std::unique_ptr<PatientStore> OpenMemory();
+    ~PatientStore();
+    PatientStore(const PatientStore&) = delete;
+    PatientStore& operator=(const PatientStore&) = delete;
+
+    const std::string& File() const { return m_file; } // empty for a store in memory
+
+    std::optional<Patient> FindPatient(const std::string& name) const;
+    std::optional<Patient> PatientById(int64_t id) const;
+    std::vector<Patient> Patients(bool withArchived) const; // by name
+    // Throws StoreError for an invalid name or one that is taken.
+    Patient AddPatient(const std::string& name, const std::string& note, double now);
+    void RenamePatient(int64_t id, const std::string& name);
+    void SetNote(int64_t id, const std::string& note);
+    void SetArchived(int64_t id, bool archived);
+    // The patient with their sessions, settings and plans.
+    void DeletePatient(int64_t id);
+
+    // The record and the settings it carries, in one transaction. Returns the session's id.
+    int64_t AddSession(int64_t patientId, const SessionRow& row, const Settings& settings);
+    // Oldest first; endTime within [from, to) when given.
+    std::vector<SessionRow> Sessions(int64_t patientId, std::optional<double> from = std::nullopt,
+                                     std::optional<double> to = std::nullopt) const;
+    int SessionCount(int64_t patientId) const;
+
+    Settings LoadSettings(int64_t patientId) const;
+    // Replaces the patient's settings by these.
+    void SaveSettings(int64_t patientId, const Settings& settings);
+
+    // The plan in force on that date: the latest one set on or before it, else the first one.
+    PracticePlan PlanOn(int64_t patientId, double date) const;
+    std::vector<PlanEntry> Plans(int64_t patientId) const; // oldest first
+    // Holds from the date of `now` on; throws StoreError for values outside 1..7 and 1..10080.
+    void SetPlan(int64_t patientId, const PracticePlan& plan, double now);
+
+    // A consistent copy of the whole store in `target` (written beside it, then renamed into
+    // place), taken while the program keeps running.
+    void Backup(const std::string& target) const;
+
+private:
+    PatientStore(std::unique_ptr<Database> db, std::string file);
+    void Prepare();
+    void RequirePatient(int64_t id) const;
+    void WriteSettings(int64_t patientId, const Settings& settings);
+
+    std::unique_ptr<Database> m_db;
+    std::string m_file;
+};
+
+} // namespace host::store

@@ -1,0 +1,30 @@
+#pragma once
+// A patient's report for a period: a PDF to hand to a doctor or a family (the chart, practice
+// against the plan, the sessions, the settings used; in Polish), or the same sessions as CSV
+// for a spreadsheet.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "host/store/PatientStore.h"
+
+namespace host::store {
+
+struct ReportPeriod {
+    std::optional<double> from; // first day (midnight), inclusive
+    std::optional<double> to;   // last day (midnight), inclusive
+};
+
+// PDF, or CSV when `file` ends in ".csv" (any letter case). The file is written beside its
+// place and renamed into it, so a failed report leaves no half file. Throws StoreError.
+void WriteReport(const PatientStore& store, const Patient& patient, const ReportPeriod& period,
+                 const std::string& file, double now);
+
+// The CSV text of these sessions (RFC 4180: commas, CR LF, quotes where needed; UTF-8 with a
+// byte order mark, so spreadsheets read the Polish letters right).
+std::string SessionsCsv(const std::vector<SessionRow>& sessions);
+
+void WritePdfReport(const PatientStore& store, const Patient& patient, const ReportPeriod& period,
+                    const std::vector<SessionRow>& sessions, const std::string& file, double now);
+
+} // namespace host::store

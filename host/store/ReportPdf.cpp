@@ -1,0 +1,360 @@
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+
+#include <cairo-pdf.h>
+#include <cairo.h>
+
+#include "host/store/CairoText.h"
+#include "host/store/Dates.h"
+#include "host/store/History.h"
+#include "host/store/PanelSettings.h"
+#include "host/store/ProgressChart.h"
+#include "host/store/Report.h"
+
+namespace host::store {
+
+namespace {
+
+// A4 in points.
+constexpr double kPageW = 595.28, kPageH = 841.89;
+constexpr double kMargin = 48, kTop = 56, kBottom = 56;
+constexpr double kContentW = kPageW - 2 * kMargin;
+
+const TextStyle kBody{9.5};
+const TextStyle kSmall{8, false, 0.35, 0.35, 0.35};
+const TextStyle kHeading{12.5, true, 0.10, 0.22, 0.45};
+const TextStyle kCell{8.5};
+const TextStyle kHeadCell{8, true, 0.15, 0.15, 0.15};
+
+// Polish numbers: a decimal comma.
+std::string Decimal(double value, int decimals) {
+    if (!std::isfinite(value)) value = 0;
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*f", decimals, value);
+    std::string out = text;
+    std::replace(out.begin(), out.end(), '.', ',');
+    return out;
+}
+
+std::string SessionsWord(int n) {
+    if (n == 1) return "sesja";
+    const int tens = n % 100, ones = n % 10;
+    if (ones >= 2 && ones <= 4 && !(tens >= 12 && tens <= 14)) return "sesje";
+    return "sesji";
+}
+
+struct Column {
+    const char* title;
+    double width;
+    Align align;
+};
+
+// Lays pages out top to bottom. The first pass only counts pages (nothing is kept of it), so
+// the footer of the second can say "Strona 1 z 3".
+class PageWriter {
+public:
+    PageWriter(cairo_t* cr, std::string footer, int totalPages)
+        : m_cr(cr), m_footer(std::move(footer)), m_total(totalPages) {
+        m_y = kTop;
+    }
+
+    cairo_t* Cr() const { return m_cr; }
+    double Y() const { return m_y; }
+    void Advance(double dy) { m_y += dy; }
+    int Pages() const { return m_page; }
+
+    // A new page when fewer than `height` points are left.
+    bool Need(double height) {
+        if (m_y + height <= kPageH - kBottom) return false;
+        NextPage();
+        return true;
+    }
+    void NextPage() {
+        Footer();
+        cairo_show_page(m_cr);
+        ++m_page;
+        m_y = kTop;
+    }
+    void Finish() { Footer(); }
+
+    void Heading(const std::string& text) {
+        Need(60);
+        m_y += 10;
+        m_y += DrawText(m_cr, kMargin, m_y, text, kHeading, kContentW);
+        cairo_set_source_rgb(m_cr, 0.10, 0.22, 0.45);
+        cairo_set_line_width(m_cr, 0.8);
+        cairo_move_to(m_cr, kMargin, m_y + 2);
+        cairo_line_to(m_cr, kMargin + kContentW, m_y + 2);
+        cairo_stroke(m_cr);
+        m_y += 8;
+    }
+
+    void Paragraph(const std::string& text, const TextStyle& style = kBody, double indent = 0) {
+        double w = 0, h = 0;
+        MeasureText(m_cr, text, style, kContentW - indent, w, h);
+        Need(h);
+        m_y += DrawText(m_cr, kMargin + indent, m_y, text, style, kContentW - indent);
+    }
+
+    // "Label:" and its value beside it.
+    void Field(const std::string& label, const std::string& value) {
+        double w = 0, h = 0;
+        MeasureText(m_cr, value, kBody, kContentW - 90, w, h);
+        Need(h + 2);
+        DrawText(m_cr, kMargin, m_y, label, {kBody.size, true});
+        m_y += DrawText(m_cr, kMargin + 90, m_y, value, kBody, kContentW - 90) + 2;
+    }
+
+    void TableHeader(const std::vector<Column>& cols) {
+        double x = kMargin, h = 0;
+        for (const Column& c : cols) {
+            double tw = 0, th = 0;
+            MeasureText(m_cr, c.title, kHeadCell, c.width - 6, tw, th);
+            h = std::max(h, th);
+        }
+        h += 6;
+        cairo_set_source_rgb(m_cr, 0.86, 0.90, 0.96);
+        cairo_rectangle(m_cr, kMargin, m_y, kContentW, h);
+        cairo_fill(m_cr);
+        for (const Column& c : cols) {
+            DrawText(m_cr, x + 3, m_y + 3, c.title, kHeadCell, c.width - 6, c.align);
+            x += c.width;
+        }
+        m_y += h;
+    }
+
+    // One row; the header again on top of every new page. `cellDraw` may draw more in a cell.
+    void TableRow(const std::vector<Column>& cols, const std::vector<std::string>& cells,
+                  const TextStyle* styles, bool shaded,
+                  const std::function<void(size_t, double, double, double, double)>& cellDraw = {}) {
+        constexpr double kRowH = 15;
+        if (Need(kRowH)) TableHeader(cols);
+        if (shaded) {
+            cairo_set_source_rgb(m_cr, 0.96, 0.97, 0.99);
+            cairo_rectangle(m_cr, kMargin, m_y, kContentW, kRowH);
+            cairo_fill(m_cr);
+        }
+        double x = kMargin;
+        for (size_t i = 0; i < cols.size() && i < cells.size(); ++i) {
+            if (cellDraw) cellDraw(i, x, m_y, cols[i].width, kRowH);
+            DrawText(m_cr, x + 3, m_y + 2.5, cells[i], styles ? styles[i] : kCell, cols[i].width - 6,
+                     cols[i].align);
+            x += cols[i].width;
+        }
+        m_y += kRowH;
+    }
+
+private:
+    void Footer() {
+        char page[64];
+        std::snprintf(page, sizeof page, "Strona %d z %d", m_page, std::max(m_total, m_page));
+        cairo_set_source_rgb(m_cr, 0.75, 0.75, 0.75);
+        cairo_set_line_width(m_cr, 0.5);
+        cairo_move_to(m_cr, kMargin, kPageH - kBottom + 14);
+        cairo_line_to(m_cr, kMargin + kContentW, kPageH - kBottom + 14);
+        cairo_stroke(m_cr);
+        DrawText(m_cr, kMargin, kPageH - kBottom + 18, m_footer, kSmall, kContentW * 0.75);
+        DrawText(m_cr, kMargin, kPageH - kBottom + 18, page, kSmall, kContentW, Align::Right);
+    }
+
+    cairo_t* m_cr;
+    std::string m_footer;
+    int m_total;
+    int m_page = 1;
+    double m_y;
+};
+
+std::string PeriodText(const ReportPeriod& period, const std::vector<SessionRow>& sessions) {
+    auto span = [&]() -> std::string {
+        if (sessions.empty()) return "brak sesji";
+        return PolishDate(sessions.front().endTime) + " – " + PolishDate(sessions.back().endTime);
+    };
+    if (period.from && period.to) return PolishDate(*period.from) + " – " + PolishDate(*period.to);
+    if (period.from) return "od " + PolishDate(*period.from) + " (sesje: " + span() + ")";
+    if (period.to) return "do " + PolishDate(*period.to) + " (sesje: " + span() + ")";
+    return "cała historia (sesje: " + span() + ")";
+}
+
+void Render(cairo_t* cr, PageWriter& page, const PatientStore& store, const Patient& patient,
+            const ReportPeriod& period, const std::vector<SessionRow>& sessions, double now) {
+    // Title block.
+    page.Advance(DrawText(cr, kMargin, page.Y(), "Raport postępów", {20, true, 0.10, 0.22, 0.45}, kContentW));
+    page.Advance(DrawText(cr, kMargin, page.Y() + 2,
+                          "Ćwiczenie ekspresji: uzupełnianie powiedzeń, porównań i przysłów",
+                          {10, false, 0.3, 0.3, 0.3}, kContentW) +
+                 12);
+    page.Field("Pacjent:", patient.name + (patient.archived ? " (w archiwum)" : ""));
+    if (!patient.note.empty()) page.Field("Uwagi:", patient.note);
+    page.Field("Okres:", PeriodText(period, sessions));
+    page.Field("Sporządzono:", PolishDate(now) + ", " + PolishTime(now));
+
+    // Summary.
+    double minutes = 0, scoreSum = 0;
+    int correct = 0, incorrect = 0, timeouts = 0;
+    for (const SessionRow& s : sessions) {
+        minutes += WorkMinutes(s);
+        scoreSum += std::isfinite(s.score) ? s.score : 0;
+        correct += s.correct;
+        incorrect += s.incorrect;
+        timeouts += s.timeExp;
+    }
+    page.Heading("Podsumowanie");
+    if (sessions.empty()) {
+        page.Paragraph("W tym okresie nie zapisano żadnej sesji.");
+    } else {
+        const int n = static_cast<int>(sessions.size());
+        page.Paragraph(std::to_string(n) + " " + SessionsWord(n) + ", łączny czas pracy " +
+                       Decimal(minutes, 0) + " min, średni wynik " + Decimal(scoreSum / n, 1) + ".");
+        page.Paragraph("Odpowiedzi poprawne: " + std::to_string(correct) +
+                       ", błędne: " + std::to_string(incorrect) +
+                       ", przekroczenia czasu: " + std::to_string(timeouts) + ".");
+        page.Paragraph("Poziom trudności: " + std::to_string(sessions.front().levelStart) +
+                       " na początku okresu, " + std::to_string(sessions.back().levelStop) + " na końcu (" +
+                       MaterialName(MaterialGroup(ParseProperties(sessions.back().props))) + ").");
+    }
+
+    // Chart.
+    page.Heading("Wynik i poziom w kolejnych sesjach");
+    page.Need(200);
+    DrawProgressChart(cr, kMargin, page.Y(), kContentW, 190, sessions);
+    page.Advance(192);
+    page.Paragraph(
+        "Wynik sesji: od -100 (żadna odpowiedź poprawna) do 100 (wszystkie poprawne); przekroczenia "
+        "czasu obniżają wynik.",
+        kSmall);
+
+    // Practice against the plan.
+    const PracticePlan current = store.PlanOn(patient.id, now);
+    page.Heading("Ćwiczenie wobec planu");
+    page.Paragraph("Plan: " + std::to_string(current.days) + " dni i " + std::to_string(current.minutes) +
+                   " minut ćwiczeń w tygodniu (obecnie). Minuty to czas pracy w sesjach, bez przerw.");
+    page.Advance(4);
+    const std::vector<WeekPractice> weeks = PracticeByWeek(
+        sessions, [&](double date) { return store.PlanOn(patient.id, date); },
+        period.to ? std::optional<double>(std::min(*period.to, now)) : std::nullopt);
+    if (weeks.empty()) {
+        page.Paragraph("Brak sesji w tym okresie.");
+    } else {
+        const std::vector<Column> cols = {{"Tydzień", 130, Align::Left},
+                                          {"Sesje", 45, Align::Right},
+                                          {"Dni ćwiczeń", 75, Align::Right},
+                                          {"Minuty", 169, Align::Left},
+                                          {"Plan", kContentW - 419, Align::Left}};
+        page.TableHeader(cols);
+        bool shade = false;
+        int met = 0;
+        for (const WeekPractice& w : weeks) {
+            const double ratio = w.plan.minutes > 0 ? std::min(1.0, w.minutes / w.plan.minutes) : 1.0;
+            const std::vector<std::string> cells = {
+                PolishDate(w.start).substr(0, 5) + " – " + PolishDate(w.start + 6),
+                std::to_string(w.sessions), std::to_string(w.days) + " z " + std::to_string(w.plan.days),
+                Decimal(w.minutes, 0) + " z " + std::to_string(w.plan.minutes),
+                w.Met() ? "wykonany" : "niewykonany"};
+            met += w.Met() ? 1 : 0;
+            const TextStyle styles[] = {kCell, kCell, kCell, kCell,
+                                        w.Met() ? TextStyle{8.5, true, 0.10, 0.50, 0.15}
+                                                : TextStyle{8.5, true, 0.75, 0.30, 0.05}};
+            page.TableRow(cols, cells, styles, shade,
+                          [&](size_t i, double x, double y, double width, double h) {
+                              if (i != 3) return;
+                              // The minutes as a bar against the plan, behind the figures.
+                              const double barX = x + 62, barW = width - 68;
+                              cairo_set_source_rgb(cr, 0.90, 0.90, 0.90);
+                              cairo_rectangle(cr, barX, y + 4, barW, h - 8);
+                              cairo_fill(cr);
+                              if (w.Met())
+                                  cairo_set_source_rgb(cr, 0.30, 0.68, 0.35);
+                              else
+                                  cairo_set_source_rgb(cr, 0.95, 0.62, 0.25);
+                              cairo_rectangle(cr, barX, y + 4, barW * ratio, h - 8);
+                              cairo_fill(cr);
+                          });
+            shade = !shade;
+        }
+        page.Advance(4);
+        page.Paragraph("Plan wykonany w " + std::to_string(met) + " z " + std::to_string(weeks.size()) +
+                       " tygodni (wymaga i dni, i minut).");
+    }
+
+    // Sessions.
+    page.Heading("Sesje");
+    if (sessions.empty()) {
+        page.Paragraph("Brak sesji w tym okresie.");
+    } else {
+        const std::vector<Column> cols = {
+            {"Data", 58, Align::Left},           {"Godz.", 34, Align::Left},
+            {"Materiał", 82, Align::Left},       {"Poziom", 48, Align::Center},
+            {"Poprawne", 50, Align::Right},      {"Błędne", 42, Align::Right},
+            {"Przekr. czasu", 58, Align::Right}, {"Wynik", 44, Align::Right},
+            {"Minuty", 40, Align::Right},        {"Przerwana", kContentW - 456, Align::Center}};
+        page.TableHeader(cols);
+        bool shade = false;
+        for (const SessionRow& s : sessions) {
+            const std::string level = s.levelStart == s.levelStop ? std::to_string(s.levelStart)
+                                                                  : std::to_string(s.levelStart) + " → " +
+                                                                        std::to_string(s.levelStop);
+            page.TableRow(cols,
+                          {PolishDate(s.endTime), PolishTime(s.endTime),
+                           MaterialName(MaterialGroup(ParseProperties(s.props))), level,
+                           std::to_string(s.correct), std::to_string(s.incorrect), std::to_string(s.timeExp),
+                           Decimal(s.score, 1), Decimal(WorkMinutes(s), 1), s.interrupted ? "tak" : "nie"},
+                          nullptr, shade);
+            shade = !shade;
+        }
+    }
+
+    // Settings used.
+    page.Heading("Ustawienia ćwiczenia");
+    const std::vector<SettingsRun> runs = SettingsRuns(sessions);
+    if (runs.empty()) page.Paragraph("Brak sesji w tym okresie.");
+    for (const SettingsRun& run : runs) {
+        const std::string when = PolishDate(run.from) == PolishDate(run.to)
+                                     ? PolishDate(run.from)
+                                     : PolishDate(run.from) + " – " + PolishDate(run.to);
+        page.Need(60);
+        page.Paragraph(when + " (" + std::to_string(run.sessions) + " " + SessionsWord(run.sessions) + "):",
+                       {kBody.size, true});
+        for (const std::string& line : run.lines)
+            page.Paragraph(line, kBody, 14);
+        page.Advance(6);
+    }
+    page.Finish();
+}
+
+cairo_status_t Discard(void*, const unsigned char*, unsigned int) {
+    return CAIRO_STATUS_SUCCESS;
+}
+
+} // namespace
+
+void WritePdfReport(const PatientStore& store, const Patient& patient, const ReportPeriod& period,
+                    const std::vector<SessionRow>& sessions, const std::string& file, double now) {
+    const std::string footer = "Ostrelka – raport postępów: " + patient.name;
+    int pages = 1;
+    {
+        cairo_surface_t* counting = cairo_pdf_surface_create_for_stream(Discard, nullptr, kPageW, kPageH);
+        cairo_t* cr = cairo_create(counting);
+        PageWriter page(cr, footer, 0);
+        Render(cr, page, store, patient, period, sessions, now);
+        pages = page.Pages();
+        cairo_destroy(cr);
+        cairo_surface_destroy(counting);
+    }
+    cairo_surface_t* surface = cairo_pdf_surface_create(file.c_str(), kPageW, kPageH);
+    cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE,
+                                   ("Raport postępów: " + patient.name).c_str());
+    cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, "ostrelka-host");
+    cairo_t* cr = cairo_create(surface);
+    PageWriter page(cr, footer, pages);
+    Render(cr, page, store, patient, period, sessions, now);
+    cairo_destroy(cr);
+    cairo_surface_finish(surface);
+    const cairo_status_t status = cairo_surface_status(surface);
+    cairo_surface_destroy(surface);
+    if (status != CAIRO_STATUS_SUCCESS)
+        throw StoreError("cannot write the report " + file + ": " + cairo_status_to_string(status));
+}
+
+} // namespace host::store
