@@ -77,12 +77,13 @@ CClock::~CClock() {
 
 void CClock::setSize(int side) {
     SetBounds(Left(), Top(), side, side);
-    const float s = float(side);
+    // The float fractions times the side in double: 192 x 0.16145833f must stay below 31.
+    const double s = side;
     for (int i = 0; i < kTiles; ++i) {
         const TileRect& r = kTileRects[i];
-        const int left = int(s * r.left);
-        const int top = int(s * r.top);
-        m_tiles[i]->SetBounds(left, top, int(s * r.right) - left, int(s * r.bottom) - top);
+        const int left = int(s * double(r.left));
+        const int top = int(s * double(r.top));
+        m_tiles[i]->SetBounds(left, top, int(s * double(r.right)) - left, int(s * double(r.bottom)) - top);
     }
 }
 

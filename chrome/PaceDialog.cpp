@@ -52,6 +52,8 @@ int askPace(TComponent* owner, int currentPace) {
     ok->SetBounds(100, 120, 82, 30);
     ok->SetCaption("OK");
     ok->SetDefault(true);
+    // Esc closes the dialog as well; what is checked counts either way.
+    ok->SetCancel(true);
     ok->SetModalResult(mrOk);
 
     if (currentPace >= kPaceSlow && currentPace <= kPaceFast)
