@@ -348,15 +348,8 @@ void SentenceLayout::breakIntoTwoLines(const SngQuest& task, int rowWidth) {
 bool SentenceLayout::pictureClearOfWords(int i, int left, int width) const {
     const SentenceLayoutState& s = m_state;
     const int m = s.missWord[static_cast<size_t>(i)];
-    // Only a label that is shown takes room; a neighbouring missing word's label is hidden.
-    if (m > 0) {
-        const TLabel* before = m_c.LWord[static_cast<size_t>(m - 1)];
-        if (before->Visible() && left < Right(before)) return false;
-    }
-    if (m + 1 < s.wordCount) {
-        const TLabel* after = m_c.LWord[static_cast<size_t>(m + 1)];
-        if (after->Visible() && after->Left() < left + width) return false;
-    }
+    if (m > 0 && left < Right(m_c.LWord[static_cast<size_t>(m - 1)])) return false;
+    if (m + 1 < s.wordCount && m_c.LWord[static_cast<size_t>(m + 1)]->Left() < left + width) return false;
     return true;
 }
 
@@ -386,10 +379,8 @@ void SentenceLayout::resolvePictureOverlaps(const SngQuest& task) {
         int to = cw - 4;
         if (checkWords) {
             const int m = s.missWord[static_cast<size_t>(q)];
-            if (m > 0 && m_c.LWord[static_cast<size_t>(m - 1)]->Visible())
-                from = std::max(from, Right(m_c.LWord[static_cast<size_t>(m - 1)]));
-            if (m + 1 < s.wordCount && m_c.LWord[static_cast<size_t>(m + 1)]->Visible())
-                to = std::min(to, m_c.LWord[static_cast<size_t>(m + 1)]->Left());
+            if (m > 0) from = std::max(from, Right(m_c.LWord[static_cast<size_t>(m - 1)]));
+            if (m + 1 < s.wordCount) to = std::min(to, m_c.LWord[static_cast<size_t>(m + 1)]->Left());
         }
         d = std::min(d, to - from);
     }
@@ -469,21 +460,23 @@ void SentenceLayout::finishLayout(const SngQuest& task) {
     result->Hide();
 }
 
+int SentenceLayout::layoutPass(const SngQuest& task, int baseSize) {
+    SentenceLayoutState& s = m_state;
+    s.baseSize = baseSize;
+    computeSizes(task);
+    layoutRow(task, s.rowWidth);
+    placePictures(task);
+    centreOrBreak(task, s.rowWidth);
+    return s.lineCount;
+}
+
 void SentenceLayout::layoutSentence(const SngQuest& task) {
     SentenceLayoutState& s = m_state;
     const int ch = clientHeight();
-    s.baseSize = std::max(1, clientWidth() / 22);
     s.lineCount = 10;
-    for (;;) {
-        computeSizes(task);
-        int rowWidth = 0;
-        layoutRow(task, rowWidth);
-        placePictures(task);
-        centreOrBreak(task, rowWidth);
-        // Base size 2 is the last one tried; two lines stay only when even it does not fit.
-        if (s.lineCount == 1 || s.baseSize - 1 <= 1) break;
-        s.baseSize -= 1;
-    }
+    // Base size 2 is the last one tried; two lines stay only when even it does not fit.
+    for (int base = std::max(1, clientWidth() / 22);; --base)
+        if (layoutPass(task, base) == 1 || base - 1 <= 1) break;
     resolvePictureOverlaps(task);
     finishLayout(task);
     if (task.level >= 15) {

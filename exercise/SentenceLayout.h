@@ -63,6 +63,7 @@ struct SentenceLayoutState {
     int cellPitch = 0;       // pitch of one letter cell
     int maxWordHeight = 0;   // height of the tallest shown word label
     int lineCount = 0;       // 1 or 2 after the layout (10: not laid out)
+    int rowWidth = 0;        // width of the whole sentence in one row
     int baseline = 0;        // y of the letter cells, the reference for the words
 };
 
@@ -96,6 +97,10 @@ public:
     // The last step of the correct-answer display: the shown words' labels and the gap labels
     // (captioned with the full missing words) on one line, centred, shrunk to fit 90 % of CW.
     void showSentenceOnOneLine(const SngQuest& task);
+
+    // One step of the shrinking: sizes, the row, the pictures, then centred or broken into
+    // two lines at this base size; gives the line count.
+    int layoutPass(const SngQuest& task, int baseSize);
 
     // On resize and when a pause ends: the visibility of words, pictures and gap labels as in
     // the answer phase.
