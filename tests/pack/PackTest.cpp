@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -14,6 +15,8 @@
 #include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "tools/media/ImageCodec.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -106,6 +109,37 @@ std::string TinyBmp() {
     return b;
 }
 
+// A 2x2 JPEG, as a camera or the content tools write one.
+std::string TinyJpeg() {
+    platform::RgbaImage image;
+    image.width = image.height = 2;
+    image.pixels = {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu, 0xFFFFFFFFu};
+    const std::vector<uint8_t> bytes = toolmedia::EncodeJpeg(image, 85);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+// UTF-8 with Polish letters as Windows-1250 bytes, for archives packed with --raw.
+std::string Cp1250(const std::string& utf8) {
+    static const std::pair<const char*, char> kLetters[] = {
+        {"ą", '\xB9'}, {"ć", '\xE6'}, {"ę", '\xEA'}, {"ł", '\xB3'}, {"ń", '\xF1'}, {"ó", '\xF3'},
+        {"ś", '\x9C'}, {"ź", '\x9F'}, {"ż", '\xBF'}, {"Ł", '\xA3'}, {"Ś", '\x8C'}, {"Ż", '\xAF'}};
+    std::string out;
+    for (size_t i = 0; i < utf8.size();) {
+        bool replaced = false;
+        for (const auto& [letter, byte] : kLetters) {
+            const size_t n = std::strlen(letter);
+            if (utf8.compare(i, n, letter) == 0) {
+                out += byte;
+                i += n;
+                replaced = true;
+                break;
+            }
+        }
+        if (!replaced) out += utf8[i++];
+    }
+    return out;
+}
+
 // The archive format by hand: count, records (reserved, name, 0, offset, size, kind), data.
 std::string ArchiveBytes(const std::vector<std::pair<std::string, std::string>>& entries,
                          int32_t extraSizeOfLast = 0) {
@@ -146,10 +180,10 @@ TEST(PackCreate, PolishNamesKindsAndTextConversion) {
     const std::string text = "DPOW 1 1 3 Mówić do ściany. $ściana\n";
     WriteAll(src / fs::u8path("Quimbel.txt"), text);
     WriteAll(src / fs::u8path("std/_głośnik.bmp"), TinyBmp());
-    WriteAll(src / fs::u8path("pic/Ściana.JPG"), "jpegbytes");
+    WriteAll(src / fs::u8path("pic/Ściana.JPG"), TinyJpeg());
     WriteAll(src / fs::u8path("wav/quimn/Mówić_do_ściany.wav"), SilentWav(10));
     WriteAll(src / fs::u8path("notes.md"), "ż");
-    WriteAll(src / fs::u8path("zdjęcie.jpeg"), "j");
+    WriteAll(src / fs::u8path("zdjęcie.jpeg"), TinyJpeg());
 
     const fs::path dat = tmp / "kyr_Quimbel.dat";
     const Result created = RunPack({"create", src.string(), dat.string()});
@@ -348,15 +382,16 @@ TEST(PackCli, HelpOnEveryCommandAndErrorsOnStandardError) {
 // ---- check ---------------------------------------------------------------------------------
 
 // A small content folder: four good items, an unknown group code, a gap outside its sentence.
+// Holds media the module cannot use, which create refuses: pack it with --raw.
 fs::path MakeFixture(const TempDir& tmp) {
     const fs::path src = tmp / "fixture";
-    WriteAll(src / "Quimbel.txt", "DPOR 3 1 3 Biały jak śnieg.\n"
-                                  "DPOW 1 1 3 Mówić do ściany. $ściana\n"
-                                  "PDST 2 2 1 3 ala ma kota\n"
-                                  "\n"
-                                  "XXXX 1 1 1 a b c\n"
-                                  "PDST 1 1 9 ala ma kota\n"
-                                  "DPRZ 1 1 5 Co nagle, to po diable.\n");
+    WriteAll(src / "Quimbel.txt", Cp1250("DPOR 3 1 3 Biały jak śnieg.\n"
+                                         "DPOW 1 1 3 Mówić do ściany. $ściana\n"
+                                         "PDST 2 2 1 3 ala ma kota\n"
+                                         "\n"
+                                         "XXXX 1 1 1 a b c\n"
+                                         "PDST 1 1 9 ala ma kota\n"
+                                         "DPRZ 1 1 5 Co nagle, to po diable.\n"));
     WriteAll(src / fs::u8path("wav/quimn/Biały_jak_śnieg.wav"), SilentWav(100));
     WriteAll(src / fs::u8path("pic/śnieg.jpg"), "this is no JPEG");
     WriteAll(src / fs::u8path("std/_głośnik.bmp"), TinyBmp());
@@ -368,7 +403,7 @@ fs::path MakeFixture(const TempDir& tmp) {
 TEST(PackCheck, ReportsItemsRejectionsMediaAndLog) {
     TempDir tmp;
     const fs::path dat = tmp / "kyr_Quimbel.dat";
-    ASSERT_EQ(RunPack({"create", MakeFixture(tmp).string(), dat.string()}).exit, 0);
+    ASSERT_EQ(RunPack({"create", "--raw", MakeFixture(tmp).string(), dat.string()}).exit, 0);
 
     const Result r = RunPack({"check", dat.string(), "--json"});
     EXPECT_EQ(r.exit, 1) << r.err; // a line was rejected
@@ -549,7 +584,7 @@ std::map<std::string, std::pair<uintmax_t, fs::file_time_type>> Snapshot(const f
 TEST(PackCheck, WritesNothingNextToTheBinaryOrInTheWorkingFolder) {
     TempDir tmp;
     const fs::path dat = tmp / "kyr_Quimbel.dat";
-    ASSERT_EQ(RunPack({"create", MakeFixture(tmp).string(), dat.string()}).exit, 0);
+    ASSERT_EQ(RunPack({"create", "--raw", MakeFixture(tmp).string(), dat.string()}).exit, 0);
 
     // a copy of the tool (and the platform library it loads from its own folder) in an
     // otherwise empty folder, run from there

@@ -13,7 +13,8 @@ int main(int argc, char** argv) {
     app.require_subcommand(1);
 
     std::string dir, archive, out, name;
-    bool raw = false, json = false;
+    bool raw = false, keepMedia = false, json = false, prune = false;
+    unsigned jobs = 0;
 
     CLI::App* create = app.add_subcommand(
         "create", "Pack every file below DIR into OUT: entry names are the paths relative to DIR "
@@ -22,6 +23,8 @@ int main(int argc, char** argv) {
     create->add_option("DIR", dir, "folder whose files become the entries")->required();
     create->add_option("OUT", out, "archive to write, e.g. kyr_Quimbel.dat")->required();
     create->add_flag("--raw", raw, "store every file's bytes unchanged, .txt files included");
+    create->add_flag("--keep-media", keepMedia,
+                     "store JPEGs and WAVs unchanged (no shrinking of large photos, no sound conversion)");
 
     CLI::App* list = app.add_subcommand(
         "list", "Print the directory as the module's reader holds it: sorted, lower-cased names.");
@@ -32,6 +35,15 @@ int main(int argc, char** argv) {
     extract->add_option("ARCHIVE", archive, "archive to read")->required();
     extract->add_option("NAME", name, "entry name, any letter case; \"/\" may stand for \"\\\"")->required();
     extract->add_option("-o,--output", out, "file to write (default: standard output)");
+
+    CLI::App* voice = app.add_subcommand(
+        "voice",
+        "Speak every sentence and prompt sound that the material DIR/Quimbel.txt names and DIR lacks, "
+        "with espeak-ng's Polish voice, as 44,100 Hz 16-bit mono WAV (sox): wav/quimp/ for the "
+        "sentences, wav/quimn/ for the prompts of items whose only gap is the last word.");
+    voice->add_option("DIR", dir, "content folder holding Quimbel.txt")->required();
+    voice->add_option("-j,--jobs", jobs, "sounds made side by side (default: one per processor)");
+    voice->add_flag("--prune", prune, "remove sentence and prompt sounds that no item names any more");
 
     CLI::App* check = app.add_subcommand(
         "check", "Load the material as the module does and report items, rejected lines, missing "
@@ -49,7 +61,12 @@ int main(int argc, char** argv) {
     }
 
     try {
-        if (*create) return PackCreate(dir, out, raw);
+        if (*create)
+            return PackCreate(dir, out,
+                              raw         ? TCreateMedia::Raw
+                              : keepMedia ? TCreateMedia::KeepMedia
+                                          : TCreateMedia::Fit);
+        if (*voice) return PackVoice(dir, jobs, prune);
         if (*list) return PackList(archive, json);
         if (*extract) return PackExtract(archive, name, out);
         if (*check) return PackCheck(archive, json);

@@ -1,0 +1,43 @@
+#pragma once
+// The table of answers to images (content/pictures.tsv), one answer a line, UTF-8:
+//
+//   answer <TAB> image [<TAB> comment]
+//
+// answer: as in the picture name "pic\" + answer + ".jpg", that is the lower-cased missing word
+//   or its "$" alternative (for a proverb the whole proverb joined by "_"); letter case does
+//   not matter.
+// image: an emoji, written as itself or as code points "U+1F40E" (several separated by
+//   spaces, e.g. "U+1F468 U+200D U+1F373"), drawn from Noto Color Emoji onto a card; or
+//   "neutral": the answer has no fitting picture and gets a neutral card.
+// Blank lines and lines beginning with "#" are skipped. A picture must never spell its
+// answer, so an image holding a letter or a digit is refused.
+#include <filesystem>
+#include <map>
+#include <stdexcept>
+#include <string>
+
+#include "platform/rtl/AnsiString.h"
+
+struct CPictureSpec {
+    bool neutral = true;
+    std::string emoji; // UTF-8, empty for a neutral card
+    int line = 0;      // in the table, 0 when the answer is not in it
+};
+
+class EPictureTable : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class CPictureTable {
+public:
+    // EPictureTable names the file and line of the first malformed line.
+    static CPictureTable Read(const std::filesystem::path& file);
+
+    // The spec of an answer (Windows-1250); nullptr when the table does not name it.
+    const CPictureSpec* Find(const AnsiString& answer) const;
+    size_t size() const { return m_specs.size(); }
+
+private:
+    std::map<AnsiString, CPictureSpec> m_specs; // lower-cased answers
+};
