@@ -108,9 +108,10 @@ public:
     // Media access. A name is looked up with findEntry; an index must come from findEntry
     // (one out of range gives the "not found" result).
     // 1 loaded; -1 name not in the archive. Undecodable data raise EInvalidGraphic from
-    // here (the image then holds an empty JPEG picture).
-    int loadPicture(const AnsiString& name, TImage* image);
-    int loadPictureEntry(int index, TImage* image);
+    // here (the image then holds an empty JPEG picture). sizeHint > 0, the largest side the
+    // picture will be shown at, decodes it reduced to no less than that (TJPEGImage).
+    int loadPicture(const AnsiString& name, TImage* image, int sizeHint = 0);
+    int loadPictureEntry(int index, TImage* image, int sizeHint = 0);
     // 1 loaded; 0 not a bitmap (the image then holds an empty bitmap); -1 name not found.
     int loadBitmap(const AnsiString& name, TImage* image);
     int loadBitmapEntry(int index, TImage* image);

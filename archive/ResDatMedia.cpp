@@ -26,19 +26,19 @@ std::unique_ptr<TMemoryStream> EntryStream(RESDATFILE& reader, int index) {
 
 } // namespace
 
-int RESDATFILE::loadPicture(const AnsiString& name, TImage* image) {
+int RESDATFILE::loadPicture(const AnsiString& name, TImage* image, int sizeHint) {
     const int index = findEntry(name);
-    return index < 0 ? -1 : loadPictureEntry(index, image);
+    return index < 0 ? -1 : loadPictureEntry(index, image, sizeHint);
 }
 
-int RESDATFILE::loadPictureEntry(int index, TImage* image) {
+int RESDATFILE::loadPictureEntry(int index, TImage* image, int sizeHint) {
     if (index < 0 || index >= count()) return -1;
     const std::unique_ptr<TMemoryStream> stream = EntryStream(*this, index);
     const TJPEGImage empty;
     image->Picture()->SetGraphic(&empty);
     // Bytes that could not be read are as undecodable as broken ones.
     if (!stream) throw EInvalidGraphic("JPEG error: entry " + entry(index).name + " could not be read");
-    image->Picture()->Graphic()->LoadFromStream(stream.get());
+    static_cast<TJPEGImage*>(image->Picture()->Graphic())->LoadFromStream(stream.get(), sizeHint);
     return 1;
 }
 

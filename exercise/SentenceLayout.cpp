@@ -103,6 +103,8 @@ void SentenceLayout::buildTaskTexts(const SngQuest& task, RESDATFILE* archive) {
     s = SentenceLayoutState{};
     s.lineCount = 10;
     s.wordCount = std::min<int>(static_cast<int>(task.words.size()), kLayoutWords);
+    const int cw = clientWidth();
+    const int ch = clientHeight();
     for (TImage* image : m_c.Image)
         image->Picture()->SetGraphic(nullptr); // a picture missing from the archive shows nothing
 
@@ -122,7 +124,8 @@ void SentenceLayout::buildTaskTexts(const SngQuest& task, RESDATFILE* archive) {
 
         if (archive != nullptr && !task.noPictures && (task.group != 3 || i == 0) &&
             static_cast<size_t>(i) < task.pictures.size()) {
-            archive->loadPicture(task.pictures[static_cast<size_t>(i)], m_c.Image[static_cast<size_t>(i)]);
+            archive->loadPicture(task.pictures[static_cast<size_t>(i)], m_c.Image[static_cast<size_t>(i)],
+                                 largestPictureSide(task, i, cw, ch));
         }
         s.missWord[static_cast<size_t>(i)] = w;
         s.missFirstCell[static_cast<size_t>(i)] = s.cellCount;

@@ -63,8 +63,14 @@ uint8_t Mul255(unsigned a, unsigned b) {
     return static_cast<uint8_t>((a * b + 127) / 255);
 }
 
+// The side libjpeg gives a dimension scaled by m / 8 (it rounds up).
+unsigned ScaledSide(unsigned side, int m) {
+    return unsigned((uint64_t(side) * unsigned(m) + 7) / 8);
+}
+
 // Returns false with a message in s.err.message or s.refusal. row is caller-owned scratch.
-bool DecodeInto(Session& s, const uint8_t* data, size_t size, RgbaImage& out, std::vector<uint8_t>& row) {
+bool DecodeInto(Session& s, const uint8_t* data, size_t size, int sizeHint, RgbaImage& out,
+                std::vector<uint8_t>& row) {
     jpeg_decompress_struct& cinfo = s.cinfo;
     cinfo.err = jpeg_std_error(&s.err.pub);
     s.err.pub.error_exit = ErrorExit;
@@ -88,6 +94,8 @@ bool DecodeInto(Session& s, const uint8_t* data, size_t size, RgbaImage& out, st
 
     const bool fourChannel = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
     cinfo.out_color_space = fourChannel ? JCS_CMYK : JCS_RGB;
+    cinfo.scale_num = unsigned(JpegScaleFor(int(cinfo.image_width), int(cinfo.image_height), sizeHint));
+    cinfo.scale_denom = 8;
     jpeg_start_decompress(&cinfo);
 
     const int components = cinfo.output_components;
@@ -133,12 +141,21 @@ bool DecodeInto(Session& s, const uint8_t* data, size_t size, RgbaImage& out, st
 
 } // namespace
 
-RgbaImage DecodeJpeg(const uint8_t* data, size_t size) {
+int JpegScaleFor(int width, int height, int sizeHint) {
+    if (sizeHint <= 0 || width <= 0 || height <= 0) return 8;
+    const unsigned wantW = unsigned(std::min(width, sizeHint));
+    const unsigned wantH = unsigned(std::min(height, sizeHint));
+    for (int m = 1; m < 8; ++m)
+        if (ScaledSide(unsigned(width), m) >= wantW && ScaledSide(unsigned(height), m) >= wantH) return m;
+    return 8;
+}
+
+RgbaImage DecodeJpeg(const uint8_t* data, size_t size, int sizeHint) {
     if (data == nullptr || size == 0) throw EInvalidGraphic("JPEG error: empty data");
     Session s{};
     RgbaImage out;
     std::vector<uint8_t> row;
-    const bool ok = DecodeInto(s, data, size, out, row);
+    const bool ok = DecodeInto(s, data, size, sizeHint, out, row);
     jpeg_destroy_decompress(&s.cinfo);
     if (!ok) {
         std::string why = s.refusal ? s.refusal : s.err.message;

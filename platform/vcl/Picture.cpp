@@ -101,10 +101,14 @@ void TBitmap::SetHeight(int height) {
 // ---- TJPEGImage ----
 
 void TJPEGImage::LoadFromStream(TStream* stream) {
+    LoadFromStream(stream, 0);
+}
+
+void TJPEGImage::LoadFromStream(TStream* stream, int sizeHint) {
     const std::vector<uint8_t> bytes = ReadRest(stream);
     platform::RgbaImage image;
     try {
-        image = platform::DecodeJpeg(bytes.data(), bytes.size());
+        image = platform::DecodeJpeg(bytes.data(), bytes.size(), sizeHint);
     } catch (...) {
         SetImage({});
         throw;

@@ -72,6 +72,9 @@ public:
 
     // Bad data raises EInvalidGraphic and leaves the image empty.
     void LoadFromStream(TStream* stream) override;
+    // The same, decoded reduced for a largest shown side of sizeHint (0: full size); see
+    // platform::DecodeJpeg.
+    void LoadFromStream(TStream* stream, int sizeHint);
     std::unique_ptr<TGraphic> NewOfSameClass() const override { return std::make_unique<TJPEGImage>(); }
 };
 

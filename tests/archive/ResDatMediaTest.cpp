@@ -152,6 +152,19 @@ TEST_F(ResDatMedia, JpegLoadsAndBadBytesRaiseFromTheLoad) {
     EXPECT_THROW(r.loadPictureEntry(r.findEntry("std\\_głośnik.bmp"_pl), image.get()), EInvalidGraphic);
 }
 
+// With a size hint the 16 x 8 picture comes out at 8 x 4, the smallest scale whose height
+// still reaches the hint; bad bytes raise all the same.
+TEST_F(ResDatMedia, JpegWithASizeHintLoadsReduced) {
+    RESDATFILE r(path);
+    ASSERT_EQ(r.loadPicture("pic\\kot.jpg", image.get(), 4), 1);
+    EXPECT_EQ(image->Picture()->Width(), 8);
+    EXPECT_EQ(image->Picture()->Height(), 4);
+    ASSERT_EQ(r.loadPictureEntry(r.findEntry("pic\\kot.jpg"), image.get(), 0), 1);
+    EXPECT_EQ(image->Picture()->Width(), 16);
+    EXPECT_THROW(r.loadPicture("pic\\broken.jpg", image.get(), 4), EInvalidGraphic);
+    EXPECT_TRUE(image->Picture()->Empty());
+}
+
 TEST_F(ResDatMedia, EntriesCutAfterOpeningAreNotDecoded) {
     RESDATFILE r(path);
     std::filesystem::resize_file(path, std::filesystem::file_size(path) - contents.back().size());

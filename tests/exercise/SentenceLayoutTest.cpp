@@ -521,6 +521,7 @@ protected:
         for (const char* name : {"pic\\picture0.jpg", "pic\\picture1.jpg", "pic\\picture2.jpg"})
             writer.Add(name, 0, Jpeg(64, 48));
         writer.Add("pic\\broken.jpg", 0, {0xFF, 0xD8, 0xFF, 0x00});
+        writer.Add("pic\\camera.jpg", 0, Jpeg(1600, 1200));
         writer.WriteToFile(dir + "/kyr_Quimbel.dat");
         archive = std::make_unique<RESDATFILE>(dir + "/kyr_Quimbel.dat");
         ASSERT_EQ(archive->error(), 0);
@@ -555,6 +556,34 @@ TEST_F(SentencePicturesTest, PicturesLoadedForTheGapsOfTheGroup) {
         layout->buildTaskTexts(task, archive.get());
         for (int i = 0; i < 3; ++i)
             EXPECT_EQ(Loaded(i), k.loaded[i]) << i;
+    }
+}
+
+// Pictures are decoded no larger than needed for the largest side the layout can give them
+// at this client size (the smallest scale M/8 whose sides reach it).
+TEST_F(SentencePicturesTest, PicturesDecodedAtTheSizeTheyAreShown) {
+    struct Case {
+        int width, height, group, level;
+        int side;         // the largest side at this size
+        int decodedWidth; // of the 1600 x 1200 picture
+    } cases[] = {
+        {1024, 768, 1, 3, 317, 600},  // 3/8: 450 high
+        {1920, 1080, 2, 3, 593, 800}, // 4/8: 600 high
+        {1024, 768, 3, 3, 440, 600},  // the proverb's picture above the line
+        {1024, 768, 1, 15, 1, 200},   // one pixel: the smallest scale
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(testing::Message() << k.width << " group " << k.group << " level " << k.level);
+        Resize(k.width, k.height);
+        SngQuest task = MakeTask("Biały jak śnieg.", {2}, k.group, k.level);
+        task.pictures = {"pic\\camera.jpg"};
+        EXPECT_EQ(SentenceLayout::largestPictureSide(task, 0, k.width, k.height), k.side);
+        layout->buildTaskTexts(task, archive.get());
+        EXPECT_EQ(c.Image[0]->Picture()->Width(), k.decodedWidth);
+        // The layout never makes the picture larger than that side.
+        layout->layoutSentence(task);
+        EXPECT_LE(c.Image[0]->Width(), k.side);
+        EXPECT_LE(c.Image[0]->Height(), k.side);
     }
 }
 
