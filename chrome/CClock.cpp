@@ -101,14 +101,23 @@ void CClock::setFraction(float x) {
     if (!(x >= 0.0f)) x = 0.0f; // NaN as well: no time left is the safe reading
     if (x > 1.0f) x = 1.0f;
     m_fraction = x;
-    m_frame = frameOf(x);
+    const int frame = frameOf(x);
+    // Called every tick: the same frame with every tile in place has nothing to load.
+    if (frame == m_frame && m_complete) return;
+    m_frame = frame;
+    m_complete = false;
     if (m_archive == nullptr) return;
+    bool complete = true;
     for (int i = 0; i < kTiles; ++i) {
         AnsiString name = tileName(i, m_frame);
         if (name == m_shownNames[i]) continue;
         const int index = m_archive->findEntry(name);
-        if (index < 0) continue; // keeps its picture; tried again at the next call
+        if (index < 0) { // keeps its picture; tried again at the next call
+            complete = false;
+            continue;
+        }
         m_archive->loadBitmapEntry(index, m_tiles[i]);
         m_shownNames[i] = std::move(name);
     }
+    m_complete = complete;
 }

@@ -42,4 +42,5 @@ private:
     AnsiString m_shownNames[kTiles];
     float m_fraction = 1.0f;
     int m_frame = 60;
+    bool m_complete = false; // every tile shows the bitmap of m_frame
 };

@@ -53,6 +53,10 @@ const MessageKind kMessages[] = {
     {" ", clBlack},
 };
 
+// Fitting stops here whatever the limits: a text engine that measures nothing must not keep
+// the window growing a font for ever.
+constexpr int kMaxFitPoints = 1000;
+
 void SetFontStyleBold(TFont& font, bool bold) {
     TFontStyles style = font.Style();
     if (bold)
@@ -135,8 +139,9 @@ void ControlPanel::FitCaptions(std::initializer_list<ControlButton*> buttons, in
         for (ControlButton* button : buttons) {
             TCanvas* canvas = button->Canvas();
             const TSize extent = canvas->TextExtent(button->Caption() + ".");
-            if (extent.cx < widthLimit && extent.cy < heightLimit)
-                canvas->Font()->SetSize(canvas->Font()->Size() + 1);
+            const int size = canvas->Font()->Size();
+            if (extent.cx < widthLimit && extent.cy < heightLimit && size < kMaxFitPoints)
+                canvas->Font()->SetSize(size + 1);
             else
                 stop = true;
         }
@@ -409,9 +414,12 @@ void ControlPanel::showMessage(int kind) {
     const int widthLimit = int(W - 7 * m * W);
     const int heightLimit = int(H - 7 * m * H);
     TFont* font = messageLabel->Font();
-    while (messageLabel->Width() < widthLimit && messageLabel->Height() < heightLimit)
+    while (messageLabel->Width() < widthLimit && messageLabel->Height() < heightLimit &&
+           font->Size() < kMaxFitPoints)
         font->SetSize(font->Size() + 1);
-    font->SetSize(font->Size() - 1);
+    // One point back, but never below the first point: a bar too small for any text still
+    // gets a drawable font.
+    if (font->Size() > 1) font->SetSize(font->Size() - 1);
     messageLabel->SetVisible(true);
 
     if (kind >= 0 && kind < int(std::size(kMessages))) {

@@ -419,6 +419,33 @@ TEST_F(ControlPanelTest, ClearAndRearrangeForgetEveryControl) {
     EXPECT_EQ(bar->ComponentCount(), once);
 }
 
+// A window too small for a bar (or one not sized yet) still gets a consistent, empty-ish bar.
+TEST_F(ControlPanelTest, TinyOrUnsizedBarsBuildWithoutHarm) {
+    for (auto [w, h] : {std::pair{0, 0}, std::pair{30, 4}, std::pair{1024, 1}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        if (window) window->Free();
+        window = Window(1024, 768);
+        auto* bar = new ControlPanel(window, WriteArchive());
+        bar->SetParent(window);
+        bar->SetBounds(0, 0, w, h);
+        for (int variant : {kArrangeSupervised, kArrangeIndependent}) {
+            bar->setInfoMode(2);
+            bar->arrange(variant, true, true, 80, true, true);
+            for (int i = 0; i < bar->ControlCount(); ++i) {
+                EXPECT_GE(bar->Controls(i)->Width(), 0);
+                EXPECT_GE(bar->Controls(i)->Height(), 0);
+            }
+            ControlButton* main = variant == kArrangeSupervised ? bar->PDobrze : bar->PDalej;
+            ASSERT_NE(main, nullptr);
+            EXPECT_GE(main->Canvas()->Font()->Size(), 1);
+            bar->showMessage(cmPrawidlowe);
+            EXPECT_GE(bar->messageLabel->Font()->Size(), 1);
+            bar->setClock(0.5f);
+            bar->restore(false);
+        }
+    }
+}
+
 // The bar as the window dresses it, drawn; kept as PNGs beside the test for a look.
 TEST_F(ControlPanelTest, DrawnBarsOfBothVariants) {
     for (int variant : {kArrangeSupervised, kArrangeIndependent}) {
