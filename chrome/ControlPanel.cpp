@@ -274,6 +274,9 @@ void ControlPanel::BuildInfoArea() {
         SetFontStyleBold(*label->Font(), bold);
         label->SetLeft(left);
         label->SetTop(top);
+        // On small screens the rows are closer than a line is high: an opaque label would
+        // wipe the descenders of the row above.
+        label->SetTransparent(true);
         return label;
     };
 

@@ -448,12 +448,18 @@ TEST_F(ControlPanelTest, TinyOrUnsizedBarsBuildWithoutHarm) {
 
 // The bar as the window dresses it, drawn; kept as PNGs beside the test for a look.
 TEST_F(ControlPanelTest, DrawnBarsOfBothVariants) {
-    for (int variant : {kArrangeSupervised, kArrangeIndependent}) {
-        SCOPED_TRACE(variant);
+    struct Case {
+        int variant, width, height;
+    };
+    for (const Case& c : {Case{kArrangeSupervised, 1024, 768}, Case{kArrangeIndependent, 1024, 768},
+                          Case{kArrangeSupervised, 800, 600}, Case{kArrangeSupervised, 1920, 1080}}) {
+        const std::string tag =
+            std::to_string(c.variant) + "_" + std::to_string(c.width) + "x" + std::to_string(c.height);
+        SCOPED_TRACE(tag);
         if (window) window->Free();
-        ControlPanel* bar = Bar();
+        ControlPanel* bar = Bar(c.width, c.height);
         bar->setInfoMode(2);
-        bar->arrange(variant, true, true, variant == kArrangeSupervised ? 80 : 40, true, true);
+        bar->arrange(c.variant, true, true, c.variant == kArrangeSupervised ? 80 : 40, true, true);
         bar->showMessage(cmNone);
         bar->restore(false);
         bar->setInfoText(1, "Ostrelka, ekspr.");
@@ -465,21 +471,40 @@ TEST_F(ControlPanelTest, DrawnBarsOfBothVariants) {
         Dress(bar);
         bar->setClock(0.35f);
         const platform::RgbaImage image = platform::RenderControl(bar);
-        ASSERT_EQ(image.width, 1024);
-        ASSERT_EQ(image.height, 96);
-        platform::WritePng(image, ::testing::TempDir() + "control_bar_" + std::to_string(variant) + ".png");
+        ASSERT_EQ(image.width, c.width);
+        ASSERT_EQ(image.height, c.height / 8);
+        platform::WritePng(image, ::testing::TempDir() + "control_bar_" + tag + ".png");
 
-        ControlButton* main = variant == kArrangeSupervised ? bar->PDobrze : bar->PDalej;
+        ControlButton* main = c.variant == kArrangeSupervised ? bar->PDobrze : bar->PDalej;
         const TRect r = main->BoundsRect();
         EXPECT_EQ(Rgb(image, r.Left, r.Top + 10), 0x000000u) << "the frame";
         EXPECT_EQ(Rgb(image, r.Left + 5, r.Top + 5), 0xFFFFFFu) << "the white face";
-        int ink = 0; // caption pixels in the button's text colour family
+        int ink = 0; // caption pixels
         for (int y = r.Top + 4; y < r.Bottom - 4; ++y)
             for (int x = r.Left + 4; x < r.Right - 4; ++x)
                 ink += Rgb(image, x, y) != 0xFFFFFFu;
         EXPECT_GT(ink, 50);
-        EXPECT_EQ(Rgb(image, 300, 40), 0x85AAD3u) << "the bar's own colour";
-        EXPECT_EQ(Rgb(image, bar->clock->Left() + 3, bar->clock->Top() + 42), kClockFrame);
+        EXPECT_EQ(Rgb(image, c.width * 3 / 10, c.height / 16 - 4), 0x85AAD3u) << "the bar's own colour";
+        EXPECT_EQ(Rgb(image, bar->clock->Left() + 3, bar->clock->Top() + bar->clock->Height() / 2),
+                  kClockFrame);
+        // Rows closer than a line is high (small screens) must not wipe the descenders of the
+        // row above: the row labels paint no background of their own.
+        for (int row = 0; row < 6; ++row) {
+            EXPECT_TRUE(bar->infoCaptions[row]->Transparent());
+            EXPECT_TRUE(bar->infoValues[row]->Transparent());
+        }
+
+        // A large message covers the whole bar, centred.
+        bar->showMessage(cmPrawidlowe);
+        const platform::RgbaImage message = platform::RenderControl(bar);
+        platform::WritePng(message, ::testing::TempDir() + "control_bar_message_" + tag + ".png");
+        EXPECT_EQ(Rgb(message, r.Left + 5, r.Top + 5), 0x85AAD3u) << "the buttons are hidden";
+        const TRect m = bar->messageLabel->BoundsRect();
+        int text = 0;
+        for (int y = m.Top; y < m.Bottom; ++y)
+            for (int x = m.Left; x < m.Right; ++x)
+                text += Rgb(message, x, y) == 0x000000u;
+        EXPECT_GT(text, m.Width() * m.Height() / 10);
     }
 }
 
