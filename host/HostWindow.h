@@ -1,9 +1,13 @@
 #pragma once
 // The host's own window: the module's settings panel embedded in it, as a therapy program
 // shows it, with a start button below. Headless it is never painted but takes focus and keys.
+// On screen it also has a sound check button and a line with the last session's results.
+#include <nlohmann/json.hpp>
+
 #include "platform/vcl/Forms.h"
 
 class TButton;
+class TLabel;
 
 namespace host {
 
@@ -17,11 +21,24 @@ public:
 
     TButton* StartButton() const { return m_start; }
 
+    // The on-screen window's extras: "Sprawdź dźwięk" left of the start button, and a line for
+    // the results below the panel. Call after Embed.
+    void AddScreenControls();
+    TButton* SoundButton() const { return m_sound; }
+    TLabel* ResultsLabel() const { return m_results; }
+    // Shows a session's results on the results line: ShowExerForm's value and the record as
+    // the session line prints it (null: the session gave none).
+    void ShowResults(int result, const nlohmann::json& record);
+
 private:
+    void PlaceButtons();
+
     TWinControl* m_panel = nullptr;
     TWinControl* m_panelHome = nullptr;
     TRect m_panelBounds;
     TButton* m_start = nullptr;
+    TButton* m_sound = nullptr;
+    TLabel* m_results = nullptr;
 };
 
 } // namespace host

@@ -1,6 +1,7 @@
 // ostrelka-host: loads the exercise module as a therapy program does, embeds its settings
-// panel, runs training sessions and receives their results. --headless runs a script on a
-// virtual clock and prints one JSON line per output.
+// panel, runs training sessions and receives their results. On screen by default (ScreenHost);
+// --headless runs a script on a virtual clock and prints one JSON line per output; --dialog
+// shows the settings form as a modal dialog instead of the host's window.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -16,6 +17,7 @@
 #include "host/HostWindow.h"
 #include "host/ModuleLibrary.h"
 #include "host/ReportCommand.h"
+#include "host/ScreenHost.h"
 #include "host/ScriptRunner.h"
 #include "host/SoundNames.h"
 #include "host/store/PatientRecords.h"
@@ -65,11 +67,25 @@ int Usage(const std::string& message) {
 } // namespace
 
 int main(int argc, char** argv) {
-    CLI::App app{"ostrelka-host: runs the exercise module kyr_Quimbel.so as a therapy program does"};
+    CLI::App app{
+        "ostrelka-host: runs the exercise module kyr_Quimbel.so as a therapy program does.\n"
+        "Modes:\n"
+        "  (default)              on screen: the host's window with the module's settings panel,\n"
+        "                         \"Rozpocznij trening\" runs a session, \"Sprawdź dźwięk\" plays a\n"
+        "                         short sound; one JSON line per session on standard output\n"
+        "  --dialog               on screen: the settings form as a modal dialog\n"
+        "  --headless --script F  no screen, virtual clock, driven by the script F\n"
+        "  --headless --dialog --script F\n"
+        "                         the settings form as a modal dialog, driven by the script\n"
+        "The archive kyr_Quimbel.dat is read from the folder of this program."};
     bool headless = false;
+    bool dialog = false;
     std::string scriptPath, modulePath, clockText, screenText = "1024x768", screenshotDir;
     app.add_flag("--headless", headless, "Run without a screen, on a virtual clock, driven by --script");
     app.add_option("--script", scriptPath, "Script of settings, keys and sessions (headless)");
+    app.add_flag(
+        "--dialog", dialog,
+        "Show the settings form (GetPropFormAddress) as a modal dialog instead of the host's window");
     app.add_option("--module", modulePath, "The module library (default: kyr_Quimbel.so beside the host)");
     app.add_option("--clock", clockText,
                    "Virtual start time, e.g. 2026-12-31T10:00:00 (default: 10:00 today)");
@@ -92,7 +108,13 @@ int main(int argc, char** argv) {
         return host::RunReportCommand(dataDir, reportPatient, reportOut, reportFrom, reportTo);
     if (!reportOut.empty() || !reportFrom.empty() || !reportTo.empty())
         return Usage("--out, --from and --to belong to --report NAME");
-    if (!headless) return Usage("the on-screen mode is not available yet; run with --headless --script FILE");
+    const std::string hostFolder = platform::ToOsPath(ExtractFilePath(platform::ExecutablePath()));
+    if (modulePath.empty()) modulePath = hostFolder + "kyr_Quimbel.so";
+    if (!headless) {
+        if (!scriptPath.empty() || !clockText.empty() || !screenshotDir.empty())
+            return Usage("--script, --clock and --screenshots need --headless: run --headless --script FILE");
+        return host::RunOnScreen(host::ScreenOptions{modulePath, hostFolder, dialog});
+    }
     if (scriptPath.empty()) return Usage("--headless needs --script FILE");
 
     TDateTime start = TodayAtTen();
@@ -116,9 +138,6 @@ int main(int argc, char** argv) {
     } catch (const std::exception& e) {
         return Usage(e.what());
     }
-
-    const std::string hostFolder = platform::ToOsPath(ExtractFilePath(platform::ExecutablePath()));
-    if (modulePath.empty()) modulePath = hostFolder + "kyr_Quimbel.so";
 
     // Headless without --data keeps its patients in memory only: nothing is written anywhere.
     std::unique_ptr<host::store::PatientStore> store;
@@ -156,11 +175,16 @@ int main(int argc, char** argv) {
     host::ScriptRunner::Print({{"init", init}});
     module->SetCallbackFunction(&ResultsCallback);
 
-    // The settings panel lives in the host's window, as a therapy program shows it.
+    // The settings panel lives in the host's window, as a therapy program shows it; with
+    // --dialog it stays in the module's settings form, which runs as a modal dialog.
     auto* window = NewComponent<host::HostWindow>(Application);
     TWinControl* panel = reinterpret_cast<TWinControl*>(module->GetPanelAddress());
-    window->Embed(panel);
-    window->Show();
+    TForm* propForm = dialog ? module->GetPropFormAddress() : nullptr;
+    if (dialog && !propForm) return Usage("the module has no settings form");
+    if (!dialog) {
+        window->Embed(panel);
+        window->Show();
+    }
 
     host::SoundNames sounds(hostFolder + "kyr_Quimbel.dat");
     host::store::PatientRecords records(std::move(store), panel);
@@ -168,9 +192,23 @@ int main(int argc, char** argv) {
     host::RunnerSetup setup{std::move(lines), screenshotDir, &records};
     host::ScriptRunner runner(std::move(setup), *module, backend, sounds, panel);
     g_runner = &runner;
-    backend.SetIdleHook([&runner] { return runner.Step(); });
+    if (propForm) {
+        // A script that ends with the dialog still open closes it, as its close box does.
+        backend.SetIdleHook([&runner, propForm] {
+            const auto result = runner.Step();
+            if (result != platform::HeadlessBackend::IdleResult::Finished || !propForm->Modal())
+                return result;
+            propForm->Close();
+            return platform::HeadlessBackend::IdleResult::Progress;
+        });
+    } else {
+        backend.SetIdleHook([&runner] { return runner.Step(); });
+    }
     try {
-        Application->Run();
+        if (propForm)
+            host::ScriptRunner::Print({{"dialog", propForm->ShowModal()}});
+        else
+            Application->Run();
     } catch (const std::exception& e) {
         std::fflush(stdout);
         std::fprintf(stderr, "ostrelka-host: %s\n", e.what());

@@ -47,6 +47,11 @@ TQuimbelPanelForm::TQuimbelPanelForm(TComponent* owner) : CThisPanelCont(owner) 
     UDCzasReakcji->SetIncrement(5);
     UDCzasReakcji->SetPosition(30);
     ECzasReakcji->SetText("30");
+
+    // A host embeds Panel_Quimbel without ever showing this form, so its show handler would
+    // never run there: the panel starts in the state a showing gives it (the level edit of
+    // the checked material visible).
+    FormShow(this);
 }
 
 TQuimbelPanelForm::~TQuimbelPanelForm() = default;

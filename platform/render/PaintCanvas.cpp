@@ -279,6 +279,25 @@ void PaintTarget::StretchDraw(const TRect& dest, const RgbaImage& image) {
     cairo_surface_destroy(source);
 }
 
+RgbaImage PaintTarget::Scaled(const RgbaImage& image, int width, int height) {
+    if (width <= 0 || height <= 0 || width > kMaxImageSide || height > kMaxImageSide ||
+        int64_t{width} * height > kMaxImagePixels)
+        return RgbaImage{};
+    cairo_surface_t* source = ImageSurface(image);
+    if (!source) return RgbaImage{};
+    PaintTarget out(width, height);
+    cairo_t* cr = out.Context();
+    cairo_scale(cr, double(width) / image.width, double(height) / image.height);
+    cairo_set_source_surface(cr, source, 0, 0);
+    cairo_pattern_t* pattern = cairo_get_source(cr);
+    cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
+    cairo_pattern_set_filter(pattern, CAIRO_FILTER_GOOD);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_paint(cr);
+    cairo_surface_destroy(source);
+    return out.ToImage();
+}
+
 void PaintTarget::Draw(int x, int y, const RgbaImage& image) {
     if (ClipEmpty()) return;
     cairo_surface_t* source = ImageSurface(image);

@@ -56,6 +56,7 @@ public:
     void RoundRect(const TPen& pen, const TBrush& brush, const TRect& rect, int rx, int ry) override;
     void StretchDraw(const TRect& dest, const RgbaImage& image) override;
     void Draw(int x, int y, const RgbaImage& image) override;
+    RgbaImage Scaled(const RgbaImage& image, int width, int height) override;
 
 private:
     struct State {

@@ -5,6 +5,7 @@
 
 #include "platform/render/PaintTarget.h"
 #include "platform/vcl/Canvas.h"
+#include "platform/vcl/ControlPaint.h"
 #include "platform/vcl/Controls.h"
 #include "platform/vcl/Forms.h"
 
@@ -170,6 +171,34 @@ RgbaImage RenderControl(TControl* root) {
     cairo_paint(cr);
     PaintOne(target, root, TPoint{0, 0}, false);
     return target.ToImage();
+}
+
+namespace {
+void SetHintFont(TFont& font) {
+    font.SetName("MS Sans Serif");
+    font.SetHeight(-11);
+    font.SetColor(clInfoText);
+}
+} // namespace
+
+TSize HintSize(const AnsiString& text) {
+    TFont font;
+    SetHintFont(font);
+    const TSize textSize = MeasureCaption(font, text, false);
+    return TSize{textSize.cx + 8, textSize.cy + 4};
+}
+
+void PaintHint(PaintTarget& target, const TRect& rect, const AnsiString& text) {
+    TCanvas canvas;
+    CanvasTargetGuard guard(canvas, target, TPoint{rect.Left, rect.Top}, rect);
+    const TRect local{0, 0, rect.Width(), rect.Height()};
+    canvas.Brush()->SetStyle(bsSolid);
+    canvas.Brush()->SetColor(clInfoBk);
+    canvas.FillRect(local);
+    canvas.Brush()->SetColor(clBlack);
+    canvas.FrameRect(local);
+    SetHintFont(*canvas.Font());
+    DrawCaption(canvas, 4, 2, text, false);
 }
 
 RgbaImage RenderForm(TCustomForm* form) {

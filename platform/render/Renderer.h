@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/media/RgbaImage.h"
+#include "platform/rtl/AnsiString.h"
 #include "platform/vcl/Graphics.h"
 
 class TControl;
@@ -25,6 +26,12 @@ RgbaImage RenderForm(TCustomForm* form);
 // Paints `control` (when its own Visible flag is set) with its top-left corner at `at`,
 // surface coordinates, inside the target's current clip. For backends painting a screen.
 void PaintControlTree(PaintTarget& target, TControl* control, TPoint at);
+
+// A hint window: the text in the hint font on the hint colour inside a thin black frame.
+// HintSize is the whole window's size for a text; PaintHint draws it at rect (surface
+// coordinates).
+TSize HintSize(const AnsiString& text);
+void PaintHint(PaintTarget& target, const TRect& rect, const AnsiString& text);
 
 // Writes the picture as a PNG file; false when the picture is empty or the file cannot be
 // written.

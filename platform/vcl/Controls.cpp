@@ -265,12 +265,35 @@ void TControl::ParentShowHintChanged(bool value) {
 
 void TControl::Invalidate() {
     m_needsPaint = true;
-    platform::CurrentBackend().Invalidate(false);
+    ReportDamage(false);
 }
 
 void TControl::Repaint() {
     m_needsPaint = true;
-    platform::CurrentBackend().Invalidate(true);
+    ReportDamage(true);
+}
+
+void TControl::ReportDamage(bool now) {
+    // The control's rectangle in its top-level form's coordinates, whether the control itself
+    // is visible or not: one just hidden leaves its area to be painted over.
+    int x = 0, y = 0;
+    const TControl* c = this;
+    bool parentsShowing = true;
+    while (c->m_parent) {
+        const TPoint origin = c->m_parent->ClientOrigin();
+        x += c->m_left + origin.x;
+        y += c->m_top + origin.y;
+        c = c->m_parent;
+        if (!c->m_visible) parentsShowing = false;
+    }
+    platform::Backend& backend = platform::CurrentBackend();
+    auto* form = c == this ? nullptr : dynamic_cast<TCustomForm*>(const_cast<TControl*>(c));
+    if (c == this) form = dynamic_cast<TCustomForm*>(this);
+    if (!form || !parentsShowing || (form != this && !form->Visible())) {
+        backend.Invalidate(now);
+        return;
+    }
+    backend.InvalidateRect(form, TRect{x, y, x + m_width, y + m_height}, now);
 }
 
 void TControl::Click() {

@@ -196,6 +196,7 @@ private:
     friend class TWinControl;
     friend class TCustomForm;
     void FontValuesChanged();
+    void ReportDamage(bool now);
     void InheritFromParent(); // ParentFont/ParentColor/ParentShowHint from m_parent
     void ParentFontChanged(const TFont& font);
     void ParentColorChanged(TColor color);

@@ -25,6 +25,10 @@ TCustomForm::TCustomForm(TComponent* owner) : TWinControl(owner), m_alive(std::m
 TCustomForm::~TCustomForm() {
     *m_alive = false;
     auto& d = D();
+    if (Contains(d.shown, this)) {
+        EraseValue(d.shown, this);
+        platform::CurrentBackend().FormHidden(this);
+    }
     EraseValue(d.forms, this);
     EraseValue(d.shown, this);
     EraseValue(d.modal, this);
@@ -140,6 +144,7 @@ void TCustomForm::SetVisible(bool visible) {
         if (!Parent()) {
             EraseValue(d.shown, this);
             d.shown.push_back(this);
+            platform::CurrentBackend().FormShown(this);
         }
         auto alive = m_alive;
         DoShow();
@@ -151,7 +156,10 @@ void TCustomForm::SetVisible(bool visible) {
         if (*alive && m_visible && Active() && OnActivate) OnActivate(this);
     } else {
         TWinControl::SetVisible(false);
-        EraseValue(d.shown, this);
+        if (Contains(d.shown, this)) {
+            EraseValue(d.shown, this);
+            platform::CurrentBackend().FormHidden(this);
+        }
         if (d.capture && Within(d.capture, this)) d.capture = nullptr;
         DoHide();
     }
@@ -209,10 +217,12 @@ int TCustomForm::ShowModal() {
     SetCursorValue(crDefault);
     int savedChanges = d.cursorChanges;
 
+    bool modalBegun = false;
     auto endModal = [&] {
         for (auto& [f, fAlive] : disabled)
             if (*fAlive) --f->m_modalDisabled;
         EraseValue(d.modal, this);
+        if (modalBegun) platform::CurrentBackend().ModalEnd(this);
         if (*alive) m_modal = false;
         if (d.cursorChanges == savedChanges)
             SetCursorValue(savedCursor);
@@ -223,6 +233,10 @@ int TCustomForm::ShowModal() {
     TModalResult result = mrCancel;
     try {
         Show();
+        if (*alive && m_visible) {
+            modalBegun = true;
+            platform::CurrentBackend().ModalBegin(this);
+        }
         platform::LoopScope scope;
         for (;;) {
             if (!*alive) break;

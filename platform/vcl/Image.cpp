@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/vcl/Canvas.h"
+#include "platform/vcl/PaintDevice.h"
 
 TImage::TImage(TComponent* owner) : TGraphicControl(owner) {
     SetBounds(0, 0, 105, 105);
@@ -47,6 +48,8 @@ void TImage::SetAutoSize(bool value) {
 }
 
 void TImage::PictureChanged() {
+    ++m_pictureGeneration;
+    m_scaled = platform::RgbaImage{};
     if (m_autoSize && !m_picture.Empty()) SetBounds(Left(), Top(), m_picture.Width(), m_picture.Height());
     Invalidate();
 }
@@ -80,5 +83,21 @@ TRect TImage::DestRect() const {
 void TImage::Paint(TCanvas& canvas) {
     const TGraphic* graphic = m_picture.Graphic();
     if (graphic == nullptr || graphic->Empty()) return;
-    graphic->Draw(canvas, DestRect());
+    const TRect dest = DestRect();
+    const platform::RgbaImage& image = graphic->Image();
+    platform::PaintDevice* device = canvas.Target();
+    if (!device || dest.Width() <= 0 || dest.Height() <= 0) return;
+    if (dest.Width() == image.width && dest.Height() == image.height) {
+        canvas.Draw(dest.Left, dest.Top, image);
+        return;
+    }
+    if (m_scaledGeneration != m_pictureGeneration || m_scaled.width != dest.Width() ||
+        m_scaled.height != dest.Height()) {
+        m_scaled = device->Scaled(image, dest.Width(), dest.Height());
+        m_scaledGeneration = m_pictureGeneration;
+    }
+    if (m_scaled.Empty())
+        canvas.StretchDraw(dest, image); // too large to keep
+    else
+        canvas.Draw(dest.Left, dest.Top, m_scaled);
 }

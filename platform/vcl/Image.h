@@ -36,6 +36,11 @@ private:
     void PictureChanged();
 
     TPicture m_picture;
+    // The picture scaled to its place, made at the first paint after the picture or the place
+    // changed and kept: a repaint only copies it.
+    platform::RgbaImage m_scaled;
+    unsigned m_pictureGeneration = 0;
+    unsigned m_scaledGeneration = ~0u;
     bool m_stretch = false;
     bool m_center = false;
     bool m_proportional = false;

@@ -28,6 +28,9 @@ public:
     virtual void RoundRect(const TPen& pen, const TBrush& brush, const TRect& rect, int rx, int ry) = 0;
     virtual void StretchDraw(const TRect& dest, const RgbaImage& image) = 0;
     virtual void Draw(int x, int y, const RgbaImage& image) = 0;
+    // The picture scaled to width x height exactly as StretchDraw scales it, for controls that
+    // keep a scaled copy between paints; empty when it cannot be made.
+    virtual RgbaImage Scaled(const RgbaImage& image, int width, int height) = 0;
 };
 
 } // namespace platform

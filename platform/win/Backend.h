@@ -109,6 +109,22 @@ public:
     virtual void SetPointerVisible(bool visible) {}
     // Something needs painting; `now` asks for it before the next wait (Repaint).
     virtual void Invalidate(bool now) {}
+    // A rectangle of a shown top-level form needs painting: form coordinates (the frame's
+    // top-left is (0, 0)), possibly reaching outside the form. Backends that keep a picture
+    // of each window repaint only what is damaged.
+    virtual void InvalidateRect(TCustomForm* form, const TRect& rect, bool now) { Invalidate(now); }
+
+    // ---- Forms, as the platform shows, hides and runs them modally (each call comes once
+    // per change, with the form already in its new state). A screen backend keeps one window
+    // per shown top-level form; the headless one has nothing to keep.
+    virtual void FormShown(TCustomForm* form) {}
+    virtual void FormHidden(TCustomForm* form) {}
+    virtual void ModalBegin(TCustomForm* form) {}
+    virtual void ModalEnd(TCustomForm* form) {}
+
+    // Whether a user sees and points: combo boxes then open a drop-down list on a click (the
+    // headless backend steps to the next item instead, so scripts stay deterministic).
+    virtual bool PopupLists() const { return false; }
 };
 
 // A modal message box through the message box sink (platform/win/Windows.h) when one is set,

@@ -221,8 +221,9 @@ TEST_F(HandlersTest, UserClicksGoThroughTheSameHandlers) {
 }
 
 TEST_F(SettingsFormTest, FormShowBringsStatesInLine) {
-    // Right after construction nothing has run the material handler yet.
-    EXPECT_FALSE(form->VantrelEPoziomPow->Visible());
+    // Right after construction the panel is already as a showing leaves it: a host that only
+    // embeds the panel sees the level edit of the checked material.
+    EXPECT_TRUE(form->VantrelEPoziomPow->Visible());
     // States out of line with the boxes, as after a host's own changes.
     form->EPoziom->SetEnabled(false);
     form->CkPrezDzw->SetEnabled(false);

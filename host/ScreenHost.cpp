@@ -1,0 +1,167 @@
+#include "host/ScreenHost.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <optional>
+
+#include "data/HostRecords.h"
+#include "host/ControlDump.h"
+#include "host/HostWindow.h"
+#include "host/ModuleLibrary.h"
+#include "host/ScriptRunner.h"
+#include "host/SessionRecord.h"
+#include "platform/backend/SdlBackend.h"
+#include "platform/rtl/Clock.h"
+#include "platform/rtl/Cp1250.h"
+#include "platform/vcl/Button.h"
+#include "platform/vcl/Dialogs.h"
+#include "platform/vcl/Forms.h"
+#include "platform/win/MMSystem.h"
+
+namespace host {
+
+namespace {
+
+std::optional<nlohmann::json> g_record;
+
+void ReceiveResults(TRN_RESULTS& results) {
+    g_record = ResultsJson(results);
+}
+
+void PutLe(std::vector<uint8_t>& out, uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i)
+        out.push_back(static_cast<uint8_t>(value >> (8 * i)));
+}
+
+nlohmann::json DialogsSince(const platform::SdlBackend& backend, size_t from) {
+    nlohmann::json out = nlohmann::json::array();
+    const auto& dialogs = backend.Dialogs();
+    for (size_t i = from; i < dialogs.size(); ++i)
+        out.push_back({{"caption", Utf8(dialogs[i].caption)}, {"text", Utf8(dialogs[i].text)}});
+    return out;
+}
+
+} // namespace
+
+std::vector<uint8_t> SoundCheckWave() {
+    constexpr int kRate = 22050;
+    constexpr double kNotes[] = {523.25, 659.25, 783.99}; // C, E, G
+    constexpr int kNoteFrames = kRate * 22 / 100;
+    std::vector<int16_t> samples;
+    for (double freq : kNotes)
+        for (int i = 0; i < kNoteFrames; ++i) {
+            // Each note starts at once and dies away, like a struck chime.
+            const double envelope = std::min(1.0, i / (kRate * 0.005)) * std::exp(-3.0 * i / kNoteFrames);
+            samples.push_back(static_cast<int16_t>(
+                std::lround(0.45 * 32767 * envelope * std::sin(2 * M_PI * freq * i / kRate))));
+        }
+    const uint32_t dataBytes = static_cast<uint32_t>(samples.size() * 2);
+    std::vector<uint8_t> wave;
+    wave.insert(wave.end(), {'R', 'I', 'F', 'F'});
+    PutLe(wave, 36 + dataBytes, 4);
+    wave.insert(wave.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
+    PutLe(wave, 16, 4);
+    PutLe(wave, 1, 2); // PCM
+    PutLe(wave, 1, 2); // mono
+    PutLe(wave, kRate, 4);
+    PutLe(wave, kRate * 2, 4);
+    PutLe(wave, 2, 2);
+    PutLe(wave, 16, 2);
+    wave.insert(wave.end(), {'d', 'a', 't', 'a'});
+    PutLe(wave, dataBytes, 4);
+    for (int16_t s : samples)
+        PutLe(wave, static_cast<uint16_t>(s), 2);
+    return wave;
+}
+
+int RunOnScreen(const ScreenOptions& options) {
+    // Before any control exists: the first one would otherwise make a headless backend.
+    platform::SetClock(nullptr);
+    platform::SdlBackend* backend = nullptr;
+    try {
+        auto sdl = std::make_unique<platform::SdlBackend>();
+        backend = sdl.get();
+        platform::SetBackend(std::move(sdl));
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "ostrelka-host: %s (without a screen, run --headless --script FILE)\n",
+                     e.what());
+        return 2;
+    }
+    Application->SetTitle("Ostrelka");
+
+    std::unique_ptr<ModuleLibrary> module;
+    try {
+        module = std::make_unique<ModuleLibrary>(options.modulePath);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "ostrelka-host: %s\n", e.what());
+        MessageDlg("Nie można wczytać modułu ćwiczenia:\n"_pl + platform::Utf8ToCp1250(options.modulePath),
+                   mtError, {mbOK}, 0);
+        return 2;
+    }
+
+    SCRIPT_INIT info{};
+    module->GetScriptInfo(&info);
+    auto field = [](const char* text, size_t width) { return std::string(text, strnlen(text, width)); };
+    const AnsiString title = field(info.title, sizeof info.title);
+    ScriptRunner::Print({{"info",
+                          {{"category", Utf8(field(info.category, sizeof info.category))},
+                           {"title", Utf8(title)},
+                           {"code", Utf8(field(info.code, sizeof info.code))}}}});
+
+    const int init = module->InitializeScriptForms(Application, Screen);
+    ScriptRunner::Print({{"init", init}});
+    if (init != 0) {
+        MessageDlg(AnsiString("Nie udało się wczytać zasobów ćwiczenia z pliku „kyr_Quimbel.dat”.\n"_pl) +
+                       "Plik musi leżeć w folderze programu:\n"_pl +
+                       platform::Utf8ToCp1250(options.hostFolder) +
+                       "\nSprawdź, czy plik jest na miejscu i czy nie jest uszkodzony."_pl,
+                   mtError, {mbOK}, 0);
+        ScriptRunner::Print({{"finalize", module->FinalizeScriptForms()}});
+        return 1;
+    }
+    module->SetCallbackFunction(&ReceiveResults);
+
+    if (options.dialog) {
+        TForm* form = module->GetPropFormAddress();
+        const int result = form ? form->ShowModal() : -1;
+        ScriptRunner::Print({{"dialog", result}});
+    } else {
+        auto* window = NewComponent<HostWindow>(Application);
+        window->SetCaption(title.empty() ? AnsiString("Ostrelka") : title);
+        window->Embed(reinterpret_cast<TWinControl*>(module->GetPanelAddress()));
+        window->AddScreenControls();
+        const std::vector<uint8_t> chime = SoundCheckWave();
+        window->SoundButton()->OnClick = [&chime](TObject*) {
+            PlaySound(chime.data(), nullptr, SND_ASYNC | SND_MEMORY);
+        };
+        window->StartButton()->OnClick = [&](TObject*) {
+            g_record.reset();
+            const size_t dialogsBefore = backend->Dialogs().size();
+            const int result = module->ShowExerForm(0, 0);
+            const nlohmann::json record = g_record ? *g_record : nlohmann::json(nullptr);
+            ScriptRunner::Print({{"session",
+                                  {{"result", result},
+                                   {"record", record},
+                                   {"dialogs", DialogsSince(*backend, dialogsBefore)}}}});
+            if (platform::ControlAlive(window)) window->ShowResults(result, record);
+        };
+        // Enter or Space starts a training at once: the therapist need not find the mouse.
+        window->SetActiveControl(window->StartButton());
+        Application->AdoptMainForm(window);
+        window->Show();
+        Application->Run();
+        PlaySound(nullptr, nullptr, 0);
+        if (platform::ControlAlive(window)) {
+            window->Hide();
+            window->GiveBack();
+            window->Free();
+        }
+    }
+    ScriptRunner::Print({{"finalize", module->FinalizeScriptForms()}});
+    module.reset();
+    return 0;
+}
+
+} // namespace host

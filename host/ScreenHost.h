@@ -1,0 +1,25 @@
+#pragma once
+// ostrelka-host on screen: the real clock and the SDL backend in place before any control
+// exists, the host's window with the embedded settings panel, a start button that runs a
+// session (its {"session": ...} line on standard output, its results under the panel) and a
+// sound check; or, with --dialog, the settings form as a modal dialog.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace host {
+
+struct ScreenOptions {
+    std::string modulePath;
+    std::string hostFolder; // UTF-8, ends with '/'
+    bool dialog = false;
+};
+
+// Returns the process's exit code: 0, 1 when the module could not start (its archive is
+// missing or broken: said in a Polish message window), 2 when there is no display or no module.
+int RunOnScreen(const ScreenOptions& options);
+
+// The sound check: a short rising chime as a RIFF WAVE image (22,050 Hz, 16-bit mono).
+std::vector<uint8_t> SoundCheckWave();
+
+} // namespace host
