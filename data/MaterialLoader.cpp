@@ -372,27 +372,25 @@ int MaterialLoader::LoadMaterial(QuestSet& material, std::vector<AnsiString>& so
     }
     WriteLog(kLogName, "Rozpoczęcie ładowania zasobów."_pl);
 
-    // Lines end at a line feed; carriage returns before it are part of the break. A carriage
-    // return that no line feed follows ends a line too: a file from an editor that ends lines
-    // so would otherwise be one line. A last line without a break counts too.
+    // Lines end at a line feed; carriage returns before it are part of the break, and one
+    // inside a line is white space like any other. A file without a single line feed (from an
+    // editor that ends lines with carriage returns) has its lines end at each carriage return
+    // instead: otherwise every item would run into one line. A last line without a break counts.
     const std::string_view all(*text);
+    const char lineEnd = all.find('\n') != std::string_view::npos ? '\n' : '\r';
     size_t start = 0;
     int number = 0;
     bool utf8Reported = false;
     while (start < all.size()) {
-        size_t end = all.find_first_of("\r\n", start);
+        size_t end = all.find(lineEnd, start);
         size_t next = all.size();
-        if (end == std::string_view::npos) {
+        if (end == std::string_view::npos)
             end = all.size();
-        } else {
-            next = end;
-            while (next < all.size() && all[next] == '\r')
-                ++next;
-            if (next < all.size() && all[next] == '\n')
-                ++next;
-            else if (next > end + 1)
-                next = end + 1; // lone carriage returns: one line break each
-        }
+        else
+            next = end + 1;
+        if (lineEnd == '\n')
+            while (end > start && all[end - 1] == '\r')
+                --end;
         const std::string_view line = all.substr(start, end - start);
         ++number;
         start = next;

@@ -28,8 +28,9 @@
 // - a token longer than 99 characters is cut to 99 and the rest of it dropped, so that it
 //   does not turn into words of its own (warning); tokens beyond the 16 after the gap count
 //   are ignored (warning); a zero byte ends the line (warning).
-// - lines also end at a carriage return that no line feed follows (text from old editors):
-//   otherwise every item of such a file would run into one line;
+// - lines end at a line feed (carriage returns before it are part of the break, one inside a
+//   line is white space); a file without any line feed has its lines end at carriage returns
+//   instead (text from old editors), since otherwise all its items would run into one line;
 // - an alternative that is "$" alone names the picture after the word instead (warning).
 // Lines are kept as the module reads them, with a warning, when a content author would
 // rather hear of it: a no-break space (0xA0, not white space here) joining two words, a

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Runs the demonstration from an already built tree. Usage: scripts/run-demo.sh [BUILD_DIR [OUT_DIR]]
-# The archive is built from content/demo, checked, and the host runs content/demo-session.txt
-# headless; the check report, the session's output, screenshots and the module's log land in
-# OUT_DIR (default: demo-out/ in the checkout).
+# The demo archive the build made beside the host (with its pictures, speech and clock; packed
+# from content/demo without media when the build made none) is checked, and the host runs
+# content/demo-session.txt headless; the check report, the session's output, screenshots and the
+# module's log land in OUT_DIR (default: demo-out/ in the checkout).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bin=$(realpath "${1:-build}")/bin
@@ -18,8 +19,13 @@ run=$(mktemp -d)
 trap 'rm -rf "$run"' EXIT
 cp "$bin/ostrelka-host" "$bin/kyr_Quimbel.so" "$bin/libplatform.so" "$run/"
 
-echo "== Building the demonstration archive from content/demo"
-"$bin/quimbel-pack" create content/demo "$run/kyr_Quimbel.dat"
+if [ -e "$bin/kyr_Quimbel.dat" ]; then
+  echo "== The demonstration archive: $bin/kyr_Quimbel.dat"
+  ln -s "$bin/kyr_Quimbel.dat" "$run/kyr_Quimbel.dat"
+else
+  echo "== Building a demonstration archive from content/demo (the build made none: no pictures or speech)"
+  "$bin/quimbel-pack" create content/demo "$run/kyr_Quimbel.dat"
+fi
 echo
 echo "== What the module will load (quimbel-pack check)"
 "$bin/quimbel-pack" check "$run/kyr_Quimbel.dat" > "$out/check.txt" || true

@@ -51,6 +51,34 @@ INSTANTIATE_TEST_SUITE_P(Material, LineEnds,
                                            LineEndCase{"CRCRLF", "\r\r\n"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A stray carriage return inside a line (an editor's slip, or text pasted from elsewhere) is
+// white space where the lines end with line feeds: the whole line is one item, not a short
+// wrong item and a rejected tail. Only a file with no line feed at all ends lines at them.
+TEST(MaterialLineEnds, AStrayCarriageReturnInsideALineIsWhiteSpace) {
+    for (const std::string& brk : {std::string("\n"), std::string("\r\n")}) {
+        const Loaded l =
+            LoadUtf8("DPOR 1 1 3 Biały jak\rśnieg." + brk + "DPOW 1 1 4 Mieć muchy w\r\rnosie. $nos" + brk +
+                     "DPRZ 1 1 5 Co nagle,\r to po diable.");
+        ASSERT_EQ(l.result, 0);
+        ASSERT_EQ(l.Items().size(), 3u);
+        EXPECT_EQ(U(l.material[1][0].words), (Strings{"Biały", "jak", "śnieg."}));
+        EXPECT_EQ(U(l.material[1][0].answers), (Strings{"śnieg"}));
+        EXPECT_EQ(U(l.material[2][0].words), (Strings{"Mieć", "muchy", "w", "nosie."}));
+        EXPECT_EQ(U(l.material[3][0].answers), (Strings{"co_nagle,_to_po_diable"}));
+        EXPECT_EQ(l.material[3][0].words.size(), 5u);
+        EXPECT_TRUE(l.rejected.empty());
+        EXPECT_TRUE(l.warnings.empty());
+    }
+    // Without a single line feed every carriage return ends a line, a doubled one leaving a
+    // blank line between.
+    const Loaded cr =
+        LoadUtf8("DPOR 1 1 3 Biały jak śnieg.\r\rDPOR 1 1 3 Czarny jak węgiel.\rXXXX 1 1 1 a b c");
+    ASSERT_EQ(cr.Items().size(), 2u);
+    EXPECT_EQ(U(cr.material[1][1].words), (Strings{"Czarny", "jak", "węgiel."}));
+    ASSERT_EQ(cr.rejected.size(), 1u);
+    EXPECT_EQ(cr.rejected[0].line, 4);
+}
+
 // ---- slips of authors and editors --------------------------------------------------------
 
 struct SlipCase {

@@ -1,6 +1,6 @@
 // quimbel-media: generates the pictures and fixed media of a content folder.
 //
-//   quimbel-media pictures MATERIAL TABLE OUTDIR [--prune]
+//   quimbel-media pictures MATERIAL OUTDIR [--table TABLE] [--prune]
 //       a 512 x 512 JPEG card (quality 85) for every picture name the material forms, in
 //       OUTDIR/pic/, from the table of answers to images; prints the neutral cards per group
 //   quimbel-media fixed OUTDIR
@@ -77,7 +77,8 @@ struct GroupCount {
 
 int Pictures(const std::string& materialPath, const std::string& tablePath, const std::string& outDir,
              bool prune) {
-    const CPictureTable table = CPictureTable::Read(fs::path(tablePath));
+    const CPictureTable table =
+        tablePath.empty() ? CPictureTable() : CPictureTable::Read(fs::path(tablePath));
     const CLoadedMaterial loaded =
         LoadMaterialFile(fs::path(materialPath), [](const AnsiString&) { return false; });
     if (!loaded.rejected.empty())
@@ -103,7 +104,7 @@ int Pictures(const std::string& materialPath, const std::string& tablePath, cons
         }
 
     const fs::path out(outDir);
-    size_t drawn = 0;
+    size_t drawn = 0, own = 0;
     std::set<fs::path> keep;
     for (const auto& [key, value] : wanted) {
         const auto& [answer, group] = value;
@@ -114,8 +115,13 @@ int Pictures(const std::string& materialPath, const std::string& tablePath, cons
         const std::string stamp = kCardStamp + (neutral ? std::string("neutral") : spec->emoji);
         std::error_code ec;
         if (fs::exists(file, ec)) {
+            // Up to date, or an author's own photo (no stamp of ours): left as it is.
             const std::vector<uint8_t> old = ReadBytes(file);
-            if (toolmedia::JpegComment(old.data(), old.size()) == stamp) continue;
+            const std::string comment = toolmedia::JpegComment(old.data(), old.size());
+            if (comment == stamp || comment.rfind("quimbel-card ", 0) != 0) {
+                ++own;
+                continue;
+            }
         }
         platform::RgbaImage card;
         try {
@@ -135,13 +141,17 @@ int Pictures(const std::string& materialPath, const std::string& tablePath, cons
             pruned += fs::remove(p) ? 1 : 0;
     }
 
-    std::printf("quimbel-media: %zu pictures (%zu drawn now%s)\n", wanted.size(), drawn,
-                prune ? (", " + std::to_string(pruned) + " no longer named removed").c_str() : "");
+    std::printf("quimbel-media: %zu pictures (%zu drawn now, %zu there already%s)\n", wanted.size(), drawn,
+                own, prune ? (", " + std::to_string(pruned) + " no longer named removed").c_str() : "");
     std::printf("  neutral cards per group:");
     for (int g = 0; g < kQuestGroupCount; ++g)
         std::printf("%s %s %zu of %zu", g ? "," : "", kGroupCodes[g], groups[g].neutral.size(),
                     groups[g].pictures.size());
     std::printf("\n");
+    size_t leftovers = 0;
+    for (const auto& [answer, spec] : table.specs())
+        leftovers += wanted.count(AnsiLowerCase(PictureName(answer))) ? 0 : 1;
+    if (leftovers) std::printf("  table rows no picture name uses: %zu\n", leftovers);
     if (!notInTable.empty()) {
         std::string list;
         for (const AnsiString& a : notInTable)
@@ -245,7 +255,8 @@ int main(int argc, char** argv) {
         "A 512 x 512 JPEG card for every picture name of the material, from the table of answers to "
         "images; prints the neutral cards per group.");
     pictures->add_option("MATERIAL", material, "the material, UTF-8 (Quimbel.txt)")->required();
-    pictures->add_option("TABLE", table, "the table of answers to images (pictures.tsv)")->required();
+    pictures->add_option("--table", table,
+                         "the table of answers to images (pictures.tsv); without it every card is neutral");
     pictures->add_option("OUTDIR", out, "the content folder; cards go to OUTDIR/pic/")->required();
     pictures->add_flag("--prune", prune, "remove pictures in OUTDIR/pic/ that the material no longer names");
     CLI::App* fixed = app.add_subcommand(

@@ -1,7 +1,9 @@
 #include "tools/content/PictureTable.h"
 
+#include <cctype>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "platform/rtl/Cp1250.h"
 #include "platform/rtl/SysUtils.h"
@@ -33,26 +35,33 @@ void AppendUtf8(std::string& out, char32_t c) {
     }
 }
 
-// "U+1F40E U+200D ..." or the emoji itself -> UTF-8; empty with `why` set when refused.
+bool IsCodePointToken(const std::string& word) {
+    const size_t start = word.rfind("U+", 0) == 0 || word.rfind("u+", 0) == 0 ? 2 : 0;
+    const size_t digits = word.size() - start;
+    if (digits < 2 || digits > 6) return false;
+    for (size_t i = start; i < word.size(); ++i)
+        if (!std::isxdigit(static_cast<unsigned char>(word[i]))) return false;
+    return true;
+}
+
+// Code points in hexadecimal ("1F41F 1F4A7", "U+" allowed) or the emoji themselves -> UTF-8;
+// empty with `why` set when refused.
 std::string ParseImage(const std::string& text, std::string& why) {
     std::string out;
-    if (text.rfind("U+", 0) == 0 || text.rfind("u+", 0) == 0) {
-        std::istringstream words(text);
-        std::string word;
-        while (words >> word) {
-            if (word.size() < 3 || (word[0] != 'U' && word[0] != 'u') || word[1] != '+') {
-                why = "\"" + word + "\" is not a code point U+XXXX";
-                return "";
-            }
-            size_t used = 0;
-            unsigned long c = 0;
-            try {
-                c = std::stoul(word.substr(2), &used, 16);
-            } catch (const std::exception&) {
-                used = 0;
-            }
-            if (used != word.size() - 2 || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
-                why = "\"" + word + "\" is not a code point U+XXXX";
+    std::vector<std::string> words;
+    {
+        std::istringstream in(text);
+        for (std::string w; in >> w;)
+            words.push_back(w);
+    }
+    bool codePoints = !words.empty();
+    for (const std::string& w : words)
+        codePoints = codePoints && IsCodePointToken(w);
+    if (codePoints) {
+        for (const std::string& w : words) {
+            const unsigned long c = std::stoul(w.substr(w.size() > 2 && w[1] == '+' ? 2 : 0), nullptr, 16);
+            if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
+                why = "\"" + w + "\" is not a code point";
                 return "";
             }
             AppendUtf8(out, char32_t(c));
@@ -71,7 +80,7 @@ std::string ParseImage(const std::string& text, std::string& why) {
         }
         if (step.codePoint < 0x2000 && step.codePoint != 0xA9 && step.codePoint != 0xAE) {
             why = "the image \"" + text +
-                  "\" holds letters, digits or punctuation (an emoji, U+XXXX or \"neutral\")";
+                  "\" holds letters, digits or punctuation (emoji code points or \"neutral\")";
             return "";
         }
         rest.remove_prefix(step.length);

@@ -6,9 +6,10 @@
 // answer: as in the picture name "pic\" + answer + ".jpg", that is the lower-cased missing word
 //   or its "$" alternative (for a proverb the whole proverb joined by "_"); letter case does
 //   not matter.
-// image: an emoji, written as itself or as code points "U+1F40E" (several separated by
-//   spaces, e.g. "U+1F468 U+200D U+1F373"), drawn from Noto Color Emoji onto a card; or
-//   "neutral": the answer has no fitting picture and gets a neutral card.
+// image: emoji as code points in hexadecimal, separated by single spaces ("1F43A",
+//   "1F41F 1F4A7"; a "U+" before each is allowed) or written as themselves, drawn side by side
+//   from Noto Color Emoji onto one card; or "neutral": the answer has no fitting picture and
+//   gets a neutral card.
 // Blank lines and lines beginning with "#" are skipped. A picture must never spell its
 // answer, so an image holding a letter or a digit is refused.
 #include <filesystem>
@@ -37,6 +38,7 @@ public:
     // The spec of an answer (Windows-1250); nullptr when the table does not name it.
     const CPictureSpec* Find(const AnsiString& answer) const;
     size_t size() const { return m_specs.size(); }
+    const std::map<AnsiString, CPictureSpec>& specs() const { return m_specs; }
 
 private:
     std::map<AnsiString, CPictureSpec> m_specs; // lower-cased answers
