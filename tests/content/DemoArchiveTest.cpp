@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -71,6 +72,21 @@ TEST(DemoArchive, CheckFindsNothingMissingNothingBadNoRejectionWarningOrMessage)
         EXPECT_FALSE(item["sentenceSound"].get<std::string>().empty()) << item["text"];
         EXPECT_TRUE(item["syllableMessages"].empty()) << item["text"];
     }
+}
+
+TEST(DemoArchive, HoldsTenItemsOrMoreInEveryLevelTheSettingsPanelOffers) {
+    const int kMaxLevel[4] = {14, 6, 7, 3}; // PDST, DPOR, DPOW, DPRZ
+    std::map<std::pair<int, int>, int> count;
+    for (const json& item : Report()["items"])
+        ++count[{item["group"].get<int>(), item["level"].get<int>()}];
+    for (int group = 0; group < 4; ++group)
+        for (int level = 1; level <= kMaxLevel[group]; ++level)
+            EXPECT_GE((count[{group, level}]), 10) << "group " << group << " level " << level;
+    size_t total = 0;
+    for (const auto& [key, n] : count)
+        total += size_t(n);
+    EXPECT_EQ(total, Report()["items"].size()); // no item of a level the panel never chooses
+    EXPECT_EQ(count.size(), 14u + 6 + 7 + 3);
 }
 
 TEST(DemoArchive, AnItemWhoseOnlyGapIsTheLastWordIsPromptedWithoutThatWord) {
