@@ -7,6 +7,7 @@
 #include "platform/media/Jpeg.h"
 
 #include <algorithm>
+#include <bit>
 #include <csetjmp>
 #include <cstdio>
 #include <string>
@@ -93,46 +94,49 @@ bool DecodeInto(Session& s, const uint8_t* data, size_t size, int sizeHint, Rgba
     }
 
     const bool fourChannel = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
-    cinfo.out_color_space = fourChannel ? JCS_CMYK : JCS_RGB;
+    // Colour comes out as the bytes of our opaque 0xAARRGGBB pixels, straight into the picture.
+    cinfo.out_color_space = fourChannel                                  ? JCS_CMYK
+                            : std::endian::native == std::endian::little ? JCS_EXT_BGRA
+                                                                         : JCS_EXT_ARGB;
     cinfo.scale_num = unsigned(JpegScaleFor(int(cinfo.image_width), int(cinfo.image_height), sizeHint));
     cinfo.scale_denom = 8;
     jpeg_start_decompress(&cinfo);
 
-    const int components = cinfo.output_components;
-    if ((fourChannel && components != 4) || (!fourChannel && components != 3)) {
+    if (cinfo.output_components != 4) {
         s.refusal = "unexpected colour layout";
         return false;
     }
     // Files with an Adobe marker store CMYK inverted (0 = full ink), which is nearly all of them.
     const bool inverted = cinfo.saw_Adobe_marker;
     const unsigned width = cinfo.output_width;
-    row.resize(size_t(width) * components);
+    const unsigned height = cinfo.output_height;
+    if (fourChannel) row.resize(size_t(width) * 4);
     out.width = int(width);
-    out.height = int(cinfo.output_height);
-    // The picture grows with the rows decoded: a few hundred bytes of header may claim 64
-    // million pixels, and a cut file should fail before that much memory is taken.
-    constexpr unsigned kRowsPerStep = 256;
+    out.height = int(height);
+    // The picture grows with the rows decoded (the vector doubles its room as it goes): a few
+    // hundred bytes of header may claim 64 million pixels, and a cut file should fail before
+    // that much memory is taken.
+    constexpr unsigned kRowsPerRead = 16;
 
-    while (cinfo.output_scanline < cinfo.output_height) {
+    while (cinfo.output_scanline < height) {
         const unsigned y = cinfo.output_scanline;
-        JSAMPROW rows[1] = {row.data()};
-        if (jpeg_read_scanlines(&cinfo, rows, 1) != 1) {
+        const unsigned n = fourChannel ? 1 : std::min(kRowsPerRead, height - y);
+        if (out.pixels.size() < size_t(y + n) * width) out.pixels.resize(size_t(y + n) * width);
+        JSAMPROW rows[kRowsPerRead];
+        for (unsigned k = 0; k < n; ++k)
+            rows[k] = fourChannel ? row.data()
+                                  : reinterpret_cast<JSAMPROW>(out.pixels.data() + size_t(y + k) * width);
+        if (jpeg_read_scanlines(&cinfo, rows, n) == 0) {
             s.refusal = "no scanline";
             return false;
         }
-        if (out.pixels.size() < size_t(y + 1) * width)
-            out.pixels.resize(size_t(std::min(y + kRowsPerStep, cinfo.output_height)) * width);
+        if (!fourChannel) continue;
         uint32_t* dst = out.pixels.data() + size_t(y) * width;
         const uint8_t* src = row.data();
-        if (!fourChannel) {
-            for (unsigned x = 0; x < width; ++x, src += 3)
-                dst[x] = PackOpaque(src[0], src[1], src[2]);
-        } else {
-            for (unsigned x = 0; x < width; ++x, src += 4) {
-                unsigned c = src[0], m = src[1], yy = src[2], k = src[3];
-                if (!inverted) c = 255 - c, m = 255 - m, yy = 255 - yy, k = 255 - k;
-                dst[x] = PackOpaque(Mul255(c, k), Mul255(m, k), Mul255(yy, k));
-            }
+        for (unsigned x = 0; x < width; ++x, src += 4) {
+            unsigned c = src[0], m = src[1], yy = src[2], k = src[3];
+            if (!inverted) c = 255 - c, m = 255 - m, yy = 255 - yy, k = 255 - k;
+            dst[x] = PackOpaque(Mul255(c, k), Mul255(m, k), Mul255(yy, k));
         }
     }
     jpeg_finish_decompress(&cinfo);
@@ -145,7 +149,9 @@ int JpegScaleFor(int width, int height, int sizeHint) {
     if (sizeHint <= 0 || width <= 0 || height <= 0) return 8;
     const unsigned wantW = unsigned(std::min(width, sizeHint));
     const unsigned wantH = unsigned(std::min(height, sizeHint));
-    for (int m = 1; m < 8; ++m)
+    // Only these scales have the decoder's SIMD inverse DCT; 3/8, 5/8, 3/4 and 7/8 run in plain
+    // C and cost more than the next of these that is larger (7/8 more than the full size).
+    for (int m : {1, 2, 4})
         if (ScaledSide(unsigned(width), m) >= wantW && ScaledSide(unsigned(height), m) >= wantH) return m;
     return 8;
 }

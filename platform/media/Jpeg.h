@@ -12,12 +12,13 @@ namespace platform {
 // included, and for pictures beyond kMaxImageSide / kMaxImagePixels (of the file's own size).
 //
 // sizeHint > 0 is the largest side at which the picture will be shown: it is then decoded
-// with the decoder's DCT scaling at the smallest scale M/8 (M = 1 to 8) whose width and
-// height are both at least the hint (or the picture's own, when smaller), so that it is
+// with the decoder's DCT scaling at the smallest of the scales 1/8, 1/4, 1/2 and 1 whose width
+// and height are both at least the hint (or the picture's own, when smaller), so that it is
 // never shown enlarged from a reduced copy. 0 decodes at full size.
 RgbaImage DecodeJpeg(const uint8_t* data, size_t size, int sizeHint = 0);
 
-// The scale numerator M (over 8) that DecodeJpeg picks for a picture of width x height.
+// The scale numerator M (1, 2, 4 or 8, over 8) that DecodeJpeg picks for a picture of
+// width x height.
 int JpegScaleFor(int width, int height, int sizeHint);
 
 } // namespace platform

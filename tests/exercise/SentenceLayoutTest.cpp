@@ -560,16 +560,17 @@ TEST_F(SentencePicturesTest, PicturesLoadedForTheGapsOfTheGroup) {
 }
 
 // Pictures are decoded no larger than needed for the largest side the layout can give them
-// at this client size (the smallest scale M/8 whose sides reach it).
+// at this client size (the smallest scale of 1/8, 1/4, 1/2 and 1 whose sides reach it).
 TEST_F(SentencePicturesTest, PicturesDecodedAtTheSizeTheyAreShown) {
     struct Case {
         int width, height, group, level;
         int side;         // the largest side at this size
         int decodedWidth; // of the 1600 x 1200 picture
     } cases[] = {
-        {1024, 768, 1, 3, 317, 600},  // 3/8: 450 high
-        {1920, 1080, 2, 3, 593, 800}, // 4/8: 600 high
-        {1024, 768, 3, 3, 440, 600},  // the proverb's picture above the line
+        {800, 600, 1, 3, 249, 400},   // 1/4: 300 high
+        {1024, 768, 1, 3, 317, 800},  // 1/2: 600 high
+        {1920, 1080, 2, 3, 593, 800}, // 1/2
+        {1024, 768, 3, 3, 440, 800},  // the proverb's picture above the line
         {1024, 768, 1, 15, 1, 200},   // one pixel: the smallest scale
     };
     for (const Case& k : cases) {

@@ -1,5 +1,6 @@
 // JPEG decoding reduced to the size a picture is shown at: the decoder's DCT scaling picks
-// the smallest M/8 whose sides are not below the hint, and bad data still fail.
+// the smallest of 1/8, 1/4, 1/2 and 1 whose sides are not below the hint, and bad data still
+// fail.
 #include <cstdlib>
 #include <vector>
 
@@ -71,9 +72,11 @@ TEST(JpegScale, LargePictureDecodedAtTheSmallestScaleNotBelowTheHint) {
         int m; // the scale's numerator over 8
     } cases[] = {
         {0, 8},    // no hint: full size
-        {317, 3},  // 600 x 450 (2/8 would give 400 x 300, short of 317)
-        {300, 2},  // exactly 300 high at 2/8
+        {317, 4},  // 800 x 600 (1/4 would give 400 x 300, short of 317)
+        {300, 2},  // exactly 300 high at 1/4
         {593, 4},  // the 1920 x 1080 picture side
+        {601, 8},  // one more than half the height
+        {150, 1},  // exactly 150 high at 1/8
         {1, 1},    // a one-pixel picture: the smallest scale
         {1200, 8}, // as tall as the picture
         {5000, 8}, // larger than the picture: never enlarged
@@ -113,10 +116,11 @@ TEST(JpegScale, BothSidesReachTheHint) {
         EXPECT_EQ(img.height, Scaled(c.height, m));
         EXPECT_GE(img.width, std::min(c.width, c.hint));
         EXPECT_GE(img.height, std::min(c.height, c.hint));
+        EXPECT_TRUE(m == 1 || m == 2 || m == 4 || m == 8) << m;
         if (m > 1) {
-            // One step smaller would have been short of the hint on some side.
-            EXPECT_TRUE(Scaled(c.width, m - 1) < std::min(c.width, c.hint) ||
-                        Scaled(c.height, m - 1) < std::min(c.height, c.hint));
+            // The next smaller scale would have been short of the hint on some side.
+            EXPECT_TRUE(Scaled(c.width, m / 2) < std::min(c.width, c.hint) ||
+                        Scaled(c.height, m / 2) < std::min(c.height, c.hint));
         }
     }
 }
@@ -141,9 +145,9 @@ TEST(JpegScale, JpegImageLoadsReducedFromAStream) {
     stream.WriteBuffer(bytes.data(), int(bytes.size()));
     stream.SetPosition(0);
     TJPEGImage jpeg;
-    jpeg.LoadFromStream(&stream, 317);
-    EXPECT_EQ(jpeg.Width(), 600);
-    EXPECT_EQ(jpeg.Height(), 450);
+    jpeg.LoadFromStream(&stream, 250);
+    EXPECT_EQ(jpeg.Width(), 400);
+    EXPECT_EQ(jpeg.Height(), 300);
     stream.SetPosition(0);
     jpeg.LoadFromStream(&stream); // no hint: full size
     EXPECT_EQ(jpeg.Width(), 1600);
