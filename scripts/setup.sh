@@ -9,6 +9,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev libcli11-dev
   espeak-ng sox xvfb xauth
   clang-format-14 python3
+  libsqlite3-dev poppler-utils dpkg-dev file
 )
 
 missing=()

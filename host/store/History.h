@@ -22,7 +22,9 @@ struct WeekPractice {
     double minutes = 0; // work time
     int sessions = 0;
     PracticePlan plan; // in force at the week's end
-    bool Met() const { return days >= plan.days && minutes + 1e-9 >= plan.minutes; }
+    bool DaysMet() const { return days >= plan.days; }
+    bool MinutesMet() const { return minutes + 1e-9 >= plan.minutes; }
+    bool Met() const { return DaysMet() && MinutesMet(); }
 };
 
 // Every week from the first session's week to the last one's (or to `until`, when later), at

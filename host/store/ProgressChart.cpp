@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include <cairo.h>
 
@@ -28,66 +29,68 @@ void DrawProgressChart(cairo_t* cr, double x, double y, double width, double hei
                        const std::vector<SessionRow>& sessions) {
     cairo_save(cr);
     const TextStyle label{7.5, false, 0.3, 0.3, 0.3};
-    const double left = x + 34, right = x + width - 26, top = y + 22, bottom = y + height - 26;
-    const double plotW = right - left, plotH = bottom - top;
+    const TextStyle title{8, true, 0.2, 0.2, 0.2};
+    // Two bands over one time line: the score above, the level below, each on its own scale.
+    const double left = x + 30, right = x + width - 4, bottom = y + height - 24;
+    const double plotW = right - left;
+    const double scoreTop = y + 12, levelBottom = bottom;
+    const double bandsH = levelBottom - scoreTop - 18;
+    const double scoreBottom = scoreTop + bandsH * 0.62;
+    const double levelTop = scoreBottom + 18;
+    const double scoreH = scoreBottom - scoreTop, levelH = levelBottom - levelTop;
 
-    // Legend.
-    cairo_set_line_width(cr, 1.6);
-    cairo_set_source_rgb(cr, kScoreRgb[0], kScoreRgb[1], kScoreRgb[2]);
-    Line(cr, left, y + 7, left + 18, y + 7);
-    DrawText(cr, left + 22, y + 2, "Wynik (od -100 do 100, lewa skala)", {8, false, 0.1, 0.1, 0.1});
-    double lw = 0, lh = 0;
-    MeasureText(cr, "Wynik (od -100 do 100, lewa skala)", {8}, 0, lw, lh);
-    const double second = left + 22 + lw + 22;
-    cairo_set_source_rgb(cr, kLevelRgb[0], kLevelRgb[1], kLevelRgb[2]);
-    Line(cr, second, y + 7, second + 18, y + 7);
-    DrawText(cr, second + 22, y + 2, "Poziom trudności na końcu sesji (prawa skala)",
-             {8, false, 0.1, 0.1, 0.1});
+    DrawText(cr, left, y, "Wynik sesji (od -100 do 100)",
+             {8, true, kScoreRgb[0], kScoreRgb[1], kScoreRgb[2]});
+    DrawText(cr, left, scoreBottom + 5, "Poziom trudności na końcu sesji",
+             {8, true, kLevelRgb[0], kLevelRgb[1], kLevelRgb[2]});
+    (void)title;
 
-    // Frame and the score grid.
-    cairo_set_source_rgb(cr, 1, 1, 1);
-    cairo_rectangle(cr, left, top, plotW, plotH);
-    cairo_fill(cr);
-    auto scoreY = [&](double s) { return bottom - (std::clamp(s, -100.0, 100.0) + 100.0) / 200.0 * plotH; };
+    for (const auto& [top, h] : {std::pair{scoreTop, scoreH}, std::pair{levelTop, levelH}}) {
+        cairo_set_source_rgb(cr, 1, 1, 1);
+        cairo_rectangle(cr, left, top, plotW, h);
+        cairo_fill(cr);
+    }
+    auto scoreY = [&](double s) {
+        return scoreBottom - (std::clamp(s, -100.0, 100.0) + 100.0) / 200.0 * scoreH;
+    };
     cairo_set_line_width(cr, 0.5);
     for (int s = -100; s <= 100; s += 50) {
         const double gy = scoreY(s);
-        cairo_set_source_rgb(cr, s == 0 ? 0.55 : 0.85, s == 0 ? 0.55 : 0.85, s == 0 ? 0.55 : 0.85);
+        const double grey = s == 0 ? 0.55 : 0.85;
+        cairo_set_source_rgb(cr, grey, grey, grey);
         Line(cr, left, gy, right, gy);
         double tw = 0, th = 0;
         MeasureText(cr, std::to_string(s), label, 0, tw, th);
         DrawText(cr, left - 4 - tw, gy - th / 2, std::to_string(s), label);
     }
-    cairo_set_source_rgb(cr, 0.4, 0.4, 0.4);
-    cairo_rectangle(cr, left, top, plotW, plotH);
-    cairo_stroke(cr);
 
     const size_t n = sessions.size();
-    if (n == 0) {
-        DrawText(cr, left, top + plotH / 2 - 6, "Brak sesji w tym okresie.", {10, false, 0.4, 0.4, 0.4},
-                 plotW, Align::Center);
-        cairo_restore(cr);
-        return;
-    }
-
-    // The level scale: 1 to the highest level reached, at least 3 steps so one level is no wall.
     int maxLevel = 3;
     for (const SessionRow& s : sessions)
         maxLevel = std::max({maxLevel, s.levelStart, s.levelStop});
     maxLevel = std::min(maxLevel, 100);
     auto levelY = [&](double l) {
-        return bottom - (std::clamp(l, 0.5, maxLevel + 0.5) - 0.5) / maxLevel * plotH;
+        return levelBottom - (std::clamp(l, 0.5, maxLevel + 0.5) - 0.5) / maxLevel * levelH;
     };
-    const int levelStep = maxLevel <= 14 ? 1 : (maxLevel + 9) / 10;
+    const int levelStep = maxLevel <= 7 ? 1 : (maxLevel + 6) / 7;
     for (int l = 1; l <= maxLevel; l += levelStep) {
         const double ly = levelY(l);
-        cairo_set_source_rgb(cr, kLevelRgb[0], kLevelRgb[1], kLevelRgb[2]);
-        cairo_set_line_width(cr, 0.8);
-        Line(cr, right, ly, right + 3, ly);
+        cairo_set_source_rgb(cr, 0.88, 0.88, 0.88);
+        Line(cr, left, ly, right, ly);
         double tw = 0, th = 0;
         MeasureText(cr, std::to_string(l), label, 0, tw, th);
-        DrawText(cr, right + 5, ly - th / 2, std::to_string(l),
-                 {7.5, false, kLevelRgb[0], kLevelRgb[1], kLevelRgb[2]});
+        DrawText(cr, left - 4 - tw, ly - th / 2, std::to_string(l), label);
+    }
+    cairo_set_source_rgb(cr, 0.4, 0.4, 0.4);
+    cairo_rectangle(cr, left, scoreTop, plotW, scoreH);
+    cairo_rectangle(cr, left, levelTop, plotW, levelH);
+    cairo_stroke(cr);
+
+    if (n == 0) {
+        DrawText(cr, left, scoreTop + scoreH / 2 - 6, "Brak sesji w tym okresie.", {10, false, 0.4, 0.4, 0.4},
+                 plotW, Align::Center);
+        cairo_restore(cr);
+        return;
     }
 
     auto sessionX = [&](size_t i) {
@@ -105,15 +108,15 @@ void DrawProgressChart(cairo_t* cr, double x, double y, double width, double hei
         Line(cr, sessionX(i), bottom, sessionX(i), bottom + 3);
         DrawText(cr, sessionX(i) - tw / 2, bottom + 4, date, label);
     }
-    DrawText(cr, left, bottom + 14, "kolejne sesje (data)", {7, false, 0.45, 0.45, 0.45}, plotW,
+    DrawText(cr, left, bottom + 13, "kolejne sesje (data)", {7, false, 0.45, 0.45, 0.45}, plotW,
              Align::Center);
 
     const bool markers = n <= 120;
     // Level: a step line, each session at the level it ended on.
     cairo_set_source_rgb(cr, kLevelRgb[0], kLevelRgb[1], kLevelRgb[2]);
-    cairo_set_line_width(cr, 1.6);
+    cairo_set_line_width(cr, 1.8);
+    const double half = plotW / static_cast<double>(n) / 2;
     for (size_t i = 0; i < n; ++i) {
-        const double half = plotW / static_cast<double>(n) / 2;
         const double ly = levelY(sessions[i].levelStop);
         if (i == 0)
             cairo_move_to(cr, sessionX(i) - half, ly);
@@ -126,18 +129,17 @@ void DrawProgressChart(cairo_t* cr, double x, double y, double width, double hei
     // Score: a line through a dot per session.
     cairo_set_source_rgb(cr, kScoreRgb[0], kScoreRgb[1], kScoreRgb[2]);
     cairo_set_line_width(cr, 1.6);
+    auto score = [&](size_t i) { return scoreY(std::isfinite(sessions[i].score) ? sessions[i].score : 0); };
     for (size_t i = 0; i < n; ++i) {
-        const double sy = scoreY(std::isfinite(sessions[i].score) ? sessions[i].score : 0);
         if (i == 0)
-            cairo_move_to(cr, sessionX(i), sy);
+            cairo_move_to(cr, sessionX(i), score(i));
         else
-            cairo_line_to(cr, sessionX(i), sy);
+            cairo_line_to(cr, sessionX(i), score(i));
     }
     cairo_stroke(cr);
     if (markers) {
         for (size_t i = 0; i < n; ++i) {
-            const double sy = scoreY(std::isfinite(sessions[i].score) ? sessions[i].score : 0);
-            cairo_arc(cr, sessionX(i), sy, 2.4, 0, 2 * M_PI);
+            cairo_arc(cr, sessionX(i), score(i), 2.4, 0, 2 * M_PI);
             cairo_fill(cr);
         }
     }

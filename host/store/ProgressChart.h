@@ -1,6 +1,6 @@
 #pragma once
 // The chart of score and level over a patient's sessions, drawn with Cairo into a box: the
-// score (-100 to 100) on the left scale, the level at the end of each session on the right.
+// score (-100 to 100) in the upper band, the level each session ended on in the lower one.
 #include <vector>
 
 #include "host/store/PatientStore.h"

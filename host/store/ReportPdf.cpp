@@ -31,6 +31,10 @@ const TextStyle kHeadCell{8, true, 0.15, 0.15, 0.15};
 // Polish numbers: a decimal comma.
 std::string Decimal(double value, int decimals) {
     if (!std::isfinite(value)) value = 0;
+    // Halves round up, as people round (printf would make 108.5 into 108).
+    const double scale = std::pow(10.0, decimals);
+    value = std::round(value * scale) / scale;
+    if (value == 0) value = 0; // no "-0,0"
     char text[64];
     std::snprintf(text, sizeof text, "%.*f", decimals, value);
     std::string out = text;
@@ -251,11 +255,15 @@ void Render(cairo_t* cr, PageWriter& page, const PatientStore& store, const Pati
                 PolishDate(w.start).substr(0, 5) + " – " + PolishDate(w.start + 6),
                 std::to_string(w.sessions), std::to_string(w.days) + " z " + std::to_string(w.plan.days),
                 Decimal(w.minutes, 0) + " z " + std::to_string(w.plan.minutes),
-                w.Met() ? "wykonany" : "niewykonany"};
+                w.Met()                         ? "wykonany"
+                : w.DaysMet() || w.MinutesMet() ? "częściowo"
+                                                : "niewykonany"};
             met += w.Met() ? 1 : 0;
             const TextStyle styles[] = {kCell, kCell, kCell, kCell,
                                         w.Met() ? TextStyle{8.5, true, 0.10, 0.50, 0.15}
-                                                : TextStyle{8.5, true, 0.75, 0.30, 0.05}};
+                                        : w.DaysMet() || w.MinutesMet()
+                                            ? TextStyle{8.5, true, 0.70, 0.45, 0.00}
+                                            : TextStyle{8.5, true, 0.75, 0.15, 0.10}};
             page.TableRow(cols, cells, styles, shade,
                           [&](size_t i, double x, double y, double width, double h) {
                               if (i != 3) return;
@@ -264,7 +272,7 @@ void Render(cairo_t* cr, PageWriter& page, const PatientStore& store, const Pati
                               cairo_set_source_rgb(cr, 0.90, 0.90, 0.90);
                               cairo_rectangle(cr, barX, y + 4, barW, h - 8);
                               cairo_fill(cr);
-                              if (w.Met())
+                              if (w.MinutesMet())
                                   cairo_set_source_rgb(cr, 0.30, 0.68, 0.35);
                               else
                                   cairo_set_source_rgb(cr, 0.95, 0.62, 0.25);
@@ -275,7 +283,7 @@ void Render(cairo_t* cr, PageWriter& page, const PatientStore& store, const Pati
         }
         page.Advance(4);
         page.Paragraph("Plan wykonany w " + std::to_string(met) + " z " + std::to_string(weeks.size()) +
-                       " tygodni (wymaga i dni, i minut).");
+                       " tygodni (wykonany: i dni, i minuty; częściowo: jedno z dwojga).");
     }
 
     // Sessions.
@@ -284,11 +292,11 @@ void Render(cairo_t* cr, PageWriter& page, const PatientStore& store, const Pati
         page.Paragraph("Brak sesji w tym okresie.");
     } else {
         const std::vector<Column> cols = {
-            {"Data", 58, Align::Left},           {"Godz.", 34, Align::Left},
-            {"Materiał", 82, Align::Left},       {"Poziom", 48, Align::Center},
-            {"Poprawne", 50, Align::Right},      {"Błędne", 42, Align::Right},
-            {"Przekr. czasu", 58, Align::Right}, {"Wynik", 44, Align::Right},
-            {"Minuty", 40, Align::Right},        {"Przerwana", kContentW - 456, Align::Center}};
+            {"Data", 56, Align::Left},           {"Godz.", 32, Align::Left},
+            {"Materiał", 76, Align::Left},       {"Poziom", 44, Align::Center},
+            {"Poprawne", 48, Align::Right},      {"Błędne", 40, Align::Right},
+            {"Przekr. czasu", 60, Align::Right}, {"Wynik", 40, Align::Right},
+            {"Minuty", 40, Align::Right},        {"Przerwana", kContentW - 436, Align::Center}};
         page.TableHeader(cols);
         bool shade = false;
         for (const SessionRow& s : sessions) {

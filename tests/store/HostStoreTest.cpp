@@ -1,0 +1,391 @@
+// The host with its patient store, end to end: the real host, module and platform library in a
+// temporary folder, run on scripts, the store read back with the store's own code.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <set>
+
+#include "HostHarness.h"
+#include "StoreFixture.h"
+#include "host/store/Sqlite.h"
+
+extern char** environ;
+
+namespace storetest {
+namespace {
+
+using hosttest::HostFolder;
+using hosttest::HostRun;
+using hosttest::json;
+
+const char* const kMaterialText = "PDST 1 1 3 Ala ma kota.\n"
+                                  "DPOW 1 1 3 Mówić do ściany. $ściana\n"
+                                  "DPOR 1 1 3 Biały jak śnieg.\n"
+                                  "DPRZ 1 1 3 Darowanemu koniowi w zęby się nie zagląda.\n";
+
+struct StoreHost {
+    HostFolder host;
+    fs::path data;
+    StoreHost() : data(host.Root() / "dane") { host.BuildArchive({{"Quimbel.txt", kMaterialText}}); }
+    HostRun Run(const std::string& script, const std::string& clock) {
+        return host.Run(script, {"--data", data.string(), "--clock", clock});
+    }
+    std::unique_ptr<PatientStore> Open() const { return PatientStore::OpenFolder(data.string()); }
+};
+
+json Control(const json& dump, const std::string& name) {
+    for (const json& c : dump)
+        if (c["name"] == name) return c;
+    ADD_FAILURE() << "no control " << name;
+    return json::object();
+}
+
+TEST(HostStore, TwoPatientsTheirSettingsAndHistoryComeBackInTheNextRun) {
+    StoreHost h;
+    const HostRun first = h.Run("start 9 9\n" // before any patient: not stored
+                                "end\n"
+                                "patient Anna Nowak\n"
+                                "set QuimbelCkPowiedzenia 1\n"
+                                "edit QuimbelVantrelEPoziomPow 4\n"
+                                "edit QuimbelECzasTreningu 15\n"
+                                "click QuimbelUDPoziomWyzszy down\n"
+                                "set QuimbelCkPierwszaSylaba 1\n"
+                                "start 1 1\n"
+                                "end\n"
+                                "patient Jan Kowalski\n"
+                                "set QuimbelCkPrzyslowia 1\n"
+                                "edit QuimbelVantrelEPoziomPrz 2\n"
+                                "set QuimbelRBSamodzielny 1\n"
+                                "start 2 2\n"
+                                "end\n"
+                                "start 3 3\n"
+                                "end\n"
+                                "patient Anna Nowak\n"
+                                "dump\n"
+                                "edit QuimbelECzasTreningu 45\n",
+                                "2026-12-30T10:00:00");
+    ASSERT_EQ(first.exit, 0) << first.err;
+    const auto chosen = first.All("patient");
+    ASSERT_EQ(chosen.size(), 3u);
+    EXPECT_EQ(chosen[0],
+              json({{"name", "Anna Nowak"}, {"created", true}, {"sessions", 0}, {"refused", json::array()}}));
+    EXPECT_EQ(chosen[1]["created"], true);
+    EXPECT_EQ(
+        chosen[2],
+        json({{"name", "Anna Nowak"}, {"created", false}, {"sessions", 1}, {"refused", json::array()}}));
+    // Switching back within the run brings Anna's panel back over Jan's.
+    const json dump = first.One("dump");
+    EXPECT_EQ(Control(dump, "QuimbelCkPowiedzenia")["checked"], true);
+    EXPECT_EQ(Control(dump, "QuimbelVantrelEPoziomPow")["text"], "4");
+    EXPECT_EQ(Control(dump, "QuimbelVantrelEPoziomPow")["visible"], true);
+    EXPECT_EQ(Control(dump, "QuimbelVantrelEPoziomPrz")["visible"], false);
+    EXPECT_EQ(Control(dump, "QuimbelECzasTreningu")["text"], "15");
+    EXPECT_EQ(Control(dump, "QuimbelEPoziomWyzszy")["text"], "79");
+    EXPECT_EQ(Control(dump, "QuimbelEPoziomAktualny")["text"], "61-78");
+    EXPECT_EQ(Control(dump, "QuimbelCkPierwszaSylaba")["checked"], true);
+    EXPECT_EQ(Control(dump, "QuimbelCkPierwszaLitera")["checked"], false);
+    EXPECT_EQ(Control(dump, "QuimbelRBNadzorowany")["checked"], true);
+    EXPECT_EQ(Control(dump, "QuimbelUDPoziomWyzszy")["enabled"], true);
+
+    const HostRun second = h.Run("patient Jan Kowalski\n"
+                                 "dump\n"
+                                 "patient Anna Nowak\n"
+                                 "dump\n"
+                                 "start 4 4\n"
+                                 "end\n",
+                                 "2026-12-31T09:00:00");
+    ASSERT_EQ(second.exit, 0) << second.err;
+    const auto again = second.All("patient");
+    ASSERT_EQ(again.size(), 2u);
+    EXPECT_EQ(
+        again[0],
+        json({{"name", "Jan Kowalski"}, {"created", false}, {"sessions", 2}, {"refused", json::array()}}));
+    EXPECT_EQ(again[1]["sessions"], 1);
+    const auto dumps = second.All("dump");
+    ASSERT_EQ(dumps.size(), 2u);
+    EXPECT_EQ(Control(dumps[0], "QuimbelCkPrzyslowia")["checked"], true);
+    EXPECT_EQ(Control(dumps[0], "QuimbelVantrelEPoziomPrz")["text"], "2");
+    EXPECT_EQ(Control(dumps[0], "QuimbelVantrelEPoziomPrz")["enabled"], true);
+    EXPECT_EQ(Control(dumps[0], "QuimbelRBSamodzielny")["checked"], true);
+    EXPECT_EQ(Control(dumps[0], "QuimbelUDPoziomWyzszy")["enabled"], false)
+        << "independent mode locks the thresholds";
+    EXPECT_EQ(Control(dumps[1], "QuimbelECzasTreningu")["text"], "45") << "saved when the host closed";
+    EXPECT_EQ(Control(dumps[1], "QuimbelRBNadzorowany")["checked"], true);
+    const json record = second.One("session")["record"];
+    const std::string props = record["props"];
+    EXPECT_NE(props.find("QuimbelECzasTreningu=45; "), std::string::npos) << props;
+    EXPECT_NE(props.find("QuimbelVantrelEPoziomPow=4; "), std::string::npos) << props;
+    EXPECT_NE(props.find("QuimbelCkPowiedzenia=1; "), std::string::npos) << props;
+
+    // The history: each patient's sessions, every field as the host printed it.
+    auto store = h.Open();
+    const auto anna = store->Sessions(store->FindPatient("Anna Nowak")->id);
+    const auto jan = store->Sessions(store->FindPatient("Jan Kowalski")->id);
+    ASSERT_EQ(anna.size(), 2u);
+    ASSERT_EQ(jan.size(), 2u);
+    EXPECT_EQ(std::vector<int>({anna[0].hostArg1, anna[1].hostArg1, jan[0].hostArg1, jan[1].hostArg1}),
+              std::vector<int>({1, 4, 2, 3}));
+    EXPECT_EQ(anna[1].props, props);
+    EXPECT_DOUBLE_EQ(anna[1].endTime, record["endTime"].get<double>());
+    EXPECT_EQ(anna[1].hostArg2, record["hostArg2"].get<int>());
+    EXPECT_EQ(anna[1].levelStop, record["levelStop"].get<int>());
+    EXPECT_EQ(anna[1].interrupted, record["interrupted"].get<int>());
+    EXPECT_DOUBLE_EQ(anna[1].reactionMin, record["reactionMin"].get<double>());
+    EXPECT_EQ(anna[1].levelStart, 4) << "the level of the chosen material";
+    EXPECT_EQ(jan[0].levelStart, 2);
+}
+
+TEST(HostStore, RestoredValuesThatFailAreReportedOnceAndReplacedByTheStartingValues) {
+    StoreHost h;
+    ASSERT_EQ(h.Run("patient Ewa\nstart\nend\n", "2026-12-30T10:00:00").exit, 0);
+    {
+        auto store = h.Open();
+        const int64_t ewa = store->FindPatient("Ewa")->id;
+        auto settings = store->LoadSettings(ewa);
+        ASSERT_EQ(settings.size(), 46u);
+        for (const auto& [name, value] :
+             std::map<std::string, std::string>{{"QuimbelECzasTreningu", "70"},      // range 5 - 60
+                                                {"QuimbelVantrelEPoziomPrz", "9"},   // range 1 - 3
+                                                {"QuimbelECzasReakcji", "3x"},       // no number
+                                                {"QuimbelCBSzybkosc", "ekspresowe"}, // no such item
+                                                {"QuimbelCkMysz", "tak"},
+                                                {"QuimbelEPoziomWyzszy", "70"}, // 10 above the lower one
+                                                {"QuimbelEPoziomNizszy", "60"},
+                                                {"QuimbelCkPoziom", "0"}, // two materials at once
+                                                {"QuimbelCkPowiedzenia", "1"},
+                                                {"QuimbelCkPrzyslowia", "1"},
+                                                {"QuimbelENazPrezSluch", "7"}, // fine
+                                                {"QuimbelNieMaTakiej", "1"}})  // another module version's
+            settings[name] = value;
+        store->SaveSettings(ewa, settings);
+    }
+    const HostRun run = h.Run("patient Ewa\ndump\ndialogs\npatient Ewa\n", "2026-12-31T10:00:00");
+    ASSERT_EQ(run.exit, 0) << run.err;
+    const auto chosen = run.All("patient");
+    ASSERT_EQ(chosen.size(), 2u);
+    std::map<std::string, json> refused;
+    for (const json& r : chosen[0]["refused"]) {
+        EXPECT_EQ(refused.count(r["name"]), 0u) << "listed twice: " << r;
+        refused[r["name"]] = r;
+    }
+    EXPECT_EQ(refused.size(), 11u) << chosen[0].dump();
+    EXPECT_EQ(refused["QuimbelECzasTreningu"], json({{"name", "QuimbelECzasTreningu"},
+                                                     {"value", "70"},
+                                                     {"kept", "30"},
+                                                     {"reason", "outside 5 - 60"}}));
+    EXPECT_EQ(refused["QuimbelVantrelEPoziomPrz"]["kept"], "1");
+    EXPECT_EQ(refused["QuimbelECzasReakcji"]["reason"], "not a number");
+    EXPECT_EQ(refused["QuimbelCBSzybkosc"]["kept"], "normalne");
+    EXPECT_EQ(refused["QuimbelCkMysz"]["kept"], "1");
+    for (const char* name : {"QuimbelEPoziomWyzszy", "QuimbelEPoziomNizszy"})
+        EXPECT_EQ(refused[name]["reason"], "the upper threshold is at least 15 above the lower one") << name;
+    for (const char* name :
+         {"QuimbelCkPoziom", "QuimbelCkPorownania", "QuimbelCkPowiedzenia", "QuimbelCkPrzyslowia"})
+        EXPECT_EQ(refused[name]["reason"], "one material is chosen") << name;
+    EXPECT_EQ(chosen[1]["refused"], json::array()) << "the replaced values were saved: reported once";
+
+    const json dump = run.One("dump");
+    EXPECT_EQ(Control(dump, "QuimbelECzasTreningu")["text"], "30");
+    EXPECT_EQ(Control(dump, "QuimbelVantrelEPoziomPrz")["text"], "1");
+    EXPECT_EQ(Control(dump, "QuimbelEPoziomWyzszy")["text"], "80");
+    EXPECT_EQ(Control(dump, "QuimbelEPoziomNizszy")["text"], "60");
+    EXPECT_EQ(Control(dump, "QuimbelCkPoziom")["checked"], true);
+    EXPECT_EQ(Control(dump, "QuimbelCkPrzyslowia")["checked"], false);
+    EXPECT_EQ(Control(dump, "QuimbelENazPrezSluch")["text"], "7");
+    EXPECT_EQ(run.One("dialogs"), json::array()) << "no message box per value";
+}
+
+TEST(HostStore, ANewerStoreIsRefusedBeforeTheModuleLoadsAndLeftUnchanged) {
+    StoreHost h;
+    ASSERT_EQ(h.Run("patient Ewa\nstart\nend\n", "2026-12-30T10:00:00").exit, 0);
+    const fs::path file = h.data / PatientStore::kFileName;
+    {
+        host::store::Database raw(file.string(), host::store::Database::Mode::ReadWriteCreate);
+        raw.Exec("PRAGMA user_version=7");
+    }
+    const std::string before = FileBytes(file);
+    fs::remove_all(h.host.LogFolder());
+    const HostRun run = h.Run("patient Ewa\nstart\nend\n", "2026-12-31T10:00:00");
+    EXPECT_EQ(run.exit, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_NE(run.err.find("newer version of the program (schema 7"), std::string::npos) << run.err;
+    EXPECT_EQ(FileBytes(file), before);
+    const HostRun report = h.host.RunArgs(
+        {"--data", h.data.string(), "--report", "Ewa", "--out", (h.host.Root() / "r.pdf").string()});
+    EXPECT_EQ(report.exit, 2);
+    EXPECT_FALSE(fs::exists(h.host.Root() / "r.pdf"));
+    EXPECT_EQ(FileBytes(file), before);
+    EXPECT_FALSE(fs::exists(h.host.LogFolder())) << "the module was never loaded";
+}
+
+// The host is killed (SIGKILL) while it stands in the script line after a session: its `shot`
+// writes into a pipe that nobody reads, so it blocks right after the results were handed over.
+TEST(HostStore, ASessionOfAHostKilledRightAfterTheCallbackIsInTheStoreAndTheStoreIsSound) {
+    StoreHost h;
+    const fs::path shots = h.host.Root() / "shots";
+    fs::create_directories(shots);
+    const fs::path fifo = shots / "after.png";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    // Read and write end at once: opening does not block, and the host's open finds a reader.
+    const int fd = ::open(fifo.c_str(), O_RDWR | O_NONBLOCK);
+    ASSERT_GE(fd, 0);
+    ::fcntl(fd, F_SETPIPE_SZ, 4096);
+    const fs::path script = h.host.Root() / "killed.txt";
+    testsupport::WriteFile(script, "patient Anna\nstart 5 6\nend\nshot after\n");
+    const std::vector<std::string> args = {(h.host.Bin() / "ostrelka-host").string(),
+                                           "--headless",
+                                           "--script",
+                                           script.string(),
+                                           "--data",
+                                           h.data.string(),
+                                           "--screenshots",
+                                           shots.string(),
+                                           "--clock",
+                                           "2026-12-30T10:00:00"};
+    std::vector<char*> argv;
+    for (const std::string& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, (h.host.Root() / "killed.out").c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, 2, (h.host.Root() / "killed.err").c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    pollfd wait{fd, POLLIN, 0};
+    const int ready = ::poll(&wait, 1, 60000);
+    ::kill(pid, SIGKILL);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ::close(fd);
+    ASSERT_EQ(ready, 1) << "the host never reached the line after the session: "
+                        << FileBytes(h.host.Root() / "killed.err");
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the host was not blocked in the line after the session";
+
+    EXPECT_NE(FileBytes(h.host.Root() / "killed.out").find("\"session\""), std::string::npos);
+    const fs::path file = h.data / PatientStore::kFileName;
+    EXPECT_TRUE(fs::exists(file.string() + "-wal")) << "killed: the log was never folded into the file";
+    EXPECT_EQ(SqliteQuery(file, "PRAGMA integrity_check"), "ok");
+    EXPECT_EQ(SqliteQuery(file, "SELECT host_arg1 || ',' || host_arg2 FROM sessions"), "5,6");
+    auto store = h.Open();
+    EXPECT_EQ(store->SessionCount(store->FindPatient("Anna")->id), 1);
+}
+
+TEST(HostStore, ReportCommandWritesPdfOrCsvAndRefusesAnUnknownPatientWithoutAFile) {
+    StoreHost h;
+    ASSERT_EQ(h.Run("patient Anna Nowak\nset QuimbelCkPorownania 1\nstart 1 2\nend\nstart 3 4\nend\n",
+                    "2026-12-30T10:00:00")
+                  .exit,
+              0);
+    const fs::path pdf = h.host.Root() / "raport.pdf", csv = h.host.Root() / "raport.CSV";
+    HostRun run =
+        h.host.RunArgs({"--data", h.data.string(), "--report", "Anna Nowak", "--out", pdf.string()});
+    EXPECT_EQ(run.exit, 0) << run.err;
+    const std::string text = PdfText(pdf);
+    EXPECT_NE(text.find("Anna Nowak"), std::string::npos);
+    EXPECT_NE(text.find("Porównania"), std::string::npos);
+    EXPECT_NE(text.find("30.12.2026"), std::string::npos);
+    run = h.host.RunArgs({"--data", h.data.string(), "--report", "Anna Nowak", "--out", csv.string(),
+                          "--from", "2026-12-30", "--to", "2026-12-30"});
+    EXPECT_EQ(run.exit, 0) << run.err;
+    const auto rows = ParseCsv(FileBytes(csv));
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[1][2], "Porównania");
+    EXPECT_EQ(rows[2][20], "3");
+
+    const struct {
+        std::vector<std::string> args;
+        std::string message;
+    } wrong[] = {
+        {{"--report", "Nikt Taki", "--out"}, "no patient named \"Nikt Taki\""},
+        {{"--report", "Anna Nowak", "--from", "2026-13-01", "--out"}, "--from wants a date"},
+        {{"--report", "Anna Nowak", "--from", "2026-12-31", "--to", "2026-12-01", "--out"}, "is after --to"},
+    };
+    const fs::path none = h.host.Root() / "brak.pdf";
+    for (const auto& w : wrong) {
+        std::vector<std::string> args = {"--data", h.data.string()};
+        args.insert(args.end(), w.args.begin(), w.args.end());
+        args.push_back(none.string());
+        run = h.host.RunArgs(args);
+        EXPECT_EQ(run.exit, 2) << w.message;
+        EXPECT_NE(run.err.find(w.message), std::string::npos) << run.err;
+        EXPECT_FALSE(fs::exists(none)) << w.message;
+    }
+    run = h.host.RunArgs({"--data", h.data.string(), "--report", "Anna Nowak"});
+    EXPECT_EQ(run.exit, 2);
+    // A folder without a store gets none from a report.
+    run = h.host.RunArgs(
+        {"--data", (h.host.Root() / "pusto").string(), "--report", "Anna", "--out", none.string()});
+    EXPECT_EQ(run.exit, 2);
+    EXPECT_FALSE(fs::exists(h.host.Root() / "pusto"));
+}
+
+TEST(HostStore, WithoutDataTheHeadlessHostKeepsPatientsInMemoryAndWritesNothing) {
+    StoreHost h;
+    ScratchFolder home;
+    const char* oldHome = std::getenv("HOME");
+    const std::string savedHome = oldHome ? oldHome : "";
+    ::setenv("HOME", home.Path().c_str(), 1);
+    ::setenv("XDG_DATA_HOME", (home.Path() / "share").c_str(), 1);
+    const HostRun run = h.host.Run("patient Anna\nstart\nend\npatient Jan\npatient Anna\nbackup " +
+                                       (h.host.Root() / "kopia.db").string() + "\n",
+                                   {"--clock", "2026-12-30T10:00:00"});
+    ::setenv("HOME", savedHome.c_str(), 1);
+    ::unsetenv("XDG_DATA_HOME");
+    ASSERT_EQ(run.exit, 0) << run.err;
+    const auto chosen = run.All("patient");
+    ASSERT_EQ(chosen.size(), 3u);
+    EXPECT_EQ(chosen[2]["created"], false);
+    EXPECT_EQ(chosen[2]["sessions"], 1);
+    EXPECT_TRUE(fs::is_empty(home.Path()));
+    EXPECT_FALSE(fs::exists(h.data));
+    // The backup line still copies what the run holds.
+    EXPECT_EQ(SqliteQuery(h.host.Root() / "kopia.db", "SELECT count(*) FROM sessions"), "1");
+}
+
+TEST(HostStore, RecordLinesThatCannotRunFailTheScriptWithTheirLine) {
+    StoreHost h;
+    const struct {
+        std::string script, message;
+    } cases[] = {
+        {"patient\n", "usage: patient NAME"},
+        {"patient  Anna\n", ""}, // blanks around a name are dropped: this one works
+        {"patient Anna\x01\n", "control characters"},
+        {"start\npatient Anna\nend\n", "patient runs outside a session"},
+        {"plan 4 120\n", "no patient is chosen"},
+        {"patient Anna\nplan 8 120\n", "1 to 7 practice days"},
+        {"patient Anna\nplan 4\n", "usage: plan DAYS MINUTES"},
+        {"patient Anna\nbackup " + (h.host.Root() / "brak" / "kopia.db").string() + "\n", "cannot"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        const HostRun run = h.Run(c.script, "2026-12-30T10:00:00");
+        if (c.message.empty()) {
+            EXPECT_EQ(run.exit, 0) << run.err;
+            EXPECT_EQ(run.One("patient")["name"], "Anna");
+            continue;
+        }
+        EXPECT_EQ(run.exit, 2);
+        EXPECT_NE(run.err.find("script line"), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    }
+    const HostRun plan = h.Run("patient Anna\nplan 3 90\n", "2026-12-30T10:00:00");
+    ASSERT_EQ(plan.exit, 0) << plan.err;
+    EXPECT_EQ(plan.One("plan"), json({{"patient", "Anna"}, {"days", 3}, {"minutes", 90}}));
+    auto store = h.Open();
+    EXPECT_EQ(store->PlanOn(store->FindPatient("Anna")->id, At(2027, 1, 1)).minutes, 90);
+}
+
+} // namespace
+} // namespace storetest

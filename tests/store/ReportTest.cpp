@@ -1,0 +1,225 @@
+// The history a therapist reads (weeks against the plan) and the reports built from it: the
+// CSV parsed back, the PDF's text extracted with pdftotext.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "StoreFixture.h"
+#include "host/store/History.h"
+#include "host/store/Report.h"
+#include "tests/support/ChildProcess.h"
+
+namespace storetest {
+namespace {
+
+using host::store::PracticePlan;
+using host::store::ReportPeriod;
+using host::store::StoreError;
+using host::store::WeekPractice;
+
+size_t Count(const std::string& text, const std::string& what) {
+    size_t n = 0;
+    for (size_t pos = text.find(what); pos != std::string::npos; pos = text.find(what, pos + what.size()))
+        ++n;
+    return n;
+}
+
+// Keeps the first pages of a report as PNGs among the test's artefacts, to be looked at.
+void KeepPages(const fs::path& pdf, const std::string& name) {
+    fs::create_directories(STORE_TEST_ARTIFACTS);
+    ScratchFolder out;
+    const auto run = testsupport::RunChild({"/usr/bin/pdftoppm", "-png", "-r", "80", "-f", "1", "-l", "3",
+                                            pdf.string(), (fs::path(STORE_TEST_ARTIFACTS) / name).string()},
+                                           out.Path() / "out", out.Path() / "err");
+    EXPECT_EQ(run.exit, 0) << run.err;
+}
+
+TEST(StoreHistory, WeeksRunMondayToSundayWithTheirPracticeAgainstThePlanInForce) {
+    auto store = PatientStore::OpenMemory();
+    const int64_t id = AddFixturePatient(*store);
+    store->SetPlan(id, {3, 100}, At(2026, 10, 21)); // mid-week: holds for the week's end
+    const auto sessions = store->Sessions(id);
+    const auto weeks = host::store::PracticeByWeek(
+        sessions, [&](double d) { return store->PlanOn(id, d); }, At(2026, 11, 3));
+    ASSERT_EQ(weeks.size(), 5u) << "the empty weeks in between and up to the period's end count";
+    struct Want {
+        double start;
+        int sessions, days;
+        double minutes;
+        int planDays;
+        bool met;
+    };
+    const Want want[] = {{At(2026, 10, 5, 0), 3, 3, 75, 4, false},
+                         {At(2026, 10, 12, 0), 0, 0, 0, 4, false},
+                         {At(2026, 10, 19, 0), 5, 4, 108.5, 3, true},
+                         {At(2026, 10, 26, 0), 0, 0, 0, 3, false},
+                         {At(2026, 11, 2, 0), 0, 0, 0, 3, false}};
+    for (size_t i = 0; i < weeks.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_DOUBLE_EQ(weeks[i].start, want[i].start);
+        EXPECT_EQ(weeks[i].sessions, want[i].sessions);
+        EXPECT_EQ(weeks[i].days, want[i].days);
+        EXPECT_NEAR(weeks[i].minutes, want[i].minutes, 1e-6);
+        EXPECT_EQ(weeks[i].plan.days, want[i].planDays);
+        EXPECT_EQ(weeks[i].Met(), want[i].met);
+    }
+    // A silly period does not make thousands of weeks: the latest ones are kept.
+    const auto capped = host::store::PracticeByWeek(
+        sessions, [](double) { return PracticePlan{}; }, At(2030, 1, 1), 10);
+    ASSERT_EQ(capped.size(), 10u);
+    EXPECT_DOUBLE_EQ(capped.back().start, host::store::PracticeByWeek(
+                                              sessions, [](double) { return PracticePlan{}; }, At(2030, 1, 1))
+                                              .back()
+                                              .start);
+}
+
+TEST(StoreReport, CsvHoldsEverySessionOfThePeriodWithEveryField) {
+    ScratchFolder folder;
+    auto store = PatientStore::OpenFolder(folder.Path().string());
+    const int64_t id = AddFixturePatient(*store);
+    const auto patient = *store->PatientById(id);
+    const fs::path csv = folder.Path() / "zofia.csv";
+    host::store::WriteReport(*store, patient, {}, csv.string(), At(2026, 11, 1));
+    const std::string bytes = FileBytes(csv);
+    EXPECT_EQ(bytes.rfind("\xEF\xBB\xBF", 0), 0u)
+        << "spreadsheets read the Polish letters with a byte order mark";
+    const auto rows = ParseCsv(bytes);
+    ASSERT_EQ(rows.size(), 9u);
+    const auto& header = rows[0];
+    auto col = [&](const std::string& name) {
+        auto it = std::find(header.begin(), header.end(), name);
+        EXPECT_NE(it, header.end()) << name;
+        return static_cast<size_t>(it - header.begin());
+    };
+    for (const auto& row : rows)
+        ASSERT_EQ(row.size(), header.size());
+    const auto& first = rows[1];
+    EXPECT_EQ(first[col("Data")], "2026-10-05");
+    EXPECT_EQ(first[col("Godzina")], "09:30:00");
+    EXPECT_EQ(first[col("Materiał")], "Powiedzenia");
+    EXPECT_EQ(first[col("Poziom na początku")], "2");
+    EXPECT_EQ(first[col("Poprawne")], "6");
+    EXPECT_EQ(first[col("Błędne")], "3");
+    EXPECT_EQ(first[col("Przekroczenia czasu")], "1");
+    EXPECT_EQ(first[col("Razem")], "10");
+    EXPECT_EQ(first[col("Wynik")], "18.52"); // (0.6 - 0.5) / 1.08 * 200
+    EXPECT_EQ(first[col("Minuty pracy")], "25.00");
+    EXPECT_EQ(first[col("Argument 1")], "7");
+    EXPECT_EQ(first[col("Argument 2")], "42");
+    EXPECT_EQ(first[col("Ustawienia")], store->Sessions(id)[0].props) << "the properties text whole, quoted";
+    EXPECT_EQ(rows[3][col("Poziom na końcu")], "3");
+    EXPECT_EQ(rows[5][col("Minuty pracy")], "18.50");
+
+    const struct {
+        ReportPeriod period;
+        size_t rows;
+    } periods[] = {{{At(2026, 10, 19, 0), std::nullopt}, 5},
+                   {{std::nullopt, At(2026, 10, 9, 0)}, 3}, // the last day is in
+                   {{At(2026, 10, 20, 0), At(2026, 10, 20, 0)}, 2},
+                   {{At(2027, 1, 1, 0), std::nullopt}, 0}};
+    for (const auto& p : periods) {
+        host::store::WriteReport(*store, patient, p.period, csv.string(), At(2026, 11, 1));
+        EXPECT_EQ(ParseCsv(FileBytes(csv)).size(), p.rows + 1);
+    }
+    EXPECT_THROW(host::store::WriteReport(*store, patient, {At(2026, 10, 20, 0), At(2026, 10, 19, 0)},
+                                          csv.string(), 0),
+                 StoreError);
+}
+
+TEST(StoreReport, PdfInPolishWithChartPlanSessionsAndSettings) {
+    ScratchFolder folder;
+    auto store = PatientStore::OpenFolder(folder.Path().string());
+    const int64_t id = AddFixturePatient(*store);
+    store->SetPlan(id, {3, 100}, At(2026, 10, 19));
+    const fs::path pdf = folder.Path() / "zofia.pdf";
+    host::store::WriteReport(*store, *store->PatientById(id), {}, pdf.string(), At(2026, 10, 25, 18));
+    KeepPages(pdf, "report-zofia");
+    EXPECT_FALSE(fs::exists(pdf.string() + ".part"));
+    const std::string text = PdfText(pdf);
+    for (const char* want : {"Raport postępów",
+                             "Zofia Nowak",
+                             "po udarze, afazja ruchowa",
+                             "Sporządzono:",
+                             "25.10.2026, 18:00",
+                             "8 sesji, łączny czas pracy 184 min",
+                             "Wynik i poziom w kolejnych sesjach",
+                             "Ćwiczenie wobec planu",
+                             "Plan: 3 dni i 100 minut",
+                             "05.10 – 11.10.2026",
+                             "12.10 – 18.10.2026",
+                             "19.10 – 25.10.2026",
+                             "3 z 4",
+                             "75 z 120",
+                             "4 z 3",
+                             "109 z 100",
+                             "Plan wykonany w 1 z 3 tygodni",
+                             "Sesje",
+                             "05.10.2026",
+                             "09:30",
+                             "24.10.2026",
+                             "12:45",
+                             "Powiedzenia",
+                             "2 → 3",
+                             "18,5",
+                             "Ustawienia ćwiczenia",
+                             "05.10.2026 – 19.10.2026 (4 sesje):",
+                             "20.10.2026 – 24.10.2026 (4 sesje):",
+                             "Czas treningu: 30 min",
+                             "Czas treningu: 20 min",
+                             "Materiał: Powiedzenia, poziom 2 → 3",
+                             "Tryb pracy: nadzorowany",
+                             "Podpowiedzi: pierwsza litera",
+                             "Urządzenia: klawiatura, mysz",
+                             "Strona 1 z"}) {
+        EXPECT_NE(text.find(want), std::string::npos) << "missing: " << want << "\n" << text;
+    }
+    EXPECT_EQ(Count(text, "niewykonany"), 2u);
+
+    // A period: the sessions outside it are gone, weeks and summary with them.
+    host::store::WriteReport(*store, *store->PatientById(id), {At(2026, 10, 19, 0), At(2026, 10, 31, 0)},
+                             pdf.string(), At(2026, 10, 25, 18));
+    const std::string period = PdfText(pdf);
+    EXPECT_NE(period.find("19.10.2026 – 31.10.2026"), std::string::npos) << period;
+    EXPECT_EQ(period.find("05.10.2026"), std::string::npos);
+    EXPECT_NE(period.find("5 sesji"), std::string::npos);
+
+    host::store::WriteReport(*store, *store->PatientById(id), {At(2027, 1, 1, 0), std::nullopt}, pdf.string(),
+                             At(2027, 1, 5, 9));
+    EXPECT_NE(PdfText(pdf).find("W tym okresie nie zapisano żadnej sesji."), std::string::npos);
+}
+
+TEST(StoreReport, ALongHistoryRunsOverPagesWithTheTableHeaderOnEach) {
+    ScratchFolder folder;
+    auto store = PatientStore::OpenFolder(folder.Path().string());
+    const auto p = store->AddPatient("Jan Kowalski", "", At(2026, 1, 1));
+    for (int i = 0; i < 150; ++i) {
+        FixtureSession s{
+            At(2026, 1, 5) + i * 1.5, 1 + i / 20, 1 + (i + 1) / 20, 5 + i % 5, 4 - i % 5, i % 2, 20};
+        store->AddSession(p.id, Row(s, Props({{"EPoziom", std::to_string(1 + (i + 1) / 20)}})), {});
+    }
+    const fs::path pdf = folder.Path() / "jan.pdf";
+    host::store::WriteReport(*store, *store->PatientById(p.id), {}, pdf.string(), At(2026, 9, 1));
+    KeepPages(pdf, "report-long");
+    const int pages = PdfPages(pdf);
+    EXPECT_GE(pages, 4);
+    const std::string text = PdfText(pdf);
+    EXPECT_NE(text.find("Strona " + std::to_string(pages) + " z " + std::to_string(pages)),
+              std::string::npos);
+    EXPECT_GE(Count(text, "Przekr. czasu"), 3u) << "the session table's header on every page it runs over";
+    EXPECT_NE(text.find("Zestaw ogólny"), std::string::npos);
+}
+
+TEST(StoreReport, AFileThatCannotBeWrittenLeavesNothingBehind) {
+    ScratchFolder folder;
+    auto store = PatientStore::OpenMemory();
+    const int64_t id = AddFixturePatient(*store);
+    for (const char* name : {"missing/r.pdf", "missing/r.csv"}) {
+        const fs::path file = folder.Path() / name;
+        EXPECT_THROW(host::store::WriteReport(*store, *store->PatientById(id), {}, file.string(), 0),
+                     StoreError);
+        EXPECT_FALSE(fs::exists(file.parent_path()));
+    }
+}
+
+} // namespace
+} // namespace storetest

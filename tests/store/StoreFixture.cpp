@@ -1,0 +1,221 @@
+#include "StoreFixture.h"
+
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include <gtest/gtest.h>
+
+#include "host/store/Sqlite.h"
+#include "tests/support/ChildProcess.h"
+
+namespace storetest {
+
+ScratchFolder::ScratchFolder() {
+    std::string pattern = (fs::temp_directory_path() / "ostrelka-store-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+    m_path = pattern;
+}
+
+ScratchFolder::~ScratchFolder() {
+    std::error_code ec;
+    fs::remove_all(m_path, ec);
+}
+
+std::string Props(const std::map<std::string, std::string>& changed) {
+    static const std::vector<std::pair<std::string, std::string>> kDefaults = {
+        {"CBInfoPanel", "poziom"},
+        {"CBSzybkosc", "normalne"},
+        {"CkCzasReakcji", "0"},
+        {"CkCzasTreningu", "1"},
+        {"CkEkran", "0"},
+        {"CkInformacjaSluchowa", "0"},
+        {"CkInformacjaWzrokowa", "1"},
+        {"CkInformacjaZmianyPoziomu", "0"},
+        {"CkKlawiatura", "1"},
+        {"CkLiczbaPoprawek", "1"},
+        {"CkMysz", "1"},
+        {"CkPanel", "0"},
+        {"CkPierwszaLitera", "1"},
+        {"CkPierwszaSylaba", "0"},
+        {"CkPorownania", "0"},
+        {"CkPowiedzenia", "0"},
+        {"CkPoziom", "1"},
+        {"CkPrezDzw", "1"},
+        {"CkPrzyslowia", "0"},
+        {"ECzasReakcji", "30"},
+        {"ECzasTreningu", "30"},
+        {"ELiczbaPoprawek", "0"},
+        {"ENazPrezSluch", "5"},
+        {"EPowPrezSluch", "5"},
+        {"EPoziom", "1"},
+        {"EPoziomAktualny", "60-80"},
+        {"EPoziomNizszy", "60"},
+        {"EPoziomWyzszy", "80"},
+        {"RBNadzorowany", "1"},
+        {"RBNazywanie", "1"},
+        {"RBPowtarzanie", "0"},
+        {"RBSamodzielny", "0"},
+        {"UDCzasReakcji", "30"},
+        {"UDCzasTreningu", "30"},
+        {"UDLiczbaPoprawek", "0"},
+        {"UDNazPrezSluch", "5"},
+        {"UDPowPrezSluch", "5"},
+        {"UDPoziom", "1"},
+        {"UDPoziomNizszy", "60"},
+        {"UDPoziomWyzszy", "80"},
+        {"VantrelEPoziomPor", "1"},
+        {"VantrelEPoziomPow", "1"},
+        {"VantrelEPoziomPrz", "1"},
+        {"VantrelUDPoziomPor", "1"},
+        {"VantrelUDPoziomPow", "1"},
+        {"VantrelUDPoziomPrz", "1"},
+    };
+    std::string text;
+    for (const auto& [key, value] : kDefaults) {
+        auto it = changed.find(key);
+        text += "Quimbel" + key + "=" + (it == changed.end() ? value : it->second) + "; ";
+    }
+    return text;
+}
+
+double At(int year, int month, int day, int hour, int minute) {
+    using namespace std::chrono;
+    const sys_days date{std::chrono::year{year} / std::chrono::month{unsigned(month)} /
+                        std::chrono::day{unsigned(day)}};
+    const sys_days epoch{std::chrono::year{1899} / December / 30};
+    return static_cast<double>((date - epoch).count()) + (hour * 60 + minute) / 1440.0;
+}
+
+std::vector<FixtureSession> FixtureSessions() {
+    return {
+        {At(2026, 10, 5, 9, 30), 2, 2, 6, 3, 1, 25},  {At(2026, 10, 7, 11), 2, 2, 7, 2, 1, 25},
+        {At(2026, 10, 9, 16, 15), 2, 3, 9, 1, 0, 25}, {At(2026, 10, 19, 10), 3, 3, 5, 4, 1, 30},
+        {At(2026, 10, 20, 10), 3, 3, 6, 4, 0, 18.5},  {At(2026, 10, 20, 17), 3, 3, 7, 2, 1, 20},
+        {At(2026, 10, 22, 10), 3, 3, 8, 2, 0, 20},    {At(2026, 10, 24, 12, 45), 3, 3, 9, 1, 0, 20},
+    };
+}
+
+SessionRow Row(const FixtureSession& s, const std::string& props) {
+    SessionRow r;
+    r.endTime = s.end;
+    r.workTime = s.workMinutes / 1440.0;
+    r.pauseTime = 1.0 / 1440.0;
+    r.hostArg1 = 7;
+    r.hostArg2 = 42;
+    r.levelStart = s.levelStart;
+    r.levelStop = s.levelStop;
+    r.correct = s.correct;
+    r.incorrect = s.incorrect;
+    r.timeExp = s.timeExp;
+    r.total = s.correct + s.incorrect + s.timeExp;
+    const double t = r.total;
+    r.score = (s.correct / t - 0.5) / (1 + 0.8 * s.timeExp / t) * 200;
+    r.reactionMin = 2.5;
+    r.reactionMax = 14;
+    r.reactionMean = 6.25;
+    r.props = props;
+    r.scale = 100;
+    r.interrupted = 0;
+    return r;
+}
+
+int64_t AddFixturePatient(PatientStore& store) {
+    const auto patient = store.AddPatient("Zofia Nowak", "po udarze, afazja ruchowa", At(2026, 10, 1, 8));
+    for (const FixtureSession& s : FixtureSessions()) {
+        const bool later = s.end >= At(2026, 10, 20, 0);
+        const std::string props = Props({{"CkPoziom", "0"},
+                                         {"CkPowiedzenia", "1"},
+                                         {"VantrelEPoziomPow", std::to_string(s.levelStop)},
+                                         {"ECzasTreningu", later ? "20" : "30"}});
+        store.AddSession(patient.id, Row(s, props), {});
+    }
+    return patient.id;
+}
+
+std::vector<std::vector<std::string>> ParseCsv(const std::string& input) {
+    std::string text = input;
+    if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
+    std::vector<std::vector<std::string>> rows;
+    std::vector<std::string> row;
+    std::string field;
+    bool quoted = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (quoted) {
+            if (c == '"' && i + 1 < text.size() && text[i + 1] == '"') {
+                field += '"';
+                ++i;
+            } else if (c == '"') {
+                quoted = false;
+            } else {
+                field += c;
+            }
+            continue;
+        }
+        if (c == '"') {
+            quoted = true;
+        } else if (c == ',') {
+            row.push_back(field);
+            field.clear();
+        } else if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+            row.push_back(field);
+            rows.push_back(row);
+            row.clear();
+            field.clear();
+            ++i;
+        } else if (c == '\n') {
+            ADD_FAILURE() << "a bare LF ends a CSV row at byte " << i;
+        } else {
+            field += c;
+        }
+    }
+    EXPECT_FALSE(quoted) << "unterminated quote";
+    if (!field.empty() || !row.empty()) {
+        row.push_back(field);
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+namespace {
+
+std::string Run(const std::vector<std::string>& argv) {
+    ScratchFolder out;
+    const testsupport::ChildRun run = testsupport::RunChild(argv, out.Path() / "out", out.Path() / "err");
+    EXPECT_EQ(run.exit, 0) << argv[0] << ": " << run.err;
+    return run.out;
+}
+
+} // namespace
+
+std::string PdfText(const fs::path& pdf) {
+    return Run({"/usr/bin/pdftotext", "-enc", "UTF-8", pdf.string(), "-"});
+}
+
+int PdfPages(const fs::path& pdf) {
+    std::istringstream info(Run({"/usr/bin/pdfinfo", pdf.string()}));
+    std::string line;
+    while (std::getline(info, line))
+        if (line.rfind("Pages:", 0) == 0) return std::stoi(line.substr(6));
+    ADD_FAILURE() << "pdfinfo gave no page count";
+    return 0;
+}
+
+std::string SqliteQuery(const fs::path& db, const std::string& sql) {
+    host::store::Database file(db.string(), host::store::Database::Mode::ReadOnly);
+    host::store::Statement query = file.Prepare(sql);
+    return query.Step() ? query.Text(0) : std::string();
+}
+
+std::string FileBytes(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+} // namespace storetest
