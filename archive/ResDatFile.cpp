@@ -7,13 +7,14 @@
 #include <memory>
 #include <string_view>
 
+#include "platform/rtl/LittleEndian.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/vcl/MemoryStream.h"
 
 namespace {
 
 int32_t Get32(const uint8_t* p) {
-    return int32_t(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24);
+    return int32_t(platform::ReadLe32(p));
 }
 
 // AnsiLowerCase's mapping as a table, so that a name is lower-cased in place as it is copied

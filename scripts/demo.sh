@@ -13,9 +13,9 @@ if [ -t 1 ] && [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && [ -z "${QUIMBEL_DEMO
     echo "== Starting ostrelka-host on screen (close its window to end)"
     status=0
     "$bin/ostrelka-host" || status=$?
-    # 0: the therapist closed the host. Anything else: the host could not show its window here
-    # (a host without the on-screen mode says so on standard error), so run the headless demo.
-    [ "$status" -eq 0 ] && exit 0
+    # 0: the therapist closed the host; 130 and 143: it was interrupted (Ctrl-C) or stopped.
+    # Anything else: the host could not show its window here, so run the headless demo.
+    case $status in 0 | 130 | 143) exit "$status" ;; esac
     echo "demo: the on-screen host ended with $status; running the headless demonstration" >&2
   fi
 fi

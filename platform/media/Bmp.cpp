@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/rtl/LittleEndian.h"
 #include "platform/rtl/SysUtils.h"
 
 namespace platform {
@@ -44,12 +45,11 @@ struct Reader {
     }
     uint16_t U16(uint64_t pos) const {
         if (!Has(pos, 2)) Fail("header past the end of the data");
-        return uint16_t(data[pos] | data[pos + 1] << 8);
+        return platform::ReadLe16(data + pos);
     }
     uint32_t U32(uint64_t pos) const {
         if (!Has(pos, 4)) Fail("header past the end of the data");
-        return uint32_t(data[pos]) | uint32_t(data[pos + 1]) << 8 | uint32_t(data[pos + 2]) << 16 |
-               uint32_t(data[pos + 3]) << 24;
+        return platform::ReadLe32(data + pos);
     }
 };
 
@@ -193,7 +193,7 @@ void DecodeUncompressed(const Reader& r, uint64_t offset, const Header& h, RgbaI
                 dst[x] = PaletteColor(h, src[x]);
                 break;
             case 16: {
-                const uint32_t v = src[2 * x] | src[2 * x + 1] << 8;
+                const uint32_t v = platform::ReadLe16(src + 2 * x);
                 dst[x] = PackOpaque(red.Get(v), green.Get(v), blue.Get(v));
                 break;
             }
@@ -201,9 +201,7 @@ void DecodeUncompressed(const Reader& r, uint64_t offset, const Header& h, RgbaI
                 dst[x] = PackOpaque(src[3 * x + 2], src[3 * x + 1], src[3 * x]);
                 break;
             case 32: {
-                const uint8_t* p = src + 4 * x;
-                const uint32_t v =
-                    uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+                const uint32_t v = platform::ReadLe32(src + 4 * x);
                 dst[x] = PackOpaque(red.Get(v), green.Get(v), blue.Get(v));
                 break;
             }

@@ -12,6 +12,8 @@
 
 #include <cstring>
 
+#include "platform/rtl/LittleEndian.h"
+
 namespace platform {
 namespace {
 
@@ -20,13 +22,6 @@ constexpr uint16_t kFormatExtensible = 0xFFFE;
 // The sub-format GUID after its first two bytes, the same for every tag.
 constexpr uint8_t kGuidTail[14] = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80,
                                    0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
-
-uint16_t U16(const uint8_t* p) {
-    return uint16_t(p[0] | p[1] << 8);
-}
-uint32_t U32(const uint8_t* p) {
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
 
 } // namespace
 
@@ -43,7 +38,7 @@ std::optional<WavInfo> ParseWav(const uint8_t* data, size_t size) {
     size_t pos = 12;
     while (size - pos >= 8 && (fmt == nullptr || samples == nullptr)) {
         const uint8_t* chunk = data + pos;
-        const uint64_t declared = U32(chunk + 4);
+        const uint64_t declared = ReadLe32(chunk + 4);
         const size_t available = size - pos - 8;
         const size_t body = declared < available ? size_t(declared) : available;
         if (std::memcmp(chunk, "fmt ", 4) == 0 && fmt == nullptr) {
@@ -59,16 +54,17 @@ std::optional<WavInfo> ParseWav(const uint8_t* data, size_t size) {
     }
     if (fmt == nullptr || samples == nullptr || fmtSize < 16) return std::nullopt;
 
-    uint16_t tag = U16(fmt);
+    uint16_t tag = ReadLe16(fmt);
     if (tag == kFormatExtensible) {
-        if (fmtSize < 40 || U16(fmt + 16) < 22 || std::memcmp(fmt + 26, kGuidTail, sizeof kGuidTail) != 0)
+        if (fmtSize < 40 || ReadLe16(fmt + 16) < 22 ||
+            std::memcmp(fmt + 26, kGuidTail, sizeof kGuidTail) != 0)
             return std::nullopt;
-        tag = U16(fmt + 24);
+        tag = ReadLe16(fmt + 24);
     }
     WavInfo info;
-    info.channels = U16(fmt + 2);
-    const uint32_t rate = U32(fmt + 4);
-    info.bitsPerSample = U16(fmt + 14);
+    info.channels = ReadLe16(fmt + 2);
+    const uint32_t rate = ReadLe32(fmt + 4);
+    info.bitsPerSample = ReadLe16(fmt + 14);
     if (tag != kFormatPcm || (info.channels != 1 && info.channels != 2) ||
         (info.bitsPerSample != 8 && info.bitsPerSample != 16) || rate == 0 || rate > 0x7FFFFFFF)
         return std::nullopt;

@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "platform/media/Wav.h"
+#include "platform/rtl/LittleEndian.h"
 #include "platform/win/Backend.h"
 #include "platform/win/MMSystem.h"
 
@@ -14,10 +15,6 @@ std::unordered_map<const void*, size_t>& Blocks() {
     return *blocks;
 }
 
-uint32_t ReadLe32(const uint8_t* p) {
-    return p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t(p[3]) << 24);
-}
-
 // Length of the wave image at `p`: 8 + the RIFF size, within a registered block's bounds.
 // 0 when the bytes do not begin a RIFF WAVE image.
 size_t WaveImageLength(const uint8_t* p) {
@@ -25,7 +22,7 @@ size_t WaveImageLength(const uint8_t* p) {
     size_t limit = it != Blocks().end() ? it->second : SIZE_MAX;
     if (limit < 12) return 0;
     if (std::memcmp(p, "RIFF", 4) != 0 || std::memcmp(p + 8, "WAVE", 4) != 0) return 0;
-    size_t declared = size_t(ReadLe32(p + 4)) + 8;
+    size_t declared = size_t(platform::ReadLe32(p + 4)) + 8;
     return declared < limit ? declared : limit;
 }
 

@@ -16,6 +16,7 @@
 #include "platform/media/Jpeg.h"
 #include "platform/media/Wav.h"
 #include "platform/rtl/SysUtils.h"
+#include "tools/media/Speech.h"
 #include "tools/pack/FixedResources.h"
 #include "tools/pack/PackCommands.h"
 #include "tools/pack/PackRecords.h"
@@ -56,9 +57,10 @@ struct BadMedium {
     std::string reason;
 };
 
-// Runs every picture and sound through the decoder the module would use for it.
-std::vector<BadMedium> CheckMedia(RESDATFILE& archive) {
-    std::vector<BadMedium> bad;
+// Runs every picture and sound through the decoder the module would use for it. A sound that
+// plays but is not 44,100 Hz 16-bit mono gets a warning: the module takes a sound's length from
+// its size as if it were, and would cut it short or wait too long.
+void CheckMedia(RESDATFILE& archive, std::vector<BadMedium>& bad, std::vector<BadMedium>& warnings) {
     for (int i = 0; i < archive.count(); ++i) {
         const FILEENTRY& e = archive.entry(i);
         const AnsiString ext = ExtractFileExt(e.name);
@@ -78,11 +80,15 @@ std::vector<BadMedium> CheckMedia(RESDATFILE& archive) {
                 platform::DecodeBmp(bytes.data(), bytes.size());
             else if (!platform::ParseWav(bytes.data(), bytes.size()))
                 bad.push_back({e.name, "not a RIFF WAVE of PCM sound (mono or stereo, 8 or 16 bit)"});
+            else if (!toolmedia::IsModuleWav(bytes.data(), bytes.size()))
+                warnings.push_back(
+                    {e.name, toolmedia::DescribeWav(bytes.data(), bytes.size()) +
+                                 ", not 44100 Hz, 16-bit, mono: its length will be taken wrongly "
+                                 "(quimbel-pack create converts it)"});
         } catch (const EInvalidGraphic& x) {
             bad.push_back({e.name, std::string(jpeg ? "JPEG" : "bitmap") + " not decodable: " + x.what()});
         }
     }
-    return bad;
 }
 
 // Restores the log sink and the message box hook however the check ends.
@@ -121,12 +127,51 @@ std::string Joined(const json& list, const char* separator) {
     return out;
 }
 
-} // namespace
+// Everything a check found, gathered before either report is written.
+struct CheckFindings {
+    int loadResult = 1;
+    size_t itemCount = 0;
+    size_t groupSizes[kQuestGroupCount] = {};
+    json items = json::array();
+    std::vector<AnsiString> missingSounds, missingPictures, missingFixed;
+    std::vector<BadMedium> badMedia, mediaWarnings;
+    json badRecords = json::array();
+    std::vector<std::string> badRecordLines;
+    std::vector<AnsiString> duplicates;
+    std::vector<MaterialNote> rejected, warnings;
+    std::vector<AnsiString> messages, log;
+    // Failing the check (exit 1): no material, rejected lines. Reported beside: what else makes
+    // the archive unreliable to the module.
+    std::vector<std::string> problems, notices;
+};
 
-int PackCheck(const std::string& path, bool asJson) {
-    RESDATFILE archive(PathForArchive(path));
-    if (archive.error() != 0) throw CPackError("cannot open the archive '" + path + "'");
+json ItemJson(const SngQuest& item, CaptureScope& capture) {
+    json syllables = json::array();
+    std::vector<AnsiString> syllableBoxes;
+    capture.boxes = &syllableBoxes;
+    for (int32_t g : item.gaps)
+        syllables.push_back(Utf8(FirstSyllable(item.words[static_cast<size_t>(g)])));
+    capture.boxes = &capture.loaderBoxes;
+    return {{"group", item.group},
+            {"level", item.level},
+            {"text", Utf8(item.TextForm())},
+            {"words", Utf8List(item.words)},
+            {"gaps", item.gaps},
+            {"answers", Utf8List(item.answers)},
+            {"pictures", Utf8List(item.pictures)},
+            {"promptText", Utf8(item.promptText)},
+            {"promptSound", Utf8(item.promptSound)},
+            {"sentenceText", Utf8(item.sentenceText)},
+            {"sentenceSound", Utf8(item.sentenceSound)},
+            {"expected", Utf8(ExpectedAnswer(item))},
+            {"firstSyllables", syllables},
+            {"noPictures", item.noPictures},
+            {"syllableMessages", Utf8List(syllableBoxes)}};
+}
 
+// Loads the material as the module does and looks at everything else the archive holds.
+CheckFindings RunCheck(RESDATFILE& archive) {
+    CheckFindings f;
     CaptureScope capture;
     // The data module's order: log folder, purge, material, resources (the first two do
     // nothing in memory, but the check follows the module step by step).
@@ -135,100 +180,106 @@ int PackCheck(const std::string& path, bool asJson) {
     MaterialLoader loader(archive);
     QuestSet material;
     std::vector<AnsiString> soundNames, pictureNames;
-    const int loadResult = loader.LoadMaterial(material, soundNames, pictureNames);
-    if (loadResult == 0) loader.CheckResources(soundNames, pictureNames);
+    f.loadResult = loader.LoadMaterial(material, soundNames, pictureNames);
+    if (f.loadResult == 0) loader.CheckResources(soundNames, pictureNames);
 
-    json items = json::array();
-    for (const QuestTopic& topic : material)
-        for (const SngQuest& item : topic) {
-            json syllables = json::array();
-            std::vector<AnsiString> syllableBoxes;
-            capture.boxes = &syllableBoxes;
-            for (int32_t g : item.gaps)
-                syllables.push_back(Utf8(FirstSyllable(item.words[static_cast<size_t>(g)])));
-            capture.boxes = &capture.loaderBoxes;
-            items.push_back({{"group", item.group},
-                             {"level", item.level},
-                             {"text", Utf8(item.TextForm())},
-                             {"words", Utf8List(item.words)},
-                             {"gaps", item.gaps},
-                             {"answers", Utf8List(item.answers)},
-                             {"pictures", Utf8List(item.pictures)},
-                             {"promptText", Utf8(item.promptText)},
-                             {"promptSound", Utf8(item.promptSound)},
-                             {"sentenceText", Utf8(item.sentenceText)},
-                             {"sentenceSound", Utf8(item.sentenceSound)},
-                             {"expected", Utf8(ExpectedAnswer(item))},
-                             {"firstSyllables", syllables},
-                             {"noPictures", item.noPictures},
-                             {"syllableMessages", Utf8List(syllableBoxes)}});
-        }
-
-    const std::vector<AnsiString> missingSounds = Absent(archive, soundNames);
-    const std::vector<AnsiString> missingPictures = Absent(archive, pictureNames);
-    const std::vector<AnsiString> missingFixed = Absent(archive, FixedResourceNames());
-    const std::vector<BadMedium> badMedia = CheckMedia(archive);
-
-    json bad = json::array();
-    for (const BadMedium& b : badMedia)
-        bad.push_back({{"name", Utf8(b.name)}, {"reason", b.reason}});
-    json badRecords = json::array();
-    std::vector<std::string> badRecordLines;
+    for (size_t g = 0; g < material.size() && g < size_t(kQuestGroupCount); ++g) {
+        f.groupSizes[g] = material[g].size();
+        f.itemCount += material[g].size();
+        for (const SngQuest& item : material[g])
+            f.items.push_back(ItemJson(item, capture));
+    }
+    f.missingSounds = Absent(archive, soundNames);
+    f.missingPictures = Absent(archive, pictureNames);
+    f.missingFixed = Absent(archive, FixedResourceNames());
+    CheckMedia(archive, f.badMedia, f.mediaWarnings);
     for (const RESDATREJECT& r : archive.rejected()) {
-        badRecords.push_back({{"record", r.record},
-                              {"name", Utf8(r.name)},
-                              {"reason", ResRejectReasonText(r.reason)},
-                              {"lost", RecordsLost(archive, r)}});
-        badRecordLines.push_back(RefusalText(archive, r));
+        f.badRecords.push_back({{"record", r.record},
+                                {"name", Utf8(r.name)},
+                                {"reason", ResRejectReasonText(r.reason)},
+                                {"lost", RecordsLost(archive, r)}});
+        f.badRecordLines.push_back(RefusalText(archive, r));
     }
-    const std::vector<AnsiString> duplicates = DuplicateNames(archive);
-    size_t itemCount = 0;
-    for (const QuestTopic& topic : material)
-        itemCount += topic.size();
+    f.duplicates = DuplicateNames(archive);
+    f.rejected = loader.Rejected();
+    f.warnings = loader.Warnings();
+    f.messages = capture.loaderBoxes;
+    f.log = capture.log.lines;
 
-    const json report = {
-        {"materialFound", loadResult == 0},
-        {"items", items},
-        {"missingSounds", Utf8List(missingSounds)},
-        {"missingPictures", Utf8List(missingPictures)},
-        {"missingFixed", Utf8List(missingFixed)},
-        {"badMedia", bad},
-        {"badRecords", badRecords},
-        {"duplicateNames", Utf8List(duplicates)},
-        {"rejected", Notes(loader.Rejected())},
-        {"warnings", Notes(loader.Warnings())},
-        {"messages", Utf8List(capture.loaderBoxes)},
-        {"log", Utf8List(capture.log.lines)},
+    if (f.loadResult != 0)
+        f.problems.push_back("no material entry");
+    else if (f.itemCount == 0)
+        f.notices.push_back("the material holds no item");
+    if (!f.rejected.empty()) f.problems.push_back("rejected lines");
+    if (!f.badRecords.empty()) f.notices.push_back("directory records left out");
+    if (!f.duplicates.empty()) f.notices.push_back("names in the directory more than once");
+    if (!f.badMedia.empty()) f.notices.push_back("undecodable media");
+    if (!f.mediaWarnings.empty()) f.notices.push_back("sounds in another format than 44,100 Hz 16-bit mono");
+    return f;
+}
+
+json Named(const std::vector<BadMedium>& list) {
+    json out = json::array();
+    for (const BadMedium& b : list)
+        out.push_back({{"name", Utf8(b.name)}, {"reason", b.reason}});
+    return out;
+}
+
+json ReportJson(const CheckFindings& f) {
+    return {
+        {"materialFound", f.loadResult == 0},
+        {"items", f.items},
+        {"missingSounds", Utf8List(f.missingSounds)},
+        {"missingPictures", Utf8List(f.missingPictures)},
+        {"missingFixed", Utf8List(f.missingFixed)},
+        {"badMedia", Named(f.badMedia)},
+        {"mediaWarnings", Named(f.mediaWarnings)},
+        {"badRecords", f.badRecords},
+        {"duplicateNames", Utf8List(f.duplicates)},
+        {"rejected", Notes(f.rejected)},
+        {"warnings", Notes(f.warnings)},
+        {"messages", Utf8List(f.messages)},
+        {"log", Utf8List(f.log)},
     };
-    // The check fails (exit 1) on a missing material and on rejected lines only; what else makes
-    // the archive unreliable to the module is reported beside it: a material without a single
-    // item, a damaged directory, a name the module may find in either of two entries, a picture
-    // that would raise while a task is shown or a sound that cannot play.
-    std::vector<std::string> problems;
-    std::vector<std::string> notices;
-    if (loadResult != 0)
-        problems.push_back("no material entry");
-    else if (itemCount == 0)
-        notices.push_back("the material holds no item");
-    if (!loader.Rejected().empty()) problems.push_back("rejected lines");
-    if (!badRecords.empty()) notices.push_back("directory records left out");
-    if (!duplicates.empty()) notices.push_back("names in the directory more than once");
-    if (!badMedia.empty()) notices.push_back("undecodable media");
-    const int exitCode = problems.empty() ? 0 : 1;
+}
 
-    if (asJson) {
-        std::cout << report.dump(2) << '\n';
-        return exitCode;
-    }
+std::vector<std::string> Utf8Lines(const std::vector<AnsiString>& list) {
+    std::vector<std::string> lines;
+    for (const AnsiString& s : list)
+        lines.push_back(Utf8(s));
+    return lines;
+}
 
-    if (loadResult != 0) std::printf("The archive has no material entry \"Quimbel.txt\".\n");
+std::vector<std::string> NoteLines(const std::vector<MaterialNote>& notes) {
+    std::vector<std::string> lines;
+    for (const MaterialNote& n : notes)
+        lines.push_back("line " + std::to_string(n.line) + ": " + MaterialProblemText(n.problem) + ": " +
+                        Utf8(n.text));
+    return lines;
+}
+
+std::vector<std::string> NamedLines(const std::vector<BadMedium>& list) {
+    std::vector<std::string> lines;
+    for (const BadMedium& b : list)
+        lines.push_back(Utf8(b.name) + ": " + b.reason);
+    return lines;
+}
+
+std::string CommaJoined(const std::vector<std::string>& list) {
+    std::string text;
+    for (const std::string& p : list)
+        text += (text.empty() ? "" : ", ") + p;
+    return text;
+}
+
+void PrintText(const CheckFindings& f) {
+    if (f.loadResult != 0) std::printf("The archive has no material entry \"Quimbel.txt\".\n");
     static const char* const kGroupNames[] = {"PDST", "DPOR", "DPOW", "DPRZ"};
-    std::printf("Items: %zu (", items.size());
+    std::printf("Items: %zu (", f.itemCount);
     for (int g = 0; g < kQuestGroupCount; ++g)
-        std::printf("%s%s %zu", g ? ", " : "", kGroupNames[g],
-                    material.empty() ? size_t{0} : material[static_cast<size_t>(g)].size());
+        std::printf("%s%s %zu", g ? ", " : "", kGroupNames[g], f.groupSizes[g]);
     std::printf(")\n");
-    for (const json& item : items) {
+    for (const json& item : f.items) {
         std::printf("  %s\n", item["text"].get<std::string>().c_str());
         std::printf("    expected: %s; first syllables: %s\n", item["expected"].get<std::string>().c_str(),
                     Joined(item["firstSyllables"], ", ").c_str());
@@ -239,46 +290,33 @@ int PackCheck(const std::string& path, bool asJson) {
             std::printf("    first syllable stops at an unknown character: %s\n",
                         m.get<std::string>().c_str());
     }
-    auto notes = [](const json& list) {
-        std::vector<std::string> lines;
-        for (const json& n : list)
-            lines.push_back("line " + std::to_string(n["line"].get<int>()) + ": " +
-                            n["reason"].get<std::string>() + ": " + n["text"].get<std::string>());
-        return lines;
-    };
-    auto plain = [](const json& list) {
-        std::vector<std::string> lines;
-        for (const json& s : list)
-            lines.push_back(s.get<std::string>());
-        return lines;
-    };
-    auto named = [](const json& list) {
-        std::vector<std::string> lines;
-        for (const json& b : list)
-            lines.push_back(b["name"].get<std::string>() + ": " + b["reason"].get<std::string>());
-        return lines;
-    };
-    PrintList("Rejected lines", notes(report["rejected"]));
-    PrintList("Warnings", notes(report["warnings"]));
-    PrintList("Message boxes", plain(report["messages"]));
-    PrintList("Missing sounds", plain(report["missingSounds"]));
-    PrintList("Missing pictures", plain(report["missingPictures"]));
-    PrintList("Missing fixed resources", plain(report["missingFixed"]));
-    PrintList("Bad media", named(report["badMedia"]));
-    if (!badRecords.empty()) PrintList("Directory records left out", badRecordLines);
-    if (!duplicates.empty())
-        PrintList("Names in the directory more than once", plain(report["duplicateNames"]));
-    PrintList("Log", plain(report["log"]));
-    auto joined = [](const std::vector<std::string>& list) {
-        std::string text;
-        for (const std::string& p : list)
-            text += (text.empty() ? "" : ", ") + p;
-        return text;
-    };
-    if (exitCode == 0)
+    PrintList("Rejected lines", NoteLines(f.rejected));
+    PrintList("Warnings", NoteLines(f.warnings));
+    PrintList("Message boxes", Utf8Lines(f.messages));
+    PrintList("Missing sounds", Utf8Lines(f.missingSounds));
+    PrintList("Missing pictures", Utf8Lines(f.missingPictures));
+    PrintList("Missing fixed resources", Utf8Lines(f.missingFixed));
+    PrintList("Bad media", NamedLines(f.badMedia));
+    if (!f.mediaWarnings.empty()) PrintList("Media warnings", NamedLines(f.mediaWarnings));
+    if (!f.badRecords.empty()) PrintList("Directory records left out", f.badRecordLines);
+    if (!f.duplicates.empty()) PrintList("Names in the directory more than once", Utf8Lines(f.duplicates));
+    PrintList("Log", Utf8Lines(f.log));
+    if (f.problems.empty())
         std::printf("Result: the material loads without rejected lines.\n");
     else
-        std::printf("Result: problems found.\nProblems: %s\n", joined(problems).c_str());
-    if (!notices.empty()) std::printf("Also: %s\n", joined(notices).c_str());
-    return exitCode;
+        std::printf("Result: problems found.\nProblems: %s\n", CommaJoined(f.problems).c_str());
+    if (!f.notices.empty()) std::printf("Also: %s\n", CommaJoined(f.notices).c_str());
+}
+
+} // namespace
+
+int PackCheck(const std::string& path, bool asJson) {
+    RESDATFILE archive(PathForArchive(path));
+    if (archive.error() != 0) throw CPackError("cannot open the archive '" + path + "'");
+    const CheckFindings findings = RunCheck(archive);
+    if (asJson)
+        std::cout << ReportJson(findings).dump(2) << '\n';
+    else
+        PrintText(findings);
+    return findings.problems.empty() ? 0 : 1;
 }
