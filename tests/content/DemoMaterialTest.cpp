@@ -167,17 +167,18 @@ struct PictureRow {
     std::string image; // "neutral" or the code points
 };
 
-// "U+1F40E" words, one to three: single emoji drawn side by side, never letters or digits (a card
-// must not spell its answer) and no joiners or variation selectors, which not every renderer
-// of the font draws alike.
+// Code points "U+1F40E" ("U+" may be left out), one to three: single emoji drawn side by side, never letters
+// or digits (a card must not spell its answer) and no joiners or variation selectors, which not every
+// renderer of the font draws alike.
 bool IsCodePointList(const std::string& image) {
     std::istringstream in(image);
     std::string word;
     int n = 0;
     while (in >> word) {
-        if (word.size() < 6 || word.size() > 7 || word.compare(0, 2, "U+") != 0) return false;
-        if (word.find_first_not_of("0123456789ABCDEF", 2) != std::string::npos) return false;
-        const long value = std::strtol(word.c_str() + 2, nullptr, 16);
+        if (word.compare(0, 2, "U+") == 0) word.erase(0, 2);
+        if (word.size() < 4 || word.size() > 5) return false;
+        if (word.find_first_not_of("0123456789ABCDEF") != std::string::npos) return false;
+        const long value = std::strtol(word.c_str(), nullptr, 16);
         if (value < 0x2000 || value == 0x200D || (value >= 0xFE00 && value <= 0xFE0F)) return false;
         ++n;
     }
