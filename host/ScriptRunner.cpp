@@ -47,17 +47,14 @@ struct KeyName {
 };
 
 constexpr KeyName kKeys[] = {
-    {"Esc", VK_ESCAPE, 27},
-    {"Enter", VK_RETURN, 13},
-    {"Space", VK_SPACE, ' '},
-    {"Tab", VK_TAB, 9},
-    {"Backspace", VK_BACK, 8},
-    {"Up", VK_UP, 0},
-    {"Down", VK_DOWN, 0},
-    {"Pause", VK_PAUSE, 0},
-    {"Ctrl", VK_CONTROL, 0},
-    {"NumPlus", VK_ADD, '+'},
-    {"NumMultiply", VK_MULTIPLY, '*'},
+    {"Esc", VK_ESCAPE, 27},    {"Enter", VK_RETURN, 13},
+    {"Space", VK_SPACE, ' '},  {"Tab", VK_TAB, 9},
+    {"Backspace", VK_BACK, 8}, {"Up", VK_UP, 0},
+    {"Down", VK_DOWN, 0},      {"Left", VK_LEFT, 0},
+    {"Right", VK_RIGHT, 0},    {"Home", VK_HOME, 0},
+    {"End", VK_END, 0},        {"Delete", VK_DELETE, 0},
+    {"Pause", VK_PAUSE, 0},    {"Ctrl", VK_CONTROL, 0},
+    {"NumPlus", VK_ADD, '+'},  {"NumMultiply", VK_MULTIPLY, '*'},
 };
 
 } // namespace
@@ -313,6 +310,8 @@ void ScriptRunner::DoEdit(const std::vector<std::string>& args) {
     if (!edit) Fail(args[0] + " is not an edit");
     TCustomForm* form = edit->ParentForm();
     if (!form || !edit->CanFocus()) Fail(args[0] + " cannot take the focus");
+    // A user could not type there, so neither can a script.
+    if (edit->ReadOnly()) Fail(args[0] + " is read-only");
     form->SetActiveControl(edit);
     edit->SetText(Cp(args[1]));
     form->SetActiveControl(nullptr);

@@ -706,7 +706,11 @@ void SdlBackend::DefaultSound(size_t bytes, uint64_t hash) {
 }
 
 bool SdlBackend::SoundPlaying() const {
-    return m_audioDevice && SDL_GetQueuedAudioSize(m_audioDevice) > 0;
+    return QueuedSoundBytes() > 0;
+}
+
+uint32_t SdlBackend::QueuedSoundBytes() const {
+    return m_audioDevice ? SDL_GetQueuedAudioSize(m_audioDevice) : 0;
 }
 
 } // namespace platform

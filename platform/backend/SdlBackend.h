@@ -73,12 +73,14 @@ public:
     // (HashBytes of its wave image; 0 for the tone).
     bool SoundPlaying() const;
     uint64_t SoundHash() const { return m_soundHash; }
+    // Bytes of 16-bit stereo samples at 44,100 Hz still queued.
+    uint32_t QueuedSoundBytes() const;
     // False once opening the audio device failed: sounds are silent.
     bool AudioAvailable() const { return !m_audioFailed; }
     // Dialogs shown so far, with the answers the user gave.
     const std::vector<DialogRecord>& Dialogs() const { return m_dialogs; }
     // The hint shown now, empty when none.
-    const AnsiString& HintText() const { return m_hint.text; }
+    AnsiString HintText() const { return m_hint.shown ? m_hint.text : AnsiString(); }
 
 private:
     struct Window {

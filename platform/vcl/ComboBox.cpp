@@ -5,7 +5,10 @@
 
 #include "platform/rtl/SysUtils.h"
 #include "platform/vcl/Canvas.h"
+#include "platform/vcl/ComboDropDown.h"
 #include "platform/vcl/ControlPaint.h"
+#include "platform/vcl/Forms.h"
+#include "platform/win/Backend.h"
 #include "platform/win/Windows.h"
 
 // The item list keeps the box's selection on the same item through inserts and deletes.
@@ -185,6 +188,12 @@ void TComboBox::Click() {
     const int count = m_items->Count();
     if (count == 0) {
         TControl::Click();
+        return;
+    }
+    if (platform::CurrentBackend().PopupLists()) {
+        // On screen the user picks from the list; closing it without a pick changes nothing.
+        const int picked = platform::detail::RunComboDropDown(this);
+        if (picked >= 0 && platform::ControlAlive(this)) SelectByUser(picked);
         return;
     }
     SelectByUser((m_itemIndex + 1) % count);

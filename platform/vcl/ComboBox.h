@@ -2,9 +2,9 @@
 // A combo box. csDropDownList: the text is always the selected item's ("" with none).
 // csDropDown / csSimple: the text is free and the user may type it.
 //
-// ItemIndex set from code fires nothing; a selection by the user (keys, or a click, which
-// steps to the next item as there is no drop-down list to open) runs OnClick, then OnSelect
-// if set, else OnChange.
+// ItemIndex set from code fires nothing; a selection by the user (keys, or a click: on screen
+// it opens the drop-down list, platform/vcl/ComboDropDown.h; headless it steps to the next
+// item) runs OnClick, then OnSelect if set, else OnChange.
 #include <memory>
 
 #include "platform/vcl/Controls.h"
