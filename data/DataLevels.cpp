@@ -97,6 +97,8 @@ int TQuimbelData::NextTask(SngQuest& task) {
 
 int TQuimbelData::RecordResult(SngQuest& task) {
     if (task.interrupted) {
+        // A level closed already (judged, or broken off) is in the history once and stays so.
+        if (current.finished) return 0;
         current.finished = 1;
         if (current.total >= current.minTasks) {
             current.interrupted = 1;

@@ -153,7 +153,7 @@ void TQuimbelData::EndInterruptedSession() {
         current.finished = 1;
         history.push_back(current);
     }
+    // Only the results carry the mark: the next session's levels start as a normal end leaves them.
     if (!history.empty()) history.back().interrupted = 1;
-    current.interrupted = 1;
     EndSession();
 }

@@ -85,6 +85,9 @@ QUIMBEL_EXPORT int ShowExerForm(int value1, int value2) {
     if (!QuimbelData || !QuimbelShowExer || QuimbelData->error != 0) return -1;
     QuimbelData->hostArg1 = value1;
     QuimbelData->hostArg2 = value2;
+    // A host that starts a session while one runs (from its results callback, say) is refused
+    // below; the running session is not this call's to end.
+    const bool running = QuimbelShowExer->Visible();
     try {
         return QuimbelShowExer->ShowModal();
     } catch (const Exception& e) {
@@ -92,13 +95,13 @@ QUIMBEL_EXPORT int ShowExerForm(int value1, int value2) {
     } catch (...) {
         ShowBox(AnsiString());
     }
-    // Closing may run the window's close handlers, which may fail as well; whatever they do,
-    // the failure stays inside and no tick of the broken session follows.
+    if (running) return -2;
+    // The window closes past its close query and hands on what the session did; whatever
+    // fails in there stays inside, and no tick of the broken session follows.
     try {
-        QuimbelShowExer->Close();
+        QuimbelShowExer->AbortSession();
     } catch (...) {
     }
-    QuimbelShowExer->AbortSession();
     return -2;
 }
 

@@ -152,7 +152,14 @@ void ExpectCleanRun(const HostRun& run) {
 TEST(HostIdentity, InfoInitSessionsAndFinalize) {
     HostFolder host;
     host.BuildArchive(Material());
+    // Level 1 of the base group has two items: one judged right, one wrong, and the level is
+    // used up (too few tasks to judge it). Level 4 has none: that session ends on its end
+    // screen before a task.
     const HostRun run = host.Run("start 7 42\n"
+                                 "until state 3\n"
+                                 "key T\n"
+                                 "until state 3\n"
+                                 "key N\n"
                                  "end\n"
                                  "edit QuimbelEPoziom 4\n"
                                  "start -5 2147483647\n"
@@ -167,19 +174,23 @@ TEST(HostIdentity, InfoInitSessionsAndFinalize) {
 
     struct Case {
         int hostArg1, hostArg2, level;
+        int correct, incorrect;
+        double scale;
+        float score;
         std::string props;
     };
     const Case cases[] = {
-        {7, 42, 1, PropsText()},
-        {-5, 2147483647, 4, PropsText({{"EPoziom", "4"}, {"UDPoziom", "4"}})},
+        {7, 42, 1, 1, 1, 100.0, 0.0f, PropsText()},
+        {-5, 2147483647, 4, 0, 0, 0.0, 0.0f, PropsText({{"EPoziom", "4"}, {"UDPoziom", "4"}})},
     };
     const std::vector<json> sessions = run.All("session");
     ASSERT_EQ(sessions.size(), std::size(cases));
+    double lastEnd = DateTimeValue(2026, 12, 31, 10, 0, 0);
     for (size_t i = 0; i < sessions.size(); ++i) {
         SCOPED_TRACE("session " + std::to_string(i + 1));
         const json& s = sessions[i];
         const Case& c = cases[i];
-        // The window ends its session at its first tick: the cancel result, no level record.
+        // Both sessions end by themselves: the cancel result.
         EXPECT_EQ(s["result"], 2);
         EXPECT_EQ(s["dialogs"], json::array());
         const json& r = s["record"];
@@ -188,24 +199,32 @@ TEST(HostIdentity, InfoInitSessionsAndFinalize) {
         EXPECT_EQ(r["hostArg2"], c.hostArg2);
         EXPECT_EQ(r["levelStart"], c.level);
         EXPECT_EQ(r["levelStop"], c.level);
-        EXPECT_EQ(r["interrupted"], 1);
-        EXPECT_EQ(r["scale"], 0.0);
-        for (const char* zero :
-             {"correct", "incorrect", "total", "timeExp", "pauses", "replays", "corrections"})
+        EXPECT_EQ(r["correct"], c.correct);
+        EXPECT_EQ(r["incorrect"], c.incorrect);
+        EXPECT_EQ(r["total"], c.correct + c.incorrect);
+        EXPECT_EQ(r["interrupted"], i == 0 ? 0 : 1);
+        EXPECT_EQ(r["scale"], c.scale);
+        for (const char* zero : {"timeExp", "pauses", "replays", "corrections"})
             EXPECT_EQ(r[zero], 0) << zero;
-        EXPECT_EQ(r["score"], 0.0);
-        EXPECT_EQ(r["reactionMin"], 100.0);
-        EXPECT_EQ(r["reactionMax"], 0.0);
-        EXPECT_EQ(r["reactionMean"], 0.0);
-        EXPECT_EQ(r["workTime"], 0.0);
+        EXPECT_EQ(r["score"], c.score);
+        if (i == 0) {
+            EXPECT_GE(r["reactionMin"].get<double>(), 0.0);
+            EXPECT_GT(r["workTime"].get<double>(), 0.0);
+        } else {
+            EXPECT_EQ(r["reactionMin"], 100.0);
+            EXPECT_EQ(r["reactionMax"], 0.0);
+            EXPECT_EQ(r["reactionMean"], 0.0);
+            EXPECT_EQ(r["workTime"], 0.0);
+        }
         EXPECT_EQ(r["pauseTime"], 0.0);
         EXPECT_EQ(r["script"], "");
-        // Each session lasts one tick of 100 ms on the virtual clock, which runs on between them.
-        EXPECT_NEAR(r["endTime"].get<double>(), DateTimeValue(2026, 12, 31, 10, 0, 0) + (i + 1) * 0.1 / 86400,
-                    1e-9);
+        // The virtual clock runs through the sessions.
+        EXPECT_GT(r["endTime"].get<double>(), lastEnd);
+        lastEnd = r["endTime"].get<double>();
 
         const std::string props = r["props"];
         EXPECT_EQ(props, c.props);
+        if (i == 0) continue; // the level record makes the first session's props no different
         const auto pairs = SplitProps(props);
         ASSERT_EQ(pairs.size(), 46u);
         std::set<std::string> keys;
@@ -522,6 +541,8 @@ TEST(HostSettings, StartingASessionLeavesTheFieldBeingTypedIn) {
     const HostRun run = host.Run("click QuimbelECzasTreningu\n"
                                  "key A\n"
                                  "start 1 2\n"
+                                 "key Esc\n"
+                                 "key Esc\n"
                                  "end\n");
     ExpectCleanRun(run);
     const json session = run.One("session");
@@ -548,6 +569,8 @@ TEST(HostSettings, SetClickAndEditReachThePanelAndTheSession) {
                                  "click QuimbelUDPoziomWyzszy down\n"
                                  "dump\n"
                                  "start 1 2\n"
+                                 "key Esc\n"
+                                 "key Esc\n"
                                  "end\n");
     ExpectCleanRun(run);
     const std::vector<json> dumps = run.All("dump");
@@ -625,7 +648,7 @@ TEST(HostScript, EveryFailureExitsTwoWithItsLineOnStandardError) {
         {"start 1 2\nwait 1\n", "script line 1 (start 1 2): start without a matching end", 2},
         {"start 1 2\nstart 3 4\nend\n", "a session cannot start inside another", 2},
         {"end\n", "end without start", 2},
-        {"# the window closes at its first tick\nstart 1 2\nuntil state 5 max 1\nend\n",
+        {"# the instruction alone lasts 5 s\nstart 1 2\nuntil state 5 max 1\nend\n",
          "script line 3 (until state 5 max 1): state 5 not reached", 2},
         {"until state 1\n", "until state runs inside a session", 2},
         {"set QuimbelCkPoziom 2\n", "a check box takes 0 or 1", 2},
@@ -713,9 +736,13 @@ TEST(HostDeterminism, SameClockSameOutputAndWaitsMoveTheVirtualClock) {
                                "wait 90\n"
                                "start 1 2\n"
                                "dump exercise\n"
+                               "until state 3\n"
+                               "key T\n"
                                "end\n"
                                "wait 0.5\n"
                                "start 3 4\n"
+                               "key Esc\n"
+                               "key Esc\n"
                                "end\n";
     const HostRun first = host.Run(script, {"--clock", "2026-12-31T23:58:00"});
     const HostRun second = host.Run(script, {"--clock", "2026-12-31T23:58:00"});
@@ -723,12 +750,16 @@ TEST(HostDeterminism, SameClockSameOutputAndWaitsMoveTheVirtualClock) {
     ASSERT_GT(first.out.size(), 1000u);
     EXPECT_EQ(first.out, second.out);
 
-    // Each session ends one 100 ms tick after it starts; waits between them add up.
+    // The first session plays its one task to the end screen; the second is broken off at
+    // once, its end 0.5 s after the first; waits between them add up.
     const double start = DateTimeValue(2026, 12, 31, 23, 58, 0);
     const std::vector<json> sessions = first.All("session");
     ASSERT_EQ(sessions.size(), 2u);
-    EXPECT_NEAR(sessions[0]["record"]["endTime"].get<double>(), start + 90.1 / 86400, 1e-9);
-    EXPECT_NEAR(sessions[1]["record"]["endTime"].get<double>(), start + 90.7 / 86400, 1e-9);
+    const double firstEnd = sessions[0]["record"]["endTime"].get<double>();
+    EXPECT_GT(firstEnd, start + 100.0 / 86400);
+    EXPECT_LT(firstEnd, start + 150.0 / 86400);
+    EXPECT_NEAR(sessions[1]["record"]["endTime"].get<double>(), firstEnd + 0.5 / 86400, 1e-9);
+    EXPECT_EQ(sessions[0]["record"]["total"], 1);
 
     // Another start time changes the times and nothing else.
     const HostRun later = host.Run(script, {"--clock", "2027-01-01T00:00:30"});
@@ -795,6 +826,8 @@ TEST(HostScreenshots, ShotWritesThePngOfTheTopmostFormAtItsSize) {
                                  "start 1 2\n"
                                  "dump top\n"
                                  "shot ćwiczenie.png\n"
+                                 "key Esc\n"
+                                 "key Esc\n"
                                  "end\n",
                                  {"--screen", "800x600", "--screenshots", shots.string()});
     ExpectCleanRun(run);
@@ -830,10 +863,13 @@ TEST(HostScreenshots, ShotWritesThePngOfTheTopmostFormAtItsSize) {
         EXPECT_GT(groupPixels, 50000u);
     }
     if (window.width > 0) {
-        // An empty exercise window is its background colour throughout.
+        // The instruction screen: the window's background above and below the instruction, the
+        // control bar across the bottom eighth (600 / 8 = 75 px), empty but for its colour.
         const uint32_t background = Rgb(exercise["color"].get<int>());
-        for (auto [x, y] : {std::pair{0u, 0u}, {799u, 0u}, {400u, 300u}, {0u, 599u}, {799u, 599u}})
+        for (auto [x, y] : {std::pair{0u, 0u}, {799u, 0u}, {400u, 300u}, {0u, 520u}, {799u, 520u}})
             EXPECT_EQ(window.Pixel(x, y), background) << x << "," << y;
+        for (auto [x, y] : {std::pair{400u, 560u}, {700u, 590u}})
+            EXPECT_EQ(window.Pixel(x, y), 0x85AAD3u) << x << "," << y;
     }
 
     // Kept as test artefacts.

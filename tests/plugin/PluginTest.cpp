@@ -36,6 +36,7 @@
 #include "platform/vcl/Panel.h"
 #include "platform/vcl/Timer.h"
 #include "platform/win/ExePath.h"
+#include "platform/win/Windows.h"
 #include "util/Log.h"
 
 namespace {
@@ -164,7 +165,8 @@ const char* kMaterial = "PDST 1 1 3 Ala ma kota.\n"
                         "PDST 1 1 3 Tata czyta gazetę.\n"
                         "PDST 2 1 3 Kot pije mleko.\n"
                         "PDST 2 1 3 Zima jest mroźna.\n"
-                        "PDST 2 1 3 Wolny jak ptak.\n";
+                        "PDST 2 1 3 Wolny jak ptak.\n"
+                        "PDST 2 1 3 Pies lubi kości.\n";
 
 std::string ReadAll(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -196,9 +198,10 @@ public:
         }
         self = this;
         backend = &platform::UseHeadlessBackend();
-        // The modal loop waits on virtual time: every wait moves the clock on by one tick.
+        // The modal loop waits on virtual time: every wait moves the clock on by one tick, and
+        // a therapist judges every answer right as soon as it is asked for.
         backend->SetIdleHook([this] {
-            backend->RequestAdvance(100);
+            IdleStep();
             return platform::HeadlessBackend::IdleResult::Continue;
         });
         module = std::make_unique<Module>();
@@ -278,6 +281,15 @@ public:
 
     TEdit* Edit(const char* name) const { return dynamic_cast<TEdit*>(app->FindComponent(name)); }
 
+    void IdleStep() {
+        if (autoVerdict && window->Visible() && state->Text() == "3")
+            backend->QueueKey('T', 't');
+        else
+            backend->RequestAdvance(100);
+        // No session of these tests lasts an hour of virtual time: one that does hangs.
+        if (backend->NowMs() > 3600 * 1000) throw Exception("the session does not end");
+    }
+
     // Lets the host's own loop run on for a while after a session.
     void RunHostLoop(int64_t ms) {
         backend->RequestAdvance(ms);
@@ -314,9 +326,10 @@ public:
     TEdit* state = nullptr;
     std::vector<Delivery> delivered;
     std::function<void()> onDelivery;
+    bool autoVerdict = true;
 };
 
-TEST_F(ReadyModuleTest, SessionEndsAtItsFirstTickAndHandsItsResultsOnOnce) {
+TEST_F(ReadyModuleTest, SessionRunsItsTasksAndHandsItsResultsOnOnce) {
     if (InParent()) return;
     EXPECT_NE(module->GetPropFormAddress(), nullptr);
     ASSERT_NE(module->GetPanelAddress(), nullptr);
@@ -327,53 +340,60 @@ TEST_F(ReadyModuleTest, SessionEndsAtItsFirstTickAndHandsItsResultsOnOnce) {
     EXPECT_EQ(module->ShowExerForm(7, -3), mrCancel);
     ASSERT_EQ(delivered.size(), 1u);
     const Delivery& d = delivered[0];
-    EXPECT_EQ(d.atMs - shownAt, 100) << "one tick of the 100 ms timer";
+    EXPECT_GT(d.atMs - shownAt, 7 * 4000) << "seven tasks of a few seconds each";
     EXPECT_EQ(d.windowState, "11");
     EXPECT_FALSE(d.timerRunning);
     // Borderless and maximised, it covers the host's screen; the diagnostic panel stays hidden.
     EXPECT_EQ(d.windowWidth, screen->Width());
     EXPECT_EQ(d.windowHeight, screen->Height());
     EXPECT_FALSE(d.panel1Visible);
-    // No task was played: results without level records.
+    // Three right answers raise level 1 to 2, four more raise it to 3, which has no items: the
+    // training ends there.
     const TRN_RESULTS& r = d.results;
     EXPECT_EQ(r.hostArg1, 7);
     EXPECT_EQ(r.hostArg2, -3);
     EXPECT_EQ(r.levelStart, 1);
-    EXPECT_EQ(r.levelStop, 1);
-    EXPECT_EQ(r.total, 0);
-    EXPECT_EQ(r.score, 0.0f);
-    EXPECT_EQ(r.reactionMin, 100.0f);
-    EXPECT_EQ(r.reactionMax, 0.0f);
-    EXPECT_EQ(r.scale, 0.0);
-    EXPECT_EQ(r.interrupted, 1);
+    EXPECT_EQ(r.levelStop, 2);
+    EXPECT_EQ(r.correct, 7);
+    EXPECT_EQ(r.incorrect, 0);
+    EXPECT_EQ(r.timeExp, 0);
+    EXPECT_EQ(r.total, 7);
+    EXPECT_EQ(r.score, 100.0f);
+    EXPECT_GE(r.reactionMin, 0.0f);
+    EXPECT_LT(r.reactionMin, 1.0f) << "each answer came at once";
+    EXPECT_EQ(r.scale, 100.0);
+    EXPECT_EQ(r.interrupted, 0);
+    EXPECT_GT(r.workTime, 0.0);
     EXPECT_EQ(r.endTime, d.now);
-    EXPECT_NE(d.props.find("QuimbelEPoziom=1; "), std::string::npos) << d.props;
+    EXPECT_NE(d.props.find("QuimbelEPoziom=3; "), std::string::npos) << d.props;
     // The record and its strings are gone once the callback has returned.
     EXPECT_NE(d.propsHandle, 0u);
     EXPECT_EQ(platform::StringPool::RefCount(d.propsHandle), 0u);
 
     EXPECT_FALSE(window->Visible());
     EXPECT_FALSE(timer->Enabled());
-    EXPECT_EQ(PropertiesLines(), 1u);
+    EXPECT_EQ(Edit("QuimbelEPoziom")->Text(), "3") << "the raised level is written back into the panel";
+    // One reading of the settings at the start and two for each level change.
+    EXPECT_EQ(PropertiesLines(), 5u);
 }
 
 TEST_F(ReadyModuleTest, ClosingBeforeTheEndScreenIsRefused) {
     if (InParent()) return;
     bool asked = false;
     backend->SetIdleHook([this, &asked] {
-        if (!asked && window->Visible()) {
+        if (!asked && state->Text() == "3") {
             asked = true;
             backend->QueueCloseBox(window);
         } else {
-            backend->RequestAdvance(100);
+            IdleStep();
         }
         return platform::HeadlessBackend::IdleResult::Continue;
     });
-    const int64_t shownAt = backend->NowMs();
     EXPECT_EQ(module->ShowExerForm(1, 2), mrCancel);
     EXPECT_TRUE(asked);
     ASSERT_EQ(delivered.size(), 1u);
-    EXPECT_EQ(delivered[0].atMs - shownAt, 100) << "the session went on to its first tick";
+    EXPECT_EQ(delivered[0].windowState, "11");
+    EXPECT_EQ(delivered[0].results.total, 7) << "the session went on to its end";
 }
 
 TEST_F(ReadyModuleTest, SessionsInARowReadThePanelAnew) {
@@ -383,12 +403,55 @@ TEST_F(ReadyModuleTest, SessionsInARowReadThePanelAnew) {
     ASSERT_EQ(module->ShowExerForm(3, 4), mrCancel);
     ASSERT_EQ(delivered.size(), 2u);
     EXPECT_EQ(delivered[0].results.levelStart, 1);
+    EXPECT_EQ(delivered[0].results.total, 7);
     EXPECT_EQ(delivered[1].results.levelStart, 2);
+    EXPECT_EQ(delivered[1].results.levelStop, 2);
+    EXPECT_EQ(delivered[1].results.total, 4) << "nothing of the first session counts in the second";
     EXPECT_EQ(delivered[1].results.hostArg1, 3);
     EXPECT_EQ(delivered[1].results.hostArg2, 4);
-    EXPECT_NE(delivered[1].props.find("QuimbelEPoziom=2; "), std::string::npos);
-    EXPECT_EQ(PropertiesLines(), 2u);
-    EXPECT_NE(LogMessages().back().find("PoziomMat1=2;"), std::string::npos);
+    EXPECT_NE(delivered[1].props.find("QuimbelEPoziom=3; "), std::string::npos);
+    EXPECT_EQ(PropertiesLines(), 5u + 3u);
+    std::string lastProperties;
+    for (const std::string& m : LogMessages())
+        if (m.rfind("Właściwości: ", 0) == 0) lastProperties = m;
+    EXPECT_NE(lastProperties.find("PoziomMat1=3;"), std::string::npos) << lastProperties;
+}
+
+// Esc breaks the training off: before the minimum of three tasks of a level nothing of it is
+// recorded; after it the level is judged and recorded as interrupted.
+TEST_F(ReadyModuleTest, EscBreaksTheSessionOff) {
+    if (InParent()) return;
+    int answers = 0;
+    int stopAfter = 0;
+    backend->SetIdleHook([&] {
+        if (state->Text() == "3" && window->Visible()) {
+            if (answers == stopAfter)
+                backend->QueueKey(VK_ESCAPE, 27);
+            else
+                backend->QueueKey('T', 't');
+            ++answers;
+        } else {
+            backend->RequestAdvance(100);
+        }
+        return platform::HeadlessBackend::IdleResult::Continue;
+    });
+    for (int tasks : {0, 2, 3}) {
+        SCOPED_TRACE(tasks);
+        answers = 0;
+        stopAfter = tasks;
+        Edit("QuimbelEPoziom")->SetText("2"); // four items
+        const int64_t shownAt = backend->NowMs();
+        ASSERT_EQ(module->ShowExerForm(1, 2), mrCancel);
+        const Delivery& d = delivered.back();
+        EXPECT_EQ(d.windowState, "11");
+        // The end screen stays its 10 s after the key.
+        EXPECT_GE(d.atMs - shownAt, 10000);
+        EXPECT_EQ(d.results.interrupted, 1);
+        EXPECT_EQ(d.results.total, tasks == 3 ? 3 : 0);
+        EXPECT_EQ(d.results.scale, tasks == 3 ? 100.0 : 0.0);
+        EXPECT_EQ(d.results.levelStop, 2);
+    }
+    EXPECT_EQ(delivered.size(), 3u);
 }
 
 TEST_F(ReadyModuleTest, NullCallbackIsStoredToo) {
@@ -491,6 +554,42 @@ INSTANTIATE_TEST_SUITE_P(
                     t.onDelivery = [] { throw Exception("Nie zapisano wyników"_pl); };
                 }}),
     [](const ::testing::TestParamInfo<Failure>& info) { return std::string(info.param.name); });
+
+// An exception after the first reported tasks: the work done so far reaches the host once,
+// marked interrupted, the level being played counted as it stands and not judged.
+TEST_F(ReadyModuleTest, ExceptionAfterSomeTasksHandsTheResultsSoFarOnOnce) {
+    if (InParent()) return;
+    int betweenTasks = 0;
+    state->OnChange = [&](TObject*) {
+        if (state->Text() == "9" && ++betweenTasks == 2) throw Exception("Awaria"_pl);
+    };
+    backend->ClearDialogs();
+    EXPECT_EQ(module->ShowExerForm(5, 6), -2);
+    state->OnChange = nullptr;
+    ASSERT_EQ(backend->Dialogs().size(), 1u);
+    EXPECT_EQ(backend->Dialogs()[0].text, "Awaria");
+    ASSERT_EQ(delivered.size(), 1u);
+    const TRN_RESULTS& r = delivered[0].results;
+    EXPECT_EQ(r.interrupted, 1);
+    EXPECT_EQ(r.total, 2);
+    EXPECT_EQ(r.correct, 2);
+    EXPECT_EQ(r.levelStart, 1);
+    EXPECT_EQ(r.levelStop, 1);
+    EXPECT_EQ(r.hostArg1, 5);
+    EXPECT_EQ(Edit("QuimbelEPoziom")->Text(), "1") << "the level was not judged";
+    EXPECT_FALSE(window->Visible());
+    EXPECT_FALSE(timer->Enabled());
+    for (int i = 0; i < window->ComponentCount(); ++i)
+        EXPECT_NE(window->Components(i)->ClassName(), "ControlPanel") << "the control panel was released";
+    RunHostLoop(3000);
+    EXPECT_EQ(delivered.size(), 1u);
+
+    // The next session is an ordinary one, from a fresh start.
+    EXPECT_EQ(module->ShowExerForm(8, 9), mrCancel);
+    ASSERT_EQ(delivered.size(), 2u);
+    EXPECT_EQ(delivered[1].results.total, 7);
+    EXPECT_EQ(delivered[1].results.interrupted, 0);
+}
 
 // A host that starts a session from inside the results callback meets a window still showing.
 TEST_F(ReadyModuleTest, ShowingTheWindowWhileItIsShownIsRefused) {

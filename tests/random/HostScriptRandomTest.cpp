@@ -135,6 +135,11 @@ private:
         return m_rng.Pick(s);
     }
 
+    std::string ShortSeconds() {
+        static const std::vector<std::string> s = {"0", "0.05", "0.1", "1", "1.5", "30"};
+        return m_rng.Pick(s);
+    }
+
     std::string Int() {
         static const std::vector<std::string> s = {"0", "1", "-1", "7", "42", "2147483647", "-2147483648"};
         return m_rng.Pick(s);
@@ -273,8 +278,9 @@ private:
         return m_rng.Pick(lines);
     }
 
-    // start ... end, with a few lines inside. A session ends at its first tick for now, so the
-    // lines after the first that moves the clock are skipped; inside, nothing is a must-fail.
+    // start ... end, with a few lines inside; inside, nothing is a must-fail. A supervised
+    // session without a verdict never ends, so each is broken off (Esc, and Esc again on its end
+    // screen; a third for a pace dialog that may be open) before its end; its waits are short.
     void Session() {
         const int shape = m_rng.Between(0, 9);
         std::string start = "start";
@@ -301,7 +307,7 @@ private:
                 Add("key " + m_rng.Pick(kKeys), Expect::Runs);
                 break;
             case 3:
-                Add("wait " + Seconds(), Expect::Runs);
+                Add("wait " + ShortSeconds(), Expect::Runs);
                 break;
             case 4:
                 Add(m_rng.Chance(50) ? "dump exercise" : "dump top", Expect::Runs);
@@ -333,6 +339,8 @@ private:
                 break;
             }
         }
+        for (int i = 0; i < 3; ++i)
+            Add("key Esc", Expect::Runs);
         if (m_rng.Chance(30))
             Add("end max " + std::string(m_rng.Chance(80) ? "60" : "0.05"), Expect::MayFail);
         else
@@ -683,7 +691,7 @@ TEST_F(HostScriptRandomTest, TheSameScriptAndClockPrintTheSame) {
         const char* screen;
     } cases[] = {
         {41, false, kClock, "1024x768"},
-        {43, true, "2031-02-28T23:59:30", "1920x1080"},
+        {46, true, "2031-02-28T23:59:30", "1920x1080"},
     };
     for (const Case& k : cases) {
         Rng rng(k.seed);
@@ -726,7 +734,7 @@ TEST_F(HostScriptRandomTest, ValuesOutOfRangeAreClampedBeforeASessionReadsThem) 
     std::string script = "set QuimbelCkPrzyslowia 1\n";
     for (const Case& c : cases)
         script += std::string(c.line) + "\n";
-    script += "start\nend\n";
+    script += "start\nkey Esc\nkey Esc\nend\n";
     const Checked c = CheckRun(install->Run(script, {"--clock", kClock}), "clamp");
     ASSERT_EQ(c.exit, 0);
     const json session = c.lines.at(2).at("session");
