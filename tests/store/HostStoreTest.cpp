@@ -51,6 +51,7 @@ json Control(const json& dump, const std::string& name) {
 TEST(HostStore, TwoPatientsTheirSettingsAndHistoryComeBackInTheNextRun) {
     StoreHost h;
     const HostRun first = h.Run("start 9 9\n" // before any patient: not stored
+                                "key Esc\nkey Esc\n"
                                 "end\n"
                                 "patient Anna Nowak\n"
                                 "set QuimbelCkPowiedzenia 1\n"
@@ -59,14 +60,17 @@ TEST(HostStore, TwoPatientsTheirSettingsAndHistoryComeBackInTheNextRun) {
                                 "click QuimbelUDPoziomWyzszy down\n"
                                 "set QuimbelCkPierwszaSylaba 1\n"
                                 "start 1 1\n"
+                                "key Esc\nkey Esc\n"
                                 "end\n"
                                 "patient Jan Kowalski\n"
                                 "set QuimbelCkPrzyslowia 1\n"
                                 "edit QuimbelVantrelEPoziomPrz 2\n"
                                 "set QuimbelRBSamodzielny 1\n"
                                 "start 2 2\n"
+                                "key Esc\nkey Esc\n"
                                 "end\n"
                                 "start 3 3\n"
+                                "key Esc\nkey Esc\n"
                                 "end\n"
                                 "patient Anna Nowak\n"
                                 "dump\n"
@@ -100,6 +104,7 @@ TEST(HostStore, TwoPatientsTheirSettingsAndHistoryComeBackInTheNextRun) {
                                  "patient Anna Nowak\n"
                                  "dump\n"
                                  "start 4 4\n"
+                                 "key Esc\nkey Esc\n"
                                  "end\n",
                                  "2026-12-31T09:00:00");
     ASSERT_EQ(second.exit, 0) << second.err;
@@ -145,7 +150,7 @@ TEST(HostStore, TwoPatientsTheirSettingsAndHistoryComeBackInTheNextRun) {
 
 TEST(HostStore, RestoredValuesThatFailAreReportedOnceAndReplacedByTheStartingValues) {
     StoreHost h;
-    ASSERT_EQ(h.Run("patient Ewa\nstart\nend\n", "2026-12-30T10:00:00").exit, 0);
+    ASSERT_EQ(h.Run("patient Ewa\nstart\nkey Esc\nkey Esc\nend\n", "2026-12-30T10:00:00").exit, 0);
     {
         auto store = h.Open();
         const int64_t ewa = store->FindPatient("Ewa")->id;
@@ -205,7 +210,7 @@ TEST(HostStore, RestoredValuesThatFailAreReportedOnceAndReplacedByTheStartingVal
 
 TEST(HostStore, ANewerStoreIsRefusedBeforeTheModuleLoadsAndLeftUnchanged) {
     StoreHost h;
-    ASSERT_EQ(h.Run("patient Ewa\nstart\nend\n", "2026-12-30T10:00:00").exit, 0);
+    ASSERT_EQ(h.Run("patient Ewa\nstart\nkey Esc\nkey Esc\nend\n", "2026-12-30T10:00:00").exit, 0);
     const fs::path file = h.data / PatientStore::kFileName;
     {
         host::store::Database raw(file.string(), host::store::Database::Mode::ReadWriteCreate);
@@ -213,7 +218,7 @@ TEST(HostStore, ANewerStoreIsRefusedBeforeTheModuleLoadsAndLeftUnchanged) {
     }
     const std::string before = FileBytes(file);
     fs::remove_all(h.host.LogFolder());
-    const HostRun run = h.Run("patient Ewa\nstart\nend\n", "2026-12-31T10:00:00");
+    const HostRun run = h.Run("patient Ewa\nstart\nkey Esc\nkey Esc\nend\n", "2026-12-31T10:00:00");
     EXPECT_EQ(run.exit, 2);
     EXPECT_EQ(run.out, "");
     EXPECT_NE(run.err.find("newer version of the program (schema 7"), std::string::npos) << run.err;
@@ -239,7 +244,7 @@ TEST(HostStore, ASessionOfAHostKilledRightAfterTheCallbackIsInTheStoreAndTheStor
     ASSERT_GE(fd, 0);
     ::fcntl(fd, F_SETPIPE_SZ, 4096);
     const fs::path script = h.host.Root() / "killed.txt";
-    testsupport::WriteFile(script, "patient Anna\nstart 5 6\nend\nshot after\n");
+    testsupport::WriteFile(script, "patient Anna\nstart 5 6\nkey Esc\nkey Esc\nend\nshot after\n");
     const std::vector<std::string> args = {(h.host.Bin() / "ostrelka-host").string(),
                                            "--headless",
                                            "--script",
@@ -284,7 +289,8 @@ TEST(HostStore, ASessionOfAHostKilledRightAfterTheCallbackIsInTheStoreAndTheStor
 
 TEST(HostStore, ReportCommandWritesPdfOrCsvAndRefusesAnUnknownPatientWithoutAFile) {
     StoreHost h;
-    ASSERT_EQ(h.Run("patient Anna Nowak\nset QuimbelCkPorownania 1\nstart 1 2\nend\nstart 3 4\nend\n",
+    ASSERT_EQ(h.Run("patient Anna Nowak\nset QuimbelCkPorownania 1\nstart 1 2\nkey Esc\nkey Esc\nend\nstart "
+                    "3 4\nkey Esc\nkey Esc\nend\n",
                     "2026-12-30T10:00:00")
                   .exit,
               0);
@@ -338,9 +344,10 @@ TEST(HostStore, WithoutDataTheHeadlessHostKeepsPatientsInMemoryAndWritesNothing)
     const std::string savedHome = oldHome ? oldHome : "";
     ::setenv("HOME", home.Path().c_str(), 1);
     ::setenv("XDG_DATA_HOME", (home.Path() / "share").c_str(), 1);
-    const HostRun run = h.host.Run("patient Anna\nstart\nend\npatient Jan\npatient Anna\nbackup " +
-                                       (h.host.Root() / "kopia.db").string() + "\n",
-                                   {"--clock", "2026-12-30T10:00:00"});
+    const HostRun run =
+        h.host.Run("patient Anna\nstart\nkey Esc\nkey Esc\nend\npatient Jan\npatient Anna\nbackup " +
+                       (h.host.Root() / "kopia.db").string() + "\n",
+                   {"--clock", "2026-12-30T10:00:00"});
     ::setenv("HOME", savedHome.c_str(), 1);
     ::unsetenv("XDG_DATA_HOME");
     ASSERT_EQ(run.exit, 0) << run.err;
