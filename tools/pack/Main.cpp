@@ -45,6 +45,17 @@ int main(int argc, char** argv) {
     voice->add_option("-j,--jobs", jobs, "sounds made side by side (default: one per processor)");
     voice->add_flag("--prune", prune, "remove sentence and prompt sounds that no item names any more");
 
+    std::string screen = "1024x768", host;
+    CLI::App* preview = app.add_subcommand(
+        "preview",
+        "Render every item's task screen with the headless host into OUTDIR as PNGs "
+        "(NNN-GROUP-LEVEL.png), each item alone, as the patient will see it; index.txt names the items.");
+    preview->add_option("ARCHIVE", archive, "archive to preview")->required();
+    preview->add_option("OUTDIR", out, "folder for the PNGs")->required();
+    preview->add_option("--screen", screen, "screen size WIDTHxHEIGHT")->capture_default_str();
+    preview->add_option("--host", host, "the host program (default: ostrelka-host beside quimbel-pack)");
+    preview->add_option("-j,--jobs", jobs, "hosts run side by side (default: one per processor)");
+
     CLI::App* check = app.add_subcommand(
         "check", "Load the material as the module does and report items, rejected lines, missing "
                  "and undecodable media. Writes no file. Exit 1 when the material is missing or "
@@ -67,6 +78,7 @@ int main(int argc, char** argv) {
                               : keepMedia ? TCreateMedia::KeepMedia
                                           : TCreateMedia::Fit);
         if (*voice) return PackVoice(dir, jobs, prune);
+        if (*preview) return PackPreview(archive, out, screen, host, jobs);
         if (*list) return PackList(archive, json);
         if (*extract) return PackExtract(archive, name, out);
         if (*check) return PackCheck(archive, json);

@@ -28,3 +28,8 @@ int PackList(const std::string& archive, bool json);
 int PackExtract(const std::string& archive, const std::string& name, const std::string& outFile);
 // 0 when the material loaded and no line was rejected, 1 otherwise.
 int PackCheck(const std::string& archive, bool json);
+// Renders every item's task screen with the headless host (hostPath empty: ostrelka-host beside
+// this program) at screen "WxH" into OUTDIR as PNGs, with index.txt naming each one's item.
+// 0 when every item gave its picture, kPackFailure otherwise.
+int PackPreview(const std::string& archive, const std::string& outDir, const std::string& screen,
+                const std::string& hostPath, unsigned jobs);
