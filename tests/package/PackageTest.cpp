@@ -99,7 +99,7 @@ TEST(Package, BuiltUnpackedAndItsLauncherRunsTheDemoFromAProgramFolderOfTheUsers
     ::setenv("HOME", home.c_str(), 1);
     ::unsetenv("XDG_DATA_HOME");
     const fs::path script = s.Path() / "session.txt";
-    WriteFile(script, "patient Demo\nset QuimbelCkPowiedzenia 1\nstart 1 2\nend\n");
+    WriteFile(script, "patient Demo\nset QuimbelCkPowiedzenia 1\nstart 1 2\nkey Esc\nkey Esc\nend\n");
     const fs::path data = s.Path() / "data";
     const std::vector<std::string> launch = {(root / "usr/bin/ostrelka").string(),
                                              "--headless",
