@@ -10,8 +10,11 @@
 #include "host/ControlDump.h"
 #include "host/HostWindow.h"
 #include "host/ModuleLibrary.h"
+#include "host/ReportCommand.h"
 #include "host/ScriptRunner.h"
 #include "host/SessionRecord.h"
+#include "host/store/PatientPane.h"
+#include "host/store/PatientRecords.h"
 #include "platform/backend/SdlBackend.h"
 #include "platform/rtl/Clock.h"
 #include "platform/rtl/Cp1250.h"
@@ -25,8 +28,11 @@ namespace host {
 namespace {
 
 std::optional<nlohmann::json> g_record;
+store::PatientRecords* g_records = nullptr;
 
 void ReceiveResults(TRN_RESULTS& results) {
+    // Stored first: the session is the patient's whatever happens next.
+    if (g_records) g_records->SessionEnded(results);
     g_record = ResultsJson(results);
 }
 
@@ -121,6 +127,21 @@ int RunOnScreen(const ScreenOptions& options) {
         ScriptRunner::Print({{"finalize", module->FinalizeScriptForms()}});
         return 1;
     }
+    // The therapist's records: the store in the user's data folder unless --data names one.
+    const std::string dataDir = options.dataDir.empty() ? DefaultDataFolder() : options.dataDir;
+    std::unique_ptr<store::PatientRecords> records;
+    try {
+        records = std::make_unique<store::PatientRecords>(
+            store::PatientStore::OpenFolder(dataDir),
+            reinterpret_cast<TWinControl*>(module->GetPanelAddress()));
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "ostrelka-host: %s\n", e.what());
+        MessageDlg("Nie można otworzyć danych pacjentów:\n"_pl + platform::Utf8ToCp1250(e.what()), mtError,
+                   {mbOK}, 0);
+        ScriptRunner::Print({{"finalize", module->FinalizeScriptForms()}});
+        return 2;
+    }
+    g_records = records.get();
     module->SetCallbackFunction(&ReceiveResults);
 
     if (options.dialog) {
@@ -132,6 +153,13 @@ int RunOnScreen(const ScreenOptions& options) {
         window->SetCaption(title.empty() ? AnsiString("Ostrelka") : title);
         window->Embed(reinterpret_cast<TWinControl*>(module->GetPanelAddress()));
         window->AddScreenControls();
+        auto* patients = new store::PatientPane(window, *records, dataDir + "/raporty");
+        patients->SetParent(window);
+        patients->SetBounds(0, window->StartButton()->Top() + window->StartButton()->Height() + 10,
+                            patients->Width(), patients->Height());
+        records->OnChanged = [patients] {
+            if (platform::ControlAlive(patients)) patients->Refresh();
+        };
         const std::vector<uint8_t> chime = SoundCheckWave();
         window->SoundButton()->OnClick = [&chime](TObject*) {
             PlaySound(chime.data(), nullptr, SND_ASYNC | SND_MEMORY);
@@ -153,15 +181,22 @@ int RunOnScreen(const ScreenOptions& options) {
         window->Show();
         Application->Run();
         PlaySound(nullptr, nullptr, 0);
+        records->OnChanged = nullptr;
+        // Closing the program keeps the panel's settings of the patient last chosen.
+        records->Close();
         if (platform::ControlAlive(window)) {
             window->Hide();
             window->GiveBack();
             window->Free();
         }
     }
+    if (options.dialog) records->Close();
     ScriptRunner::Print({{"finalize", module->FinalizeScriptForms()}});
+    g_records = nullptr;
     module.reset();
-    return 0;
+    for (const std::string& failure : records->Failures())
+        std::fprintf(stderr, "ostrelka-host: %s\n", failure.c_str());
+    return records->Failures().empty() ? 0 : 2;
 }
 
 } // namespace host

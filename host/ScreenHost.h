@@ -13,6 +13,7 @@ struct ScreenOptions {
     std::string modulePath;
     std::string hostFolder; // UTF-8, ends with '/'
     bool dialog = false;
+    std::string dataDir; // the patient store's folder; empty: the user's data folder
 };
 
 // Returns the process's exit code: 0, 1 when the module could not start (its archive is

@@ -20,10 +20,12 @@
 #include "host/ScreenHost.h"
 #include "host/ScriptRunner.h"
 #include "host/SoundNames.h"
+#include "host/store/PatientPane.h"
 #include "host/store/PatientRecords.h"
 #include "platform/backend/HeadlessBackend.h"
 #include "platform/rtl/Clock.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/vcl/Button.h"
 #include "platform/vcl/Forms.h"
 #include "platform/win/ExePath.h"
 
@@ -113,7 +115,7 @@ int main(int argc, char** argv) {
     if (!headless) {
         if (!scriptPath.empty() || !clockText.empty() || !screenshotDir.empty())
             return Usage("--script, --clock and --screenshots need --headless: run --headless --script FILE");
-        return host::RunOnScreen(host::ScreenOptions{modulePath, hostFolder, dialog});
+        return host::RunOnScreen(host::ScreenOptions{modulePath, hostFolder, dialog, dataDir});
     }
     if (scriptPath.empty()) return Usage("--headless needs --script FILE");
 
@@ -189,6 +191,16 @@ int main(int argc, char** argv) {
     host::SoundNames sounds(hostFolder + "kyr_Quimbel.dat");
     host::store::PatientRecords records(std::move(store), panel);
     g_records = &records;
+    // With a store on disk the window shows the patients too, as on screen.
+    if (!dataDir.empty() && !dialog) {
+        auto* patients = new host::store::PatientPane(window, records, dataDir + "/raporty");
+        patients->SetParent(window);
+        patients->SetBounds(0, window->StartButton()->Top() + window->StartButton()->Height() + 10,
+                            patients->Width(), patients->Height());
+        records.OnChanged = [patients] {
+            if (platform::ControlAlive(patients)) patients->Refresh();
+        };
+    }
     host::RunnerSetup setup{std::move(lines), screenshotDir, &records};
     host::ScriptRunner runner(std::move(setup), *module, backend, sounds, panel);
     g_runner = &runner;
@@ -219,6 +231,7 @@ int main(int argc, char** argv) {
     }
     backend.SetIdleHook(nullptr);
     // Closing the program keeps the panel's settings of the patient last chosen.
+    records.OnChanged = nullptr;
     records.Close();
 
     window->Hide();

@@ -58,6 +58,7 @@ ChooseResult PatientRecords::Choose(const std::string& name, double now) {
     // The panel as it now stands is the patient's, also before their first session.
     SavePanel();
     result.sessions = m_store->SessionCount(result.patient.id);
+    if (OnChanged) OnChanged();
     return result;
 }
 
@@ -66,9 +67,14 @@ void PatientRecords::SessionEnded(const TRN_RESULTS& results) {
     try {
         const SessionRow row = ToSessionRow(results);
         m_store->AddSession(m_current->id, row, ParseProperties(row.props));
+        if (OnChanged) OnChanged();
     } catch (const std::exception& e) {
         m_failures.push_back(std::string("a session of ") + m_current->name + " was not stored: " + e.what());
     }
+}
+
+void PatientRecords::ReloadCurrent() {
+    if (m_current) m_current = m_store->PatientById(m_current->id);
 }
 
 void PatientRecords::Close() {
@@ -83,6 +89,7 @@ void PatientRecords::Close() {
 void PatientRecords::SetPlan(const PracticePlan& plan, double now) {
     if (!m_current) throw StoreError("no patient is chosen");
     m_store->SetPlan(m_current->id, plan, now);
+    if (OnChanged) OnChanged();
 }
 
 } // namespace host::store

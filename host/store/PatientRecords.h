@@ -2,6 +2,7 @@
 // What the host keeps of its patients while it runs: the chosen patient, whose sessions are
 // stored as their results arrive and whose settings go into the panel when they are chosen
 // and come out of it when the therapist switches patient or closes the program.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -33,6 +34,10 @@ public:
     // Throws StoreError for a name that cannot be stored.
     ChooseResult Choose(const std::string& name, double now);
     const std::optional<Patient>& Current() const { return m_current; }
+    // The current patient as the store now has it (after a rename); none after a deletion.
+    void ReloadCurrent();
+    // Called whenever a session was stored or a patient chosen, to refresh what shows them.
+    std::function<void()> OnChanged;
 
     // The module's results: stored with their settings for the current patient; nothing
     // happens before a patient is chosen. A failure is kept for Failures(), never thrown into

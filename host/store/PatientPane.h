@@ -1,0 +1,77 @@
+#pragma once
+// The patients part of the host's window: the patient list (choose, add, rename, archive,
+// delete with a confirmation), the weekly plan, a report and a backup, and the overview of the
+// chosen patient's progress (chart, weeks against the plan, history), drawn with Cairo.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/media/RgbaImage.h"
+#include "platform/vcl/ExtCtrls.h"
+
+class TButton;
+class TCheckBox;
+class TComboBox;
+class TEdit;
+class TLabel;
+class TUpDown;
+
+namespace host::store {
+
+class PatientRecords;
+
+// Shows a prepared picture; the pane redraws it when the patient's records change.
+class OverviewView : public TGraphicControl {
+public:
+    explicit OverviewView(TComponent* owner) : TGraphicControl(owner) {}
+    void SetImage(platform::RgbaImage image);
+    const platform::RgbaImage& Image() const { return m_image; }
+    void Paint(TCanvas& canvas) override;
+
+private:
+    platform::RgbaImage m_image;
+};
+
+class PatientPane : public TPanel {
+public:
+    // `reports` is the folder reports and backups are written to.
+    PatientPane(TComponent* owner, PatientRecords& records, std::string reports);
+
+    // The list and the overview again from the store (after a session, a `patient` line ...).
+    void Refresh();
+
+    // What the buttons do, once the name or the confirmation is there; each says what went
+    // wrong in one Polish message and returns false.
+    bool AddPatient(const std::string& name, const std::string& note);
+    bool RenameCurrent(const std::string& name, const std::string& note);
+    bool ArchiveCurrent(bool archived);
+    bool DeleteCurrent(); // asks first
+    bool Choose(int64_t id);
+    bool SavePlan(int days, int minutes);
+    // The report of the whole history as PDF in the reports folder; the file's path, or "".
+    std::string WriteReportFile();
+    std::string WriteBackupFile();
+
+    TComboBox* List() const { return m_list; }
+    OverviewView* View() const { return m_view; }
+
+private:
+    void ChooseFromList();
+    bool AskName(const AnsiString& caption, std::string& name, std::string& note);
+    void Fail(const std::string& message);
+    void FillList();
+
+    PatientRecords& m_records;
+    std::string m_reports;
+    std::vector<int64_t> m_ids; // of the list's items
+    bool m_filling = false;
+    TComboBox* m_list = nullptr;
+    TCheckBox* m_archived = nullptr;
+    TButton *m_new = nullptr, *m_rename = nullptr, *m_archive = nullptr, *m_delete = nullptr;
+    TEdit *m_days = nullptr, *m_minutes = nullptr;
+    TUpDown *m_daysUD = nullptr, *m_minutesUD = nullptr;
+    TButton *m_savePlan = nullptr, *m_report = nullptr, *m_backup = nullptr;
+    OverviewView* m_view = nullptr;
+};
+
+} // namespace host::store

@@ -1,0 +1,111 @@
+// The patients part of the host's window on the headless backend: choosing from the list,
+// adding, renaming, archiving and deleting (the confirmation answered yes), the plan, a report
+// and a backup, and the overview drawn for the chosen patient.
+#include <gtest/gtest.h>
+
+#include "StoreFixture.h"
+#include "host/store/PatientPane.h"
+#include "host/store/PatientRecords.h"
+#include "platform/backend/HeadlessBackend.h"
+#include "platform/render/Renderer.h"
+#include "platform/rtl/Clock.h"
+#include "platform/rtl/Cp1250.h"
+#include "platform/vcl/Button.h"
+#include "platform/vcl/CheckBox.h"
+#include "platform/vcl/ComboBox.h"
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/Strings.h"
+
+namespace storetest {
+namespace {
+
+using host::store::PatientPane;
+using host::store::PatientRecords;
+
+std::vector<std::string> Items(const PatientPane& pane) {
+    std::vector<std::string> out;
+    for (int i = 0; i < pane.List()->Items()->Count(); ++i)
+        out.push_back(platform::Cp1250ToUtf8(pane.List()->Items()->Strings(i)));
+    return out;
+}
+
+size_t InkedPixels(const platform::RgbaImage& image) {
+    size_t n = 0;
+    for (uint32_t p : image.pixels)
+        n += (p & 0xFFFFFF) != 0xFFFFFF;
+    return n;
+}
+
+TEST(StorePane, PatientsAreChosenAddedRenamedArchivedAndDeletedFromTheWindow) {
+    platform::InstallVirtualClock(At(2026, 10, 25, 18));
+    platform::HeadlessBackend& backend = platform::UseHeadlessBackend();
+    backend.ClearDialogs();
+    ScratchFolder folder;
+    PatientRecords records(PatientStore::OpenFolder((folder.Path() / "dane").string()), nullptr);
+    AddFixturePatient(records.Store());
+    auto* owner = new TComponent(nullptr);
+    TForm* form = NewComponent<TForm>(owner);
+    auto* pane = new PatientPane(form, records, (folder.Path() / "raporty").string());
+    pane->SetParent(form);
+    records.OnChanged = [pane] { pane->Refresh(); };
+
+    EXPECT_EQ(Items(*pane), std::vector<std::string>{"Zofia Nowak"});
+    EXPECT_EQ(pane->List()->ItemIndex(), -1);
+    const size_t hintInk = InkedPixels(pane->View()->Image());
+
+    pane->List()->SelectByUser(0); // as the therapist picks her
+    ASSERT_TRUE(records.Current());
+    EXPECT_EQ(records.Current()->name, "Zofia Nowak");
+    EXPECT_GT(InkedPixels(pane->View()->Image()), hintInk * 3) << "chart, weeks and history drawn";
+    fs::create_directories(STORE_TEST_ARTIFACTS);
+    EXPECT_TRUE(platform::WritePng(pane->View()->Image(),
+                                   (fs::path(STORE_TEST_ARTIFACTS) / "overview.png").string()));
+
+    EXPECT_TRUE(pane->AddPatient(" Jan ", "afazja amnestyczna"));
+    EXPECT_EQ(records.Current()->name, "Jan");
+    EXPECT_EQ(Items(*pane), (std::vector<std::string>{"Jan", "Zofia Nowak"}));
+    EXPECT_EQ(pane->List()->ItemIndex(), 0);
+    EXPECT_FALSE(pane->AddPatient("Zofia Nowak", ""));
+    EXPECT_FALSE(pane->AddPatient("", ""));
+    ASSERT_EQ(backend.Dialogs().size(), 2u) << "one message each";
+    EXPECT_NE(platform::Cp1250ToUtf8(backend.Dialogs()[0].text).find("już jest na liście"),
+              std::string::npos);
+
+    EXPECT_TRUE(pane->RenameCurrent("Jan Kowalski", "po udarze"));
+    EXPECT_EQ(records.Current()->name, "Jan Kowalski");
+    EXPECT_EQ(records.Store().FindPatient("Jan Kowalski")->note, "po udarze");
+    EXPECT_FALSE(pane->RenameCurrent("Zofia Nowak", ""));
+
+    EXPECT_TRUE(pane->SavePlan(3, 90));
+    EXPECT_EQ(records.Store().PlanOn(records.Current()->id, At(2026, 12, 1)).minutes, 90);
+    EXPECT_FALSE(pane->SavePlan(9, 90));
+
+    const std::string report = pane->WriteReportFile();
+    ASSERT_FALSE(report.empty());
+    EXPECT_NE(PdfText(report).find("Jan Kowalski"), std::string::npos);
+    const std::string backup = pane->WriteBackupFile();
+    ASSERT_FALSE(backup.empty());
+    EXPECT_EQ(SqliteQuery(backup, "SELECT count(*) FROM patients"), "2");
+
+    EXPECT_TRUE(pane->ArchiveCurrent(true));
+    EXPECT_EQ(Items(*pane), std::vector<std::string>{"Zofia Nowak"}) << "archived patients are hidden";
+    dynamic_cast<TCheckBox*>(pane->FindComponent("HostPatientShowArchived"))->SetChecked(true);
+    EXPECT_EQ(Items(*pane), (std::vector<std::string>{"Jan Kowalski (archiwum)", "Zofia Nowak"}));
+
+    const size_t dialogs = backend.Dialogs().size();
+    EXPECT_TRUE(pane->DeleteCurrent());
+    ASSERT_EQ(backend.Dialogs().size(), dialogs + 1);
+    EXPECT_NE(platform::Cp1250ToUtf8(backend.Dialogs().back().text).find("Usunąć pacjenta „Jan Kowalski”"),
+              std::string::npos);
+    EXPECT_FALSE(records.Current());
+    EXPECT_FALSE(records.Store().FindPatient("Jan Kowalski"));
+    EXPECT_EQ(Items(*pane), std::vector<std::string>{"Zofia Nowak"});
+    EXPECT_FALSE(dynamic_cast<TButton*>(pane->FindComponent("HostPatientDelete"))->Enabled());
+
+    records.OnChanged = nullptr;
+    delete owner;
+    platform::SetClock(nullptr);
+}
+
+} // namespace
+} // namespace storetest
