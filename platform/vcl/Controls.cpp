@@ -155,7 +155,7 @@ TCustomForm* TControl::ParentForm() const {
     const TControl* top = this;
     while (top->m_parent)
         top = top->m_parent;
-    return dynamic_cast<TCustomForm*>(const_cast<TControl*>(top));
+    return const_cast<TControl*>(top)->AsCustomForm();
 }
 
 void TControl::BringToFront() {
@@ -287,8 +287,7 @@ void TControl::ReportDamage(bool now) {
         if (!c->m_visible) parentsShowing = false;
     }
     platform::Backend& backend = platform::CurrentBackend();
-    auto* form = c == this ? nullptr : dynamic_cast<TCustomForm*>(const_cast<TControl*>(c));
-    if (c == this) form = dynamic_cast<TCustomForm*>(this);
+    TCustomForm* form = const_cast<TControl*>(c)->AsCustomForm();
     if (!form || !parentsShowing || (form != this && !form->Visible())) {
         backend.Invalidate(now);
         return;

@@ -111,6 +111,9 @@ public:
     TCustomForm* ParentForm() const;
     // True for controls with a window of their own (TWinControl).
     virtual bool IsWindowed() const { return false; }
+    // This control as a form, or null: in place of a dynamic_cast on every repaint request,
+    // which compares type names across the shared library and dominated moving labels.
+    virtual TCustomForm* AsCustomForm() { return nullptr; }
 
     void BringToFront();
     void SendToBack();

@@ -60,6 +60,7 @@ public:
     ~TCustomForm() override;
 
     void AfterConstruction() override; // OnCreate
+    TCustomForm* AsCustomForm() override { return this; }
     void BeforeDestruction() override; // OnDestroy
 
     // ---- Window
