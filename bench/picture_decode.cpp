@@ -11,9 +11,12 @@
 #include <benchmark/benchmark.h>
 #include <jpeglib.h>
 
+#include "archive/ResDatFile.h"
 #include "data/SngQuest.h"
 #include "exercise/SentenceLayout.h"
 #include "platform/media/Jpeg.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/win/ExePath.h"
 
 namespace {
 
@@ -114,6 +117,47 @@ BENCHMARK(BM_Demo512)
     ->Args({0, 0, 0})
     ->Unit(benchmark::kMicrosecond);
 
+// The demo content's own pictures, from the archive built beside the programs (empty when it
+// has not been built).
+const std::vector<std::vector<uint8_t>>& DemoArchivePictures() {
+    static const std::vector<std::vector<uint8_t>> pictures = [] {
+        std::vector<std::vector<uint8_t>> found;
+        AnsiString folder = platform::ExecutablePath();
+        folder.resize(folder.rfind('/') + 1);
+        RESDATFILE archive(folder + "kyr_Quimbel.dat");
+        if (archive.error() != 0) return found;
+        for (int i = 0; i < archive.count(); ++i) {
+            const FILEENTRY& e = archive.entry(i);
+            if (e.name.rfind("pic\\", 0) != 0 || e.size <= 0) continue;
+            std::vector<uint8_t> bytes(size_t(e.size));
+            if (archive.readEntry(i, bytes.data())) found.push_back(std::move(bytes));
+        }
+        return found;
+    }();
+    return pictures;
+}
+
+// Every picture of the demo archive in turn, at the layout size of this client.
+void BM_DemoArchivePicture(benchmark::State& state) {
+    const std::vector<std::vector<uint8_t>>& pictures = DemoArchivePictures();
+    if (pictures.empty()) {
+        state.SkipWithError("no kyr_Quimbel.dat beside the benchmark");
+        return;
+    }
+    const int hint = LayoutSide(int(state.range(0)), int(state.range(1)));
+    size_t next = 0, bytes = 0;
+    platform::RgbaImage img;
+    for (auto _ : state) {
+        const std::vector<uint8_t>& file = pictures[next++ % pictures.size()];
+        img = platform::DecodeJpeg(file.data(), file.size(), hint);
+        bytes += file.size();
+        benchmark::DoNotOptimize(img.pixels.data());
+    }
+    Report(state, img, hint, state.iterations() ? bytes / size_t(state.iterations()) : 0);
+    state.counters["pictures"] = double(pictures.size());
+}
+BENCHMARK(BM_DemoArchivePicture)->Args({1920, 1080})->Args({1024, 768})->Unit(benchmark::kMicrosecond);
+
 // The three pictures of one task, decoded with the hint of the layout at this client size.
 void BM_ThreeCameraPictures(benchmark::State& state) {
     const int hint = LayoutSide(int(state.range(0)), int(state.range(1)));
@@ -173,7 +217,7 @@ void BM_ThreeCameraPicturesPlainLibjpeg(benchmark::State& state) {
 }
 BENCHMARK(BM_ThreeCameraPicturesPlainLibjpeg)->Unit(benchmark::kMillisecond);
 
-// One camera picture at each scale M/8, to show what each step of the scaling costs.
+// One camera picture at each scale the decoder uses (M/8 for M = 1, 2, 4, 8).
 void BM_CameraAtScale(benchmark::State& state) {
     const int m = int(state.range(0));
     const int hint = (1200 * m + 7) / 8; // the height at M/8: picks exactly that scale
@@ -186,6 +230,6 @@ void BM_CameraAtScale(benchmark::State& state) {
     Report(state, img, hint, file.size());
     state.counters["scale_num"] = platform::JpegScaleFor(1600, 1200, hint);
 }
-BENCHMARK(BM_CameraAtScale)->DenseRange(1, 8)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CameraAtScale)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -166,12 +166,9 @@ void SentenceLayout::computeSizes(const SngQuest& task) {
     const int side = task.level > 14 ? 1 : s.pictureSize;
     for (TImage* image : m_c.Image)
         image->SetBounds(image->Left(), image->Top(), side, side);
-    for (TLabel* cell : m_c.LLett)
-        cell->Font()->SetSize(s.baseSize);
-    for (TLabel* word : m_c.LWord)
-        word->Font()->SetSize(s.wordFontSize);
-    for (TLabel* dots : m_c.LDots)
-        dots->Font()->SetSize(s.wordFontSize);
+    // Only the labels this sentence uses are measured in every step; the others take the
+    // final sizes once the loop has ended (applyFontSizes).
+    applyFontSizes(std::max(1, s.cellCount), s.wordCount, s.missCount);
 
     TLabel* probe = m_c.LLett[0];
     probe->SetCaption("_");
@@ -183,6 +180,16 @@ void SentenceLayout::computeSizes(const SngQuest& task) {
     probe->SetCaption("dzi");
     s.letterWidth = std::max(s.letterWidth, probe->Width() / 3 + 1);
     s.cellPitch = std::max(s.letterWidth + 12, probe->Height() + 8);
+}
+
+void SentenceLayout::applyFontSizes(int cells, int words, int gaps) {
+    const SentenceLayoutState& s = m_state;
+    for (int c = 0; c < cells; ++c)
+        m_c.LLett[static_cast<size_t>(c)]->Font()->SetSize(s.baseSize);
+    for (int w = 0; w < words; ++w)
+        m_c.LWord[static_cast<size_t>(w)]->Font()->SetSize(s.wordFontSize);
+    for (int i = 0; i < gaps; ++i)
+        m_c.LDots[static_cast<size_t>(i)]->Font()->SetSize(s.wordFontSize);
 }
 
 void SentenceLayout::layoutRow(const SngQuest& task, int& rowWidth) {
@@ -204,8 +211,7 @@ void SentenceLayout::layoutRow(const SngQuest& task, int& rowWidth) {
             const bool tight = s.wordShown[wi] && (s.wordShown[wi - 1] || m_c.LWord[wi - 1]->Visible());
             x += tight ? s.underscoreWidth : std::max(s.underscoreWidth, s.letterWidth);
         }
-        label->SetLeft(x);
-        label->SetTop(wordTop);
+        label->SetBounds(x, wordTop, label->Width(), label->Height());
         TShape* frame = m_c.ShWrdFram[wi];
         frame->SetBounds(x - 6, wordTop - 13, label->Width() + 12, s.cellPitch + 12);
         if (s.wordShown[wi]) {
@@ -220,18 +226,15 @@ void SentenceLayout::layoutRow(const SngQuest& task, int& rowWidth) {
         TLabel* dots = m_c.LDots[ii];
         const bool dotsShown = gapLabelShown(task, i);
         dots->SetVisible(dotsShown);
-        dots->SetLeft(x);
-        dots->SetTop(wordTop);
+        dots->SetBounds(x, wordTop, dots->Width(), dots->Height());
         if (dotsShown) x += dots->Width();
         s.gapStart[ii] = x;
         for (int c = s.missFirstCell[ii]; c < s.missFirstCell[ii + 1]; ++c) {
             const size_t ci = static_cast<size_t>(c);
             TLabel* cell = m_c.LLett[ci];
             cell->SetCaption(s.revealed[ci] ? s.cellText[ci] : AnsiString(s.cellChars[ci] == 2 ? "  " : " "));
-            cell->Hide();
-            cell->BringToFront();
-            cell->SetLeft(x + (s.cellPitch - cell->Width()) / 2);
-            cell->SetTop(s.baseline);
+            cell->Hide(); // brought to the front once the loop has ended
+            cell->SetBounds(x + (s.cellPitch - cell->Width()) / 2, s.baseline, cell->Width(), cell->Height());
         }
         if (picturesInGaps) x += s.pictureSize;
         s.gapEnd[ii] = x;
@@ -480,6 +483,9 @@ void SentenceLayout::layoutSentence(const SngQuest& task) {
     // Base size 2 is the last one tried; two lines stay only when even it does not fit.
     for (int base = std::max(1, clientWidth() / 22);; --base)
         if (layoutPass(task, base) == 1 || base - 1 <= 1) break;
+    applyFontSizes(kLayoutCells, kLayoutWords, kLayoutGaps);
+    for (int c = 0; c < s.cellCount; ++c)
+        m_c.LLett[static_cast<size_t>(c)]->BringToFront();
     resolvePictureOverlaps(task);
     finishLayout(task);
     if (task.level >= 15) {

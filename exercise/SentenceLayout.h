@@ -117,6 +117,7 @@ private:
     int clientWidth() const;
     int clientHeight() const;
     void computeSizes(const SngQuest& task);
+    void applyFontSizes(int cells, int words, int gaps);
     void layoutRow(const SngQuest& task, int& rowWidth);
     void placePictures(const SngQuest& task);
     void centreOrBreak(const SngQuest& task, int rowWidth);
