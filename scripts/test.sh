@@ -14,8 +14,10 @@ bash scripts/check-format.sh
 bash scripts/build.sh build -DQUIMBEL_WERROR=ON
 (cd build && ctest --output-on-failure -j "$jobs")
 
-bash scripts/build.sh build-asan -DCMAKE_BUILD_TYPE=Debug -DQUIMBEL_SANITIZE=ON -DQUIMBEL_BENCH=OFF -DQUIMBEL_WERROR=ON
+# The sanitizers' settings hold for the build too: it runs instrumented tools (the demo
+# archive's pictures and speech).
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp
+bash scripts/build.sh build-asan -DCMAKE_BUILD_TYPE=Debug -DQUIMBEL_SANITIZE=ON -DQUIMBEL_BENCH=OFF -DQUIMBEL_WERROR=ON
 (cd build-asan && ctest --output-on-failure -j "$jobs")
