@@ -46,7 +46,9 @@ void HostWindow::PlaceButtons() {
     m_start->SetBounds(panelWidth - m_start->Width(), top, m_start->Width(), m_start->Height());
     if (m_sound)
         m_sound->SetBounds(m_start->Left() - 8 - m_sound->Width(), top, m_sound->Width(), m_sound->Height());
-    if (m_results) m_results->SetBounds(0, top + (m_start->Height() - m_results->Height()) / 2, 0, 0);
+    // The results have a row of their own below the buttons: they are as long as they are.
+    if (m_results)
+        m_results->SetBounds(0, top + m_start->Height() + 8, m_results->Width(), m_results->Height());
 }
 
 void HostWindow::AddScreenControls() {

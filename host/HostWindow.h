@@ -22,7 +22,7 @@ public:
     TButton* StartButton() const { return m_start; }
 
     // The on-screen window's extras: "Sprawdź dźwięk" left of the start button, and a line for
-    // the results below the panel. Call after Embed.
+    // the results below the buttons. Call after Embed.
     void AddScreenControls();
     TButton* SoundButton() const { return m_sound; }
     TLabel* ResultsLabel() const { return m_results; }

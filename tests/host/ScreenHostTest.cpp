@@ -1,0 +1,312 @@
+// The host's settings dialog mode, the script keys added for the screen, and the on-screen
+// host under a private Xvfb display driven by real X events (xdotool). The screen tests are
+// the suite's only tests on real time: they send their keys in a loop until what they wait
+// for appears, and fail after 60 s.
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <sstream>
+
+#include "tests/host/HostHarness.h"
+#include "tests/support/Xvfb.h"
+
+namespace {
+
+using namespace hosttest;
+
+constexpr int kScreenLimitMs = 60000;
+
+const char* const kTwoItems = "PDST 1 1 3 Ala ma kota.\n"
+                              "PDST 1 1 2 Ala ma psa.\n";
+
+Files TwoItems() {
+    return {{"Quimbel.txt", kTwoItems}};
+}
+
+const json* Find(const json& dump, const std::string& name) {
+    for (const json& c : dump)
+        if (c["name"] == name) return &c;
+    return nullptr;
+}
+
+struct Rgba {
+    unsigned width = 0, height = 0;
+    std::vector<uint8_t> bytes;
+    uint32_t Pixel(unsigned x, unsigned y) const {
+        const uint8_t* p = &bytes[(size_t(y) * width + x) * 4];
+        return uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
+    }
+};
+
+Rgba LoadPng(const fs::path& file) {
+    Rgba out;
+    const std::string data = ReadFile(file);
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, data.data(), data.size())) {
+        ADD_FAILURE() << "not a PNG: " << file;
+        return out;
+    }
+    image.format = PNG_FORMAT_RGBA;
+    out.width = image.width;
+    out.height = image.height;
+    out.bytes.resize(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, out.bytes.data(), 0, nullptr)) out.width = out.height = 0;
+    return out;
+}
+
+uint32_t Rgb(int color) {
+    const uint32_t c = static_cast<uint32_t>(color);
+    return (c & 0xFF) << 16 | (c & 0xFF00) | (c >> 16 & 0xFF);
+}
+
+void KeepArtifact(const fs::path& file) {
+    const fs::path keep = HOST_TEST_ARTIFACTS;
+    fs::create_directories(keep);
+    fs::copy_file(file, keep / file.filename(), fs::copy_options::overwrite_existing);
+}
+
+// ---- headless -----------------------------------------------------------------------------
+
+TEST(HostDialogMode, TheSettingsFormRunsAsAModalDialogForScriptsAndShots) {
+    HostFolder host;
+    host.BuildArchive(TwoItems());
+    const fs::path shots = host.Root() / "shots";
+    fs::create_directories(shots);
+    const HostRun run = host.Run("dump top\n"
+                                 "set QuimbelCkPowiedzenia 1\n"
+                                 "shot ustawienia-dialog\n"
+                                 "click Zastosuj\n",
+                                 {"--dialog", "--screenshots", shots.string()});
+    EXPECT_EQ(run.exit, 0) << run.err;
+    EXPECT_EQ(run.Kinds(), (std::vector<std::string>{"info", "init", "dump", "dialog", "finalize"}));
+    EXPECT_EQ(run.One("dialog"), 1) << "Zastosuj gives mrOk";
+    const json dump = run.One("dump");
+    ASSERT_FALSE(dump.empty());
+    EXPECT_EQ(dump[0]["name"], "QuimbelPanelForm");
+    const json* panel = Find(dump, "Panel_Quimbel");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ((*panel)["parent"], "QuimbelPanelForm") << "the panel stays in its own form";
+
+    const Rgba png = LoadPng(shots / "ustawienia-dialog.png");
+    EXPECT_EQ(png.width, dump[0]["width"].get<unsigned>());
+    EXPECT_EQ(png.height, dump[0]["height"].get<unsigned>());
+    if (png.width > 40) {
+        // A dialog's frame: the caption bar across the top, the panel's colour inside.
+        // Row 4 lies in the bar above its text.
+        const uint32_t bar = png.Pixel(png.width / 3, 4);
+        for (unsigned x : {10u, png.width / 2, png.width - 40})
+            EXPECT_EQ(png.Pixel(x, 4), bar) << x;
+        EXPECT_NE(bar, Rgb((*panel)["color"].get<int>()));
+        size_t panelPixels = 0;
+        for (unsigned y = 30; y < png.height; ++y)
+            for (unsigned x = 0; x < png.width; ++x)
+                panelPixels += png.Pixel(x, y) == Rgb((*panel)["color"].get<int>());
+        EXPECT_GT(panelPixels, 10000u);
+    }
+    KeepArtifact(shots / "ustawienia-dialog.png");
+}
+
+TEST(HostDialogMode, AScriptThatEndsWithTheDialogOpenClosesItAsItsCloseBox) {
+    HostFolder host;
+    host.BuildArchive(TwoItems());
+    const HostRun run = host.Run("set QuimbelECzasTreningu 12\n", {"--dialog"});
+    EXPECT_EQ(run.exit, 0) << run.err;
+    EXPECT_EQ(run.One("dialog"), 2);
+}
+
+TEST(HostEmbeddedPanel, TheLevelEditOfTheCheckedMaterialShowsFromTheStart) {
+    HostFolder host;
+    host.BuildArchive(TwoItems());
+    const fs::path shots = host.Root() / "shots";
+    fs::create_directories(shots);
+    const HostRun run = host.Run("dump\nshot ustawienia-panel\n", {"--screenshots", shots.string()});
+    EXPECT_EQ(run.exit, 0) << run.err;
+    const json dump = run.One("dump");
+    const json* edit = Find(dump, "QuimbelVantrelEPoziomPow");
+    ASSERT_NE(edit, nullptr);
+    // No material box is checked: the level edit shows, disabled, before any click.
+    EXPECT_TRUE((*edit)["visible"].get<bool>());
+    EXPECT_FALSE((*edit)["enabled"].get<bool>());
+    KeepArtifact(shots / "ustawienia-panel.png");
+}
+
+TEST(HostScriptKeys, CaretKeysEditTheFocusedFieldAndAReadOnlyEditIsRefused) {
+    HostFolder host;
+    host.BuildArchive(TwoItems());
+    // 60 -> End, Backspace: "6"; Home, 5: "56"; Left is at 0 again, Right, Delete: "5".
+    const HostRun run = host.Run("click QuimbelEPoziomNizszy\n"
+                                 "key End\nkey Backspace\nkey Home\nkey 5\nkey Home\nkey Right\nkey Delete\n"
+                                 "dump\n");
+    EXPECT_EQ(run.exit, 0) << run.err;
+    const json dump = run.One("dump");
+    const json* edit = Find(dump, "QuimbelEPoziomNizszy");
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ((*edit)["text"], "5");
+
+    const HostRun refused = host.Run("edit QuimbelEPoziomAktualny 10-20\n");
+    EXPECT_EQ(refused.exit, 2);
+    EXPECT_NE(refused.err.find("QuimbelEPoziomAktualny is read-only"), std::string::npos) << refused.err;
+}
+
+// ---- on screen ----------------------------------------------------------------------------
+
+int64_t NowMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+class OnScreen : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_FALSE(display.Name().empty()); }
+
+    std::vector<std::string> Env() const {
+        return {"DISPLAY=" + display.Name(), "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=disk",
+                "SDL_DISKAUDIOFILE=" + (host.Root() / "audio.raw").string(), "SDL_DISKAUDIODELAY=10"};
+    }
+    int Xdotool(std::vector<std::string> args) {
+        args.insert(args.begin(), "xdotool");
+        return testsupport::RunQuiet(args, Env());
+    }
+    // The screen rectangle of the window with this title, as x y width height.
+    bool WindowGeometry(const std::string& title, int out[4]) {
+        const fs::path file = host.Root() / "geometry.txt";
+        const std::vector<std::string> argv{"sh", "-c",
+                                            "xdotool search --name \"$0\" getwindowgeometry --shell > \"$1\"",
+                                            title, file.string()};
+        if (testsupport::RunQuiet(argv, Env()) != 0) return false;
+        std::istringstream in(ReadFile(file));
+        std::string line;
+        int found = 0;
+        while (std::getline(in, line)) {
+            for (auto [key, index] : {std::pair{"X=", 0}, {"Y=", 1}, {"WIDTH=", 2}, {"HEIGHT=", 3}})
+                if (line.rfind(key, 0) == 0) {
+                    out[index] = std::stoi(line.substr(std::strlen(key)));
+                    ++found;
+                }
+        }
+        return found >= 4;
+    }
+
+    testsupport::XvfbDisplay display{1280, 1024};
+    HostFolder host;
+};
+
+TEST_F(OnScreen, AMissingArchiveIsShownInAPolishMessageWindow) {
+    testsupport::LiveChild child({(host.Bin() / "ostrelka-host").string()}, Env(), host.Root() / "err.txt");
+    ASSERT_TRUE(child.Started());
+    const int64_t end = NowMs() + kScreenLimitMs;
+    int code = -1;
+    bool sawWindow = false;
+    while (!child.Exited(&code)) {
+        ASSERT_LT(NowMs(), end) << "the host did not end; output: " << child.Output();
+        int geometry[4];
+        // The title is "Błąd"; xdotool's patterns do not take UTF-8.
+        if (!sawWindow && WindowGeometry("^B.*d$", geometry)) sawWindow = true;
+        // Enter answers the message window once it is there.
+        if (sawWindow) Xdotool({"key", "Return"});
+        child.Read(100);
+    }
+    child.Read(0);
+    EXPECT_TRUE(sawWindow) << "no window titled \"Błąd\"";
+    EXPECT_EQ(code, 1);
+    EXPECT_NE(child.Output().find("{\"init\":-1}"), std::string::npos) << child.Output();
+    EXPECT_NE(child.Output().find("{\"finalize\":"), std::string::npos) << child.Output();
+}
+
+TEST_F(OnScreen, ASupervisedSessionRunsWithRealKeysAndPrintsItsRecord) {
+    host.BuildArchive(TwoItems());
+    // Where the speed box and the start button lie inside the host's window, from a headless
+    // dump of the same window.
+    const HostRun layout = host.Run("dump top\n", {"--screen", "1280x1024"});
+    ASSERT_EQ(layout.exit, 0) << layout.err;
+    const json dump = layout.One("dump");
+    auto inWindow = [&](const std::string& name) {
+        // Frame and caption bar (3, 25) and the window's border of 8, then the control's place
+        // in each parent up to the window.
+        std::pair<int, int> p{3 + 8, 25 + 8};
+        for (const json* c = Find(dump, name); c;) {
+            p.first += (*c)["left"].get<int>();
+            p.second += (*c)["top"].get<int>();
+            const json& parent = (*c)["parent"];
+            if (!parent.is_string() || parent == "HostWindow") break;
+            c = Find(dump, parent.get<std::string>());
+        }
+        return p;
+    };
+    const json* speed = Find(dump, "QuimbelCBSzybkosc");
+    const json* start = Find(dump, "HostStart");
+    ASSERT_TRUE(speed && start);
+
+    testsupport::LiveChild child({(host.Bin() / "ostrelka-host").string()}, Env(), host.Root() / "err.txt");
+    ASSERT_TRUE(child.Started());
+    const int64_t end = NowMs() + kScreenLimitMs;
+    int window[4] = {0, 0, 0, 0};
+    while (!WindowGeometry("^Ostrelka - Ekspresja$", window)) {
+        ASSERT_LT(NowMs(), end) << "no host window";
+        ASSERT_FALSE(child.Exited()) << ReadFile(host.Root() / "err.txt");
+        child.Read(100);
+    }
+    const auto speedAt = inWindow("QuimbelCBSzybkosc");
+    const auto startAt = inWindow("HostStart");
+    const int speedX = window[0] + speedAt.first + (*speed)["width"].get<int>() / 2;
+    const int speedY = window[1] + speedAt.second + (*speed)["height"].get<int>() / 2;
+    const int startX = window[0] + startAt.first + (*start)["width"].get<int>() / 2;
+    const int startY = window[1] + startAt.second + (*start)["height"].get<int>() / 2;
+
+    // The fastest pace: the box's list opens on a click, End and Enter pick its last item.
+    int list[4];
+    while (!WindowGeometry("^ComboDropDown$", list)) {
+        ASSERT_LT(NowMs(), end) << "the speed box opened no list";
+        ASSERT_FALSE(child.Exited()) << ReadFile(host.Root() / "err.txt");
+        Xdotool({"mousemove", std::to_string(speedX), std::to_string(speedY), "click", "1"});
+        child.Read(100);
+    }
+    // Right below the box.
+    EXPECT_EQ(list[1], speedY - (*speed)["height"].get<int>() / 2 + (*speed)["height"].get<int>());
+    while (WindowGeometry("^ComboDropDown$", list)) {
+        ASSERT_LT(NowMs(), end) << "the list did not close";
+        Xdotool({"key", "End", "Return"});
+        child.Read(100);
+    }
+    ASSERT_EQ(Xdotool({"mousemove", std::to_string(startX), std::to_string(startY), "click", "1"}), 0);
+
+    // The therapist's verdict and Enter, again and again, until the session's record is out.
+    while (child.Read(50).find("{\"session\":") == std::string::npos) {
+        ASSERT_LT(NowMs(), end) << "no session record; output: " << child.Output();
+        ASSERT_FALSE(child.Exited()) << ReadFile(host.Root() / "err.txt");
+        Xdotool({"key", "t", "Return"});
+    }
+    // The record's line is whole once its end of line is there.
+    while (child.Output().find('\n', child.Output().find("{\"session\":")) == std::string::npos) {
+        ASSERT_LT(NowMs(), end);
+        child.Read(50);
+    }
+    const std::string out = child.Output();
+    const size_t at = out.find("{\"session\":");
+    const json session = json::parse(out.substr(at, out.find('\n', at) - at))["session"];
+    ASSERT_TRUE(session["record"].is_object()) << session.dump();
+    EXPECT_NE(session["record"]["props"].get<std::string>().find("QuimbelCBSzybkosc=szybkie"),
+              std::string::npos)
+        << "the pace picked from the list on screen";
+
+    // The host ends when its window is closed with its close box.
+    Xdotool({"mousemove", std::to_string(window[0] + window[2] - 10), std::to_string(window[1] + 12), "click",
+             "1"});
+    int code = -1;
+    while (!child.Exited(&code)) {
+        ASSERT_LT(NowMs(), end) << "the host did not end";
+        child.Read(100);
+        Xdotool({"mousemove", std::to_string(window[0] + window[2] - 10), std::to_string(window[1] + 12),
+                 "click", "1"});
+    }
+    child.Read(0);
+    EXPECT_EQ(code, 0) << ReadFile(host.Root() / "err.txt");
+    EXPECT_NE(child.Output().find("{\"finalize\":0}"), std::string::npos);
+}
+
+} // namespace
