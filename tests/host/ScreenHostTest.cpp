@@ -290,6 +290,9 @@ TEST_F(OnScreen, ASupervisedSessionRunsWithRealKeysAndPrintsItsRecord) {
     const size_t at = out.find("{\"session\":");
     const json session = json::parse(out.substr(at, out.find('\n', at) - at))["session"];
     ASSERT_TRUE(session["record"].is_object()) << session.dump();
+    // Both items were judged right by the therapist's key.
+    EXPECT_EQ(session["record"]["total"], 2) << session.dump();
+    EXPECT_EQ(session["record"]["correct"], 2) << session.dump();
     EXPECT_NE(session["record"]["props"].get<std::string>().find("QuimbelCBSzybkosc=szybkie"),
               std::string::npos)
         << "the pace picked from the list on screen";
