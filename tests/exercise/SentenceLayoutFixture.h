@@ -16,6 +16,9 @@
 #include "platform/vcl/Image.h"
 #include "platform/vcl/Label.h"
 #include "platform/vcl/Shape.h"
+#include "util/Syll.h"
+
+enum class Hint { None, FirstLetter, FirstSyllable };
 
 // A task as the data module hands it out: UTF-8 words split at spaces, 0-based gaps.
 inline SngQuest MakeTask(const std::string& utf8Sentence, std::vector<int32_t> gaps, int group = 1,
@@ -82,19 +85,34 @@ protected:
         form->SetClientHeight(height);
     }
 
-    // Texts, the hints' first-letter marks when asked for, then the layout.
-    const SentenceLayoutState& Lay(const SngQuest& task, bool firstLetterHint = false) {
+    // Texts, the hints as the window sets them (revealed cells, gap captions), then the layout.
+    const SentenceLayoutState& Lay(const SngQuest& task, Hint hint = Hint::None) {
         layout->buildTaskTexts(task, nullptr);
         SentenceLayoutState& s = layout->state();
-        if (firstLetterHint) {
-            for (int i = 0; i < s.missCount; ++i) {
-                const int cell = s.missFirstCell[size_t(i)];
-                s.revealed[size_t(cell)] = true;
-                c.LDots[size_t(i)]->SetCaption(s.cellText[size_t(cell)] + c.LDots[size_t(i)]->Caption());
+        for (int i = 0; i < s.missCount && hint != Hint::None; ++i) {
+            const int first = s.missFirstCell[size_t(i)];
+            if (first >= s.missFirstCell[size_t(i) + 1]) continue; // no cell left for it
+            AnsiString caption = s.cellText[size_t(first)];
+            s.revealed[size_t(first)] = true;
+            if (hint == Hint::FirstSyllable) {
+                const AnsiString syllable = FirstSyllable(task.words[size_t(s.missWord[size_t(i)])]);
+                if (int(syllable.size()) < s.missLength[size_t(i)]) {
+                    int chars = s.cellChars[size_t(first)];
+                    for (int cell = first + 1;
+                         cell < s.missFirstCell[size_t(i) + 1] && chars < int(syllable.size()); ++cell) {
+                        s.revealed[size_t(cell)] = true;
+                        caption += s.cellText[size_t(cell)];
+                        chars += s.cellChars[size_t(cell)];
+                    }
+                }
             }
+            c.LDots[size_t(i)]->SetCaption(caption + "...");
         }
         layout->layoutSentence(task);
         return s;
+    }
+    const SentenceLayoutState& Lay(const SngQuest& task, bool firstLetterHint) {
+        return Lay(task, firstLetterHint ? Hint::FirstLetter : Hint::None);
     }
 
     // The labels a patient sees in the sentence, in sentence order.
