@@ -42,6 +42,14 @@ void DumpInto(nlohmann::json& out, TControl* control, int parentId) {
 
 } // namespace
 
+void CollectControls(TControl* root, std::vector<TControl*>& out) {
+    if (!root) return;
+    out.push_back(root);
+    if (auto* win = dynamic_cast<TWinControl*>(root))
+        for (int i = 0; i < win->ControlCount(); ++i)
+            CollectControls(win->Controls(i), out);
+}
+
 nlohmann::json DumpControlTree(TControl* root) {
     nlohmann::json out = nlohmann::json::array();
     if (root) DumpInto(out, root, -1);

@@ -188,6 +188,11 @@ void ScriptRunner::Execute(const ScriptLine& line) {
         }
         m_endReached = true;
         m_pending = {Pending::Kind::EndSession, 0, m_backend.NowMs() + Milliseconds(max)};
+    } else if (v == "close") {
+        if (!line.rest.empty()) Fail("usage: close");
+        DoClose();
+    } else if (v == "hold") {
+        DoHold(line.rest);
     } else if (v == "key") {
         DoKey(line.rest);
     } else if (v == "shot") {
@@ -203,28 +208,34 @@ void ScriptRunner::Execute(const ScriptLine& line) {
     }
 }
 
-TControl* ScriptRunner::FindByName(TWinControl* root, const std::string& utf8Name) const {
+TControl* ScriptRunner::FindByName(TWinControl* root, const std::string& utf8Name, bool showingOnly) const {
     if (!root) return nullptr;
     const std::string wanted = AnsiUpperCase(Cp(utf8Name));
-    if (AnsiUpperCase(root->Name()) == wanted) return root;
+    auto fits = [&](TControl* c) {
+        return AnsiUpperCase(c->Name()) == wanted && (!showingOnly || c->Showing());
+    };
+    if (fits(root)) return root;
     for (int i = 0; i < root->ControlCount(); ++i) {
         TControl* child = root->Controls(i);
-        if (AnsiUpperCase(child->Name()) == wanted) return child;
+        if (fits(child)) return child;
         if (auto* win = dynamic_cast<TWinControl*>(child))
-            if (TControl* found = FindByName(win, utf8Name)) return found;
+            if (TControl* found = FindByName(win, utf8Name, showingOnly)) return found;
     }
     return nullptr;
 }
 
-TControl* ScriptRunner::FindByCaption(TWinControl* root, const std::string& utf8Caption) const {
+TControl* ScriptRunner::FindByCaption(TWinControl* root, const std::string& utf8Caption,
+                                      bool showingOnly) const {
     if (!root) return nullptr;
     const std::string wanted = Cp(utf8Caption);
     for (int i = 0; i < root->ControlCount(); ++i) {
         TControl* child = root->Controls(i);
         const std::string caption = child->Caption();
-        if (!caption.empty() && (caption == wanted || WithoutAccelerators(caption) == wanted)) return child;
+        if (!caption.empty() && (caption == wanted || WithoutAccelerators(caption) == wanted) &&
+            (!showingOnly || child->Showing()))
+            return child;
         if (auto* win = dynamic_cast<TWinControl*>(child))
-            if (TControl* found = FindByCaption(win, utf8Caption)) return found;
+            if (TControl* found = FindByCaption(win, utf8Caption, showingOnly)) return found;
     }
     return nullptr;
 }
@@ -269,7 +280,27 @@ void ScriptRunner::DoSet(const std::vector<std::string>& args) {
 }
 
 void ScriptRunner::DoClick(const std::string& rest) {
-    if (rest.empty()) Fail("usage: click NAME [up|down]");
+    if (rest.empty()) Fail("usage: click NAME [up|down] | click X Y | click #ID");
+    const std::vector<std::string> words = SplitArguments(rest, 3);
+    // A point of the topmost form's client area: the form's own click, or whatever lies there.
+    if (words.size() == 2 && ParseInt(words[0]) && ParseInt(words[1])) {
+        TCustomForm* form = platform::ActiveForm();
+        if (!form) Fail("no form is shown");
+        m_backend.QueueClick(form, *ParseInt(words[0]), *ParseInt(words[1]));
+        return;
+    }
+    // A control by its id in the last dump.
+    if (rest[0] == '#') {
+        const auto id = ParseInt(rest.substr(1));
+        if (!id) Fail("click #ID needs the number of a control in the last dump");
+        if (*id < 0 || static_cast<size_t>(*id) >= m_lastDump.size())
+            Fail("the last dump has no control " + rest);
+        TControl* c = m_lastDump[static_cast<size_t>(*id)];
+        if (!platform::ControlAlive(c)) Fail("control " + rest + " of the last dump is gone");
+        if (!c->Showing()) Fail("control " + rest + " is not on screen");
+        m_backend.QueueClickOn(c);
+        return;
+    }
     std::string name = rest;
     std::optional<TUDBtnType> arrow;
     size_t blank = rest.rfind(' ');
@@ -281,23 +312,39 @@ void ScriptRunner::DoClick(const std::string& rest) {
         }
     }
     TWinControl* root = TopRoot();
-    TControl* c = FindByName(root, name);
-    if (!c) c = FindByCaption(root, name);
-    if (!c && arrow) { // a caption that happens to end in "up" or "down"
-        c = FindByName(root, rest);
-        if (!c) c = FindByCaption(root, rest);
-        if (c) arrow.reset();
-    }
-    if (!c) Fail("no control named or captioned " + name);
     if (arrow) {
-        auto* updown = dynamic_cast<TUpDown*>(c);
-        if (!updown) Fail(name + " is not an up-down");
-        if (!updown->InputEnabled()) return; // a disabled arrow does nothing
-        updown->ClickButton(*arrow);
-        return;
+        TControl* c = FindByName(root, name);
+        if (!c) c = FindByCaption(root, name);
+        if (c) {
+            auto* updown = dynamic_cast<TUpDown*>(c);
+            if (!updown) Fail(name + " is not an up-down");
+            if (!updown->InputEnabled()) return; // a disabled arrow does nothing
+            updown->ClickButton(*arrow);
+            return;
+        }
+        name = rest; // a caption that happens to end in "up" or "down"
     }
-    if (!c->Showing()) Fail(name + " is not on screen");
+    // The first control of that name (else caption) that is on screen: a hidden one named like
+    // it (a label kept hidden beside a button) is not what a user could click.
+    TControl* c = FindByName(root, name, true);
+    if (!c) c = FindByCaption(root, name, true);
+    if (!c) {
+        if (FindByName(root, name) || FindByCaption(root, name)) Fail(name + " is not on screen");
+        Fail("no control named or captioned " + name);
+    }
     m_backend.QueueClickOn(c);
+}
+
+void ScriptRunner::DoClose() {
+    TCustomForm* form = platform::ActiveForm();
+    if (!form) Fail("no form is shown");
+    m_backend.QueueCloseBox(form);
+}
+
+void ScriptRunner::DoHold(const std::string& rest) {
+    const auto seconds = ParseSeconds(rest);
+    if (!seconds) Fail("usage: hold SECONDS");
+    m_backend.SetDialogHold(Milliseconds(*seconds));
 }
 
 void ScriptRunner::DoEdit(const std::vector<std::string>& args) {
@@ -331,6 +378,8 @@ void ScriptRunner::DoDump(const std::string& which) {
     } else {
         Fail("usage: dump [panel|exercise|top]");
     }
+    m_lastDump.clear();
+    CollectControls(root, m_lastDump);
     Print({{"dump", DumpControlTree(root)}});
 }
 

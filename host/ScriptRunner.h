@@ -53,6 +53,8 @@ private:
 
     void DoSet(const std::vector<std::string>& args);
     void DoClick(const std::string& rest);
+    void DoClose();
+    void DoHold(const std::string& rest);
     void DoEdit(const std::vector<std::string>& args);
     void DoDump(const std::string& which);
     void DoStart(const std::vector<std::string>& args);
@@ -64,8 +66,10 @@ private:
 
     // Where `click`, `key` and `dump top` act: the topmost form, outside a session the panel.
     TWinControl* TopRoot() const;
-    TControl* FindByName(TWinControl* root, const std::string& utf8Name) const;
-    TControl* FindByCaption(TWinControl* root, const std::string& utf8Caption) const;
+    // With showingOnly, controls that are not on screen are passed over.
+    TControl* FindByName(TWinControl* root, const std::string& utf8Name, bool showingOnly = false) const;
+    TControl* FindByCaption(TWinControl* root, const std::string& utf8Caption,
+                            bool showingOnly = false) const;
     TControl* Require(TWinControl* root, const std::string& utf8Name) const;
     std::optional<int> ExerciseState() const;
 
@@ -89,6 +93,7 @@ private:
     bool m_inSession = false;
     bool m_endReached = false; // the session's `end` line was read inside the session
     std::optional<nlohmann::json> m_record;
+    std::vector<TControl*> m_lastDump; // the controls of the last dump, by id
     size_t m_dialogCursor = 0;
     size_t m_soundCursor = 0;
 };

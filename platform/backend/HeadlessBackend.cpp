@@ -6,6 +6,7 @@
 #include "platform/media/Wav.h"
 #include "platform/rtl/Clock.h"
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/Timer.h"
 #include "platform/win/MMSystem.h"
 #include "platform/win/Windows.h"
 
@@ -240,6 +241,26 @@ WaitOutcome HeadlessBackend::Wait(std::optional<int64_t> nextTimerDueMs) {
 }
 
 int HeadlessBackend::ShowDialog(const DialogRequest& request) {
+    if (m_dialogHoldMs > 0) {
+        // The dialog stands open: virtual time runs on to its end, and the timers that fall due
+        // meanwhile fire, each at its own time. A requested advance resumes after it.
+        VirtualClock& clock = Clock();
+        const int64_t until = clock.ElapsedMs() + m_dialogHoldMs;
+        const std::optional<int64_t> resume = m_advanceTarget;
+        m_advanceTarget.reset();
+        while (clock.ElapsedMs() < until) {
+            if (FireDueTimer()) continue;
+            const std::optional<int64_t> next = NextTimerDue();
+            const int64_t to = next && *next < until ? std::max(*next, clock.ElapsedMs()) : until;
+            if (to <= clock.ElapsedMs()) {
+                // A timer stands due yet did not fire (it was stopped meanwhile): move on.
+                clock.Advance(1);
+                continue;
+            }
+            clock.Advance(to - clock.ElapsedMs());
+        }
+        if (resume && *resume > clock.ElapsedMs()) m_advanceTarget = resume;
+    }
     int result = request.defaultResult;
     if (m_answerer) {
         int answer = m_answerer(request);

@@ -91,6 +91,11 @@ public:
     const std::vector<SoundRecord>& Sounds() const { return m_sounds; }
     void ClearSounds() { m_sounds.clear(); }
     // Answers of dialogs instead of their default buttons; return 0 to keep the default.
+    // Keeps every dialog and message box open for `ms` of virtual time before it is answered,
+    // as a user who takes a while to read it: timers fire meanwhile, as in the dialog's own
+    // loop (input waits until it is closed). 0, the default, answers at once.
+    void SetDialogHold(int64_t ms) { m_dialogHoldMs = ms > 0 ? ms : 0; }
+    int64_t DialogHold() const { return m_dialogHoldMs; }
     void SetDialogAnswerer(std::function<int(const DialogRequest&)> answerer) {
         m_answerer = std::move(answerer);
     }
@@ -123,6 +128,7 @@ private:
     std::vector<DialogRecord> m_dialogs;
     std::vector<SoundRecord> m_sounds;
     std::function<int(const DialogRequest&)> m_answerer;
+    int64_t m_dialogHoldMs = 0;
     int64_t m_soundEndMs = -1;
     bool m_pointerVisible = true;
     bool m_paintPending = false;

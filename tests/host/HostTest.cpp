@@ -676,6 +676,61 @@ TEST(HostScript, EveryFailureExitsTwoWithItsLineOnStandardError) {
     }
 }
 
+// The lines that drive the exercise window as a user does: its close box (refused before the
+// end screen), a click at a point of it (which ends the correct-sentence screen), a click by
+// caption that passes over the hidden verdict label to reach the button of the same caption,
+// and a click by the id of the last dump.
+TEST(HostScript, CloseClickAtAPointByCaptionAndById) {
+    HostFolder host;
+    host.BuildArchive(Material());
+    const HostRun run = host.Run("start 1 2\n"
+                                 "close\n"
+                                 "until state 3\n"
+                                 // LResultWord, hidden, is captioned "DOBRZE" as the button is.
+                                 "click DOBRZE\n"
+                                 "until state 8\n"
+                                 "click 5 5\n"
+                                 "until state 9 max 0.5\n"
+                                 "until state 3\n"
+                                 "key N\n"
+                                 "until state 11\n"
+                                 "close\n"
+                                 "end max 0.5\n",
+                                 {"--clock", "2026-12-31T10:00:00"});
+    ExpectCleanRun(run);
+    const json record = run.One("session")["record"];
+    EXPECT_EQ(record["correct"], 1);
+    EXPECT_EQ(record["incorrect"], 1);
+    // The end screen would stand 10 s; its close box closed it at once.
+    const std::string shown =
+        Cp1250ToUtf8(host.Run("start 1 2\nuntil state 3\nclick LResultWord\nend\n").err);
+    EXPECT_NE(shown.find("LResultWord is not on screen"), std::string::npos) << shown;
+
+    // By id: the id of the proverbs box in a dump of the panel, then a click by that id.
+    const HostRun first = host.Run("dump\n");
+    ExpectCleanRun(first);
+    int id = -1;
+    for (const json& c : first.One("dump"))
+        if (c["name"] == "QuimbelCkPrzyslowia") id = c["id"];
+    ASSERT_GE(id, 0);
+    const HostRun byId = host.Run("dump\nclick #" + std::to_string(id) + "\nwait 0\ndump\n");
+    ExpectCleanRun(byId);
+    const std::vector<json> dumps = byId.All("dump");
+    ASSERT_EQ(dumps.size(), 2u);
+    EXPECT_EQ(Control(dumps[0], "QuimbelCkPrzyslowia")["checked"], false);
+    EXPECT_EQ(Control(dumps[1], "QuimbelCkPrzyslowia")["checked"], true);
+    for (const auto& [script, message] : std::vector<std::pair<std::string, std::string>>{
+             {"click #3\n", "the last dump has no control #3"},
+             {"dump\nclick #x\n", "click #ID needs the number"},
+             {"dump\nclick #99999\n", "the last dump has no control"},
+             {"close x\n", "usage: close"},
+             {"hold soon\n", "usage: hold SECONDS"}}) {
+        const HostRun bad = host.Run(script);
+        EXPECT_EQ(bad.exit, 2) << script;
+        EXPECT_NE(bad.err.find(message), std::string::npos) << bad.err;
+    }
+}
+
 TEST(HostScript, ByteOrderMarkCrLfCommentsAndBlankLinesChangeNothing) {
     HostFolder host;
     host.BuildArchive(Material());
