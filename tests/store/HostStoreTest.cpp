@@ -396,3 +396,38 @@ TEST(HostStore, RecordLinesThatCannotRunFailTheScriptWithTheirLine) {
 
 } // namespace
 } // namespace storetest
+
+namespace storetest {
+namespace {
+
+// The host's window as a therapist sees it with a store: the settings panel, and below it the
+// chosen patient with the plan, the chart, the weeks against the plan and the history. The PNG
+// stays among the test's artefacts, to be looked at.
+TEST(HostStore, TheWindowShowsTheChosenPatientsHistoryChartAndPlan) {
+    StoreHost h;
+    {
+        auto store = h.Open();
+        const int64_t id = AddFixturePatient(*store);
+        store->SetPlan(id, {3, 100}, At(2026, 10, 19));
+        store->AddPatient("Jan Kowalski", "", At(2026, 10, 2));
+    }
+    const fs::path shots = h.host.Root() / "shots";
+    fs::create_directories(shots);
+    const HostRun run = h.host.Run("shot empty\npatient Zofia Nowak\nshot patient\n",
+                                   {"--data", h.data.string(), "--clock", "2026-10-25T18:00:00", "--screenshots",
+                                    shots.string()});
+    ASSERT_EQ(run.exit, 0) << run.err;
+    fs::create_directories(STORE_TEST_ARTIFACTS);
+    for (const char* name : {"empty.png", "patient.png"}) {
+        ASSERT_TRUE(fs::exists(shots / name)) << name;
+        fs::copy_file(shots / name, fs::path(STORE_TEST_ARTIFACTS) / (std::string("window-") + name),
+                      fs::copy_options::overwrite_existing);
+    }
+    // The chosen patient's overview is drawn: the two shots differ, and by more than a caption.
+    const std::string empty = FileBytes(shots / "empty.png"), patient = FileBytes(shots / "patient.png");
+    EXPECT_NE(empty, patient);
+    EXPECT_GT(patient.size(), empty.size() + 8000);
+}
+
+} // namespace
+} // namespace storetest
