@@ -51,6 +51,11 @@ void HostWindow::PlaceButtons() {
         m_results->SetBounds(0, top + m_start->Height() + 8, m_results->Width(), m_results->Height());
 }
 
+int HostWindow::ExtrasTop() const {
+    if (m_results) return m_results->Top() + m_results->Height() + 10;
+    return m_start->Top() + m_start->Height() + 10;
+}
+
 void HostWindow::AddScreenControls() {
     if (m_sound) return;
     Font()->SetName("Arial");

@@ -26,6 +26,9 @@ public:
     void AddScreenControls();
     TButton* SoundButton() const { return m_sound; }
     TLabel* ResultsLabel() const { return m_results; }
+    // Where what the host adds below the window's own controls may start (client coordinates):
+    // below the start button, or below the results line when there is one.
+    int ExtrasTop() const;
     // Shows a session's results on the results line: ShowExerForm's value and the record as
     // the session line prints it (null: the session gave none).
     void ShowResults(int result, const nlohmann::json& record);

@@ -155,8 +155,7 @@ int RunOnScreen(const ScreenOptions& options) {
         window->AddScreenControls();
         auto* patients = new store::PatientPane(window, *records, dataDir + "/raporty");
         patients->SetParent(window);
-        patients->SetBounds(0, window->StartButton()->Top() + window->StartButton()->Height() + 10,
-                            patients->Width(), patients->Height());
+        patients->SetBounds(0, window->ExtrasTop(), patients->Width(), patients->Height());
         records->OnChanged = [patients] {
             if (platform::ControlAlive(patients)) patients->Refresh();
         };

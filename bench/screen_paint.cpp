@@ -1,0 +1,174 @@
+// What the screen costs: painting a whole 1920 x 1080 exercise frame (a sentence in large
+// letters, three stretched pictures, the control bar with its clock), and the repaint after
+// one clock tick, which paints only the rectangles the tick damaged.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "archive/ResDatWriter.h"
+#include "chrome/ControlPanel.h"
+#include "platform/backend/HeadlessBackend.h"
+#include "platform/render/PaintTarget.h"
+#include "platform/render/Renderer.h"
+#include "platform/rtl/Cp1250.h"
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/Image.h"
+#include "platform/vcl/Label.h"
+#include "platform/vcl/MemoryStream.h"
+
+namespace {
+
+// A 24-bit BMP with a gradient, so that scaling has work to do.
+std::vector<uint8_t> Bmp(int width, int height, uint32_t seed) {
+    const int stride = (width * 3 + 3) / 4 * 4;
+    std::vector<uint8_t> b(54 + size_t(stride) * height, 0);
+    auto put32 = [&](size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            b[at + i] = uint8_t(v >> (8 * i));
+    };
+    b[0] = 'B', b[1] = 'M';
+    put32(2, uint32_t(b.size())), put32(10, 54), put32(14, 40), put32(18, uint32_t(width)),
+        put32(22, uint32_t(height));
+    b[26] = 1, b[28] = 24;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            uint8_t* p = &b[54 + size_t(y) * stride + size_t(x) * 3];
+            p[0] = uint8_t(x + seed), p[1] = uint8_t(y * 2 + seed), p[2] = uint8_t((x ^ y) + seed);
+        }
+    return b;
+}
+
+struct BarArchive {
+    std::string path;
+    BarArchive() {
+        path =
+            (std::filesystem::temp_directory_path() / ("screen-bench-" + std::to_string(getpid()) + ".dat"))
+                .string();
+        CResDatWriter writer;
+        std::vector<AnsiString> added;
+        for (int frame = 0; frame < CClock::kFrames; ++frame)
+            for (int tile = 0; tile < CClock::kTiles; ++tile) {
+                const AnsiString name = CClock::tileName(tile, frame);
+                if (std::find(added.begin(), added.end(), name) != added.end()) continue;
+                added.push_back(name);
+                writer.Add(name, rkBitmap, Bmp(32, 32, uint32_t(frame * 9)));
+            }
+        writer.Add("std\\_głośnik.bmp"_pl, rkBitmap, Bmp(64, 64, 7));
+        writer.WriteToFile(path);
+    }
+    ~BarArchive() { std::remove(path.c_str()); }
+};
+
+// The headless backend, collecting the damaged rectangles as a screen backend does.
+class DamageBackend : public platform::HeadlessBackend {
+public:
+    void InvalidateRect(TCustomForm* form, const TRect& rect, bool now) override { damage.push_back(rect); }
+    std::vector<TRect> damage;
+};
+
+struct Frame {
+    BarArchive archive;
+    DamageBackend* backend;
+    TForm* window;
+    ControlPanel* bar;
+    platform::PaintTarget target{1920, 1080};
+
+    Frame() {
+        auto owned = std::make_unique<DamageBackend>();
+        backend = owned.get();
+        platform::SetBackend(std::move(owned));
+        backend->SetScreenSize(1920, 1080);
+        window = NewComponent<TForm>(nullptr);
+        window->SetBorderStyle(bsNone);
+        window->SetWindowState(wsMaximized);
+        window->SetColor(TColor(0xF0E0C0));
+        window->Show();
+        // Three pictures above the sentence, each stretched from a camera-sized picture.
+        for (int i = 0; i < 3; ++i) {
+            auto* image = new TImage(window);
+            image->SetParent(window);
+            image->SetStretch(true);
+            image->SetBounds(180 + i * 540, 120, 480, 360);
+            const std::vector<uint8_t> bytes = Bmp(800, 600, uint32_t(i * 40));
+            TMemoryStream stream;
+            stream.Write(bytes.data(), static_cast<int64_t>(bytes.size()));
+            stream.SetPosition(0);
+            auto bitmap = std::make_unique<TBitmap>();
+            bitmap->LoadFromStream(&stream);
+            image->Picture()->SetGraphic(bitmap.get());
+        }
+        // The sentence: one label per word, in the window's large letters.
+        const char* words[] = {"Darowanemu", "koniowi", "w", "zęby", "się", "nie", "zagląda."};
+        int x = 120;
+        for (const char* word : words) {
+            auto* label = new TLabel(window);
+            label->SetParent(window);
+            label->SetTransparent(true);
+            label->Font()->SetName("Arial");
+            label->Font()->SetHeight(-64);
+            label->Font()->SetStyle(TFontStyles{fsBold});
+            label->SetCaption(platform::Utf8ToCp1250(word));
+            label->SetLeft(x);
+            label->SetTop(600);
+            x += label->Width() + 24;
+        }
+        bar = new ControlPanel(window, archive.path);
+        bar->SetParent(window);
+        bar->SetBounds(0, 1080 - 1080 / 8, 1920, 1080 / 8);
+        bar->setInfoMode(2);
+        bar->arrange(kArrangeSupervised, true, true, 80, true, true);
+        bar->setClock(1.0f);
+        PaintAll(); // pictures scaled for their places once, as the first paint on screen does
+    }
+    ~Frame() {
+        window->Free();
+        platform::SetBackend(nullptr);
+    }
+    void PaintAll() {
+        platform::PaintControlTree(target, window, TPoint{0, 0});
+        backend->damage.clear();
+    }
+    // The screen backend's repaint: the tree again, clipped to each damaged rectangle.
+    int64_t PaintDamage() {
+        int64_t pixels = 0;
+        for (const TRect& r : backend->damage) {
+            target.Push(TPoint{0, 0}, r);
+            platform::PaintControlTree(target, window, TPoint{0, 0});
+            target.Pop();
+            pixels += int64_t{r.Width()} * r.Height();
+        }
+        backend->damage.clear();
+        return pixels;
+    }
+};
+
+void BM_FullExerciseFrame1920x1080(benchmark::State& state) {
+    Frame f;
+    for (auto _ : state) {
+        f.PaintAll();
+        benchmark::DoNotOptimize(f.target.Surface());
+    }
+}
+BENCHMARK(BM_FullExerciseFrame1920x1080)->Unit(benchmark::kMillisecond);
+
+// One 100 ms tick of a 10 s reaction time: the clock moves on and only what it damaged is
+// painted again.
+void BM_ClockTickRepaint(benchmark::State& state) {
+    Frame f;
+    int tick = 0;
+    int64_t pixels = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        f.bar->setClock((100 - tick++ % 101) / 100.0f);
+        state.ResumeTiming();
+        pixels += f.PaintDamage();
+    }
+    state.counters["pixels/tick"] = benchmark::Counter(double(pixels) / double(state.iterations()));
+}
+BENCHMARK(BM_ClockTickRepaint)->Unit(benchmark::kMicrosecond);
+
+} // namespace
