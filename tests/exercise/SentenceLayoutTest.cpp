@@ -100,6 +100,36 @@ TEST_F(SentenceLayoutTest, MaterialBeyondTheLimitsIsCut) {
     EXPECT_EQ(s.lineCount, 1);
 }
 
+// Tiny or odd client areas and degenerate tasks still lay out, within the component tables.
+TEST_F(SentenceLayoutTest, TinyClientsAndEmptyTasksLayOutWithoutFault) {
+    const SngQuest tasks[] = {
+        MakeTask("Najprawdopodobniej nieprzewidywalnie niezapomniany dzień i jeszcze coś tam było",
+                 {0, 1, 2}),
+        MakeTask("Co nagle, to po diable.", {1, 4}, 3),
+        MakeTask("Ala", {0}, 0, 20),
+        MakeTask("", {}),
+    };
+    for (auto [width, height] :
+         {std::pair{1, 1}, std::pair{19, 10}, std::pair{100, 50}, std::pair{300, 2000}}) {
+        Resize(width, height);
+        for (const SngQuest& task : tasks) {
+            SCOPED_TRACE(testing::Message()
+                         << width << "x" << height << " " << task.words.size() << " words");
+            const SentenceLayoutState& s = Lay(task, Hint::FirstSyllable);
+            EXPECT_TRUE(s.lineCount == 1 || s.lineCount == 2);
+            EXPECT_GE(s.baseSize, 1);
+            EXPECT_LE(s.cellCount, 30);
+            for (const TImage* picture : c.Image) {
+                if (picture->Visible()) {
+                    EXPECT_GE(picture->Width(), 1);
+                }
+            }
+            layout->restoreTaskDisplay(task);
+            layout->showSentenceOnOneLine(task);
+        }
+    }
+}
+
 // The sizes and places that follow from 1024 x 768.
 TEST_F(SentenceLayoutTest, SizesAndPlacesAt1024x768) {
     const SngQuest task = MakeTask("Biały jak śnieg.", {2});
