@@ -66,8 +66,10 @@ TEST(DemoArchive, CheckFindsNothingMissingNothingBadNoRejectionWarningOrMessage)
     ASSERT_TRUE(report["materialFound"].get<bool>());
     EXPECT_FALSE(report["items"].empty());
     for (const char* list : {"rejected", "warnings", "messages", "missingSounds", "missingPictures",
-                             "missingFixed", "badMedia", "badRecords", "duplicateNames"})
-        EXPECT_TRUE(report[list].empty()) << list << ": " << report[list].dump(1).substr(0, 2000);
+                             "missingFixed", "badMedia", "mediaWarnings", "badRecords", "duplicateNames"}) {
+        ASSERT_TRUE(report.contains(list) && report.at(list).is_array()) << list;
+        EXPECT_TRUE(report.at(list).empty()) << list << ": " << report.at(list).dump(1).substr(0, 2000);
+    }
     for (const json& item : report["items"]) {
         EXPECT_FALSE(item["sentenceSound"].get<std::string>().empty()) << item["text"];
         EXPECT_TRUE(item["syllableMessages"].empty()) << item["text"];
