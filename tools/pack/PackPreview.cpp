@@ -91,8 +91,13 @@ std::vector<uint8_t> EntryBytes(RESDATFILE& archive, int index) {
     return bytes;
 }
 
+// A hard link where the folders share a file system (the host must really lie in the folder: the
+// module finds its archive beside the running executable, symbolic links resolved), else a copy.
 void CopyFile(const fs::path& from, const fs::path& to) {
     std::error_code ec;
+    fs::create_hard_link(from, to, ec);
+    if (!ec) return;
+    ec.clear();
     fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);
     if (ec) throw CPackError("cannot copy '" + from.string() + "': " + ec.message());
 }
