@@ -83,6 +83,9 @@ PatientPane::PatientPane(TComponent* owner, PatientRecords& records, std::string
     SetName("HostPatients");
     SetCaption("");
     SetBevelOuter(bvNone);
+    // One font whatever the window around uses, so the rows below keep their places.
+    Font()->SetName("Arial");
+    Font()->SetHeight(-12);
     SetWidth(608);
     SetHeight(72 + kViewHeight);
 
@@ -93,33 +96,33 @@ PatientPane::PatientPane(TComponent* owner, PatientRecords& records, std::string
     m_list->SetStyle(csDropDownList);
     m_list->SetBounds(58, 6, 186, 24);
     m_list->OnChange = [this](TObject*) { ChooseFromList(); };
-    m_new = NewButton(this, "HostPatientNew", "Nowy…"_pl, 250, 5, 64);
-    m_rename = NewButton(this, "HostPatientRename", "Zmień…"_pl, 318, 5, 70);
-    m_archive = NewButton(this, "HostPatientArchive", "Archiwizuj"_pl, 392, 5, 82);
-    m_delete = NewButton(this, "HostPatientDelete", "Usuń…"_pl, 478, 5, 60);
+    m_new = NewButton(this, "HostPatientNew", "Nowy…"_pl, 250, 5, 60);
+    m_rename = NewButton(this, "HostPatientRename", "Zmień…"_pl, 314, 5, 64);
+    m_archive = NewButton(this, "HostPatientArchive", "Archiwizuj"_pl, 382, 5, 78);
+    m_delete = NewButton(this, "HostPatientDelete", "Usuń…"_pl, 464, 5, 56);
     m_archived = new TCheckBox(this);
     m_archived->SetName("HostPatientShowArchived");
     m_archived->SetParent(this);
     m_archived->SetCaption("archiwum"_pl);
-    m_archived->SetBounds(542, 9, 70, 17);
+    m_archived->SetBounds(526, 9, 82, 17);
     m_archived->OnClick = [this](TObject*) { FillList(); };
 
     NewLabel(this, "Plan tygodniowy:"_pl, 0, 42);
     m_days = new TEdit(this);
     m_days->SetName("HostPlanDays");
     m_days->SetParent(this);
-    m_days->SetBounds(116, 38, 28, 22);
+    m_days->SetBounds(122, 38, 28, 22);
     m_daysUD = new TUpDown(this);
     m_daysUD->SetParent(this);
-    m_daysUD->SetBounds(144, 37, 17, 24);
+    m_daysUD->SetBounds(150, 37, 17, 24);
     m_daysUD->SetMin(1);
     m_daysUD->SetMax(PracticePlan::kMaxDays);
     m_daysUD->SetAssociate(m_days);
-    NewLabel(this, "dni,"_pl, 166, 42);
+    NewLabel(this, "dni,"_pl, 171, 42);
     m_minutes = new TEdit(this);
     m_minutes->SetName("HostPlanMinutes");
     m_minutes->SetParent(this);
-    m_minutes->SetBounds(196, 38, 40, 22);
+    m_minutes->SetBounds(198, 38, 38, 22);
     m_minutesUD = new TUpDown(this);
     m_minutesUD->SetParent(this);
     m_minutesUD->SetBounds(236, 37, 17, 24);
