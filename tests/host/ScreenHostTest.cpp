@@ -277,11 +277,12 @@ TEST_F(OnScreen, ASupervisedSessionRunsWithRealKeysAndPrintsItsRecord) {
     }
     ASSERT_EQ(Xdotool({"mousemove", std::to_string(startX), std::to_string(startY), "click", "1"}), 0);
 
-    // The therapist's verdict and Enter, again and again, until the session's record is out.
+    // The therapist's verdict, again and again, until the session's record is out (Enter would
+    // commit the patient's letters in the answer phase: a wrong answer).
     while (child.Read(50).find("{\"session\":") == std::string::npos) {
         ASSERT_LT(NowMs(), end) << "no session record; output: " << child.Output();
         ASSERT_FALSE(child.Exited()) << ReadFile(host.Root() / "err.txt");
-        Xdotool({"key", "t", "Return"});
+        Xdotool({"key", "t"});
     }
     // The record's line is whole once its end of line is there.
     while (child.Output().find('\n', child.Output().find("{\"session\":")) == std::string::npos) {
