@@ -79,6 +79,7 @@ int main(int argc, char** argv) {
         "  --headless --script F  no screen, virtual clock, driven by the script F\n"
         "  --headless --dialog --script F\n"
         "                         the settings form as a modal dialog, driven by the script\n"
+        "  --report NAME --out F  writes the report of a patient from the store and exits\n"
         "The archive kyr_Quimbel.dat is read from the folder of this program."};
     bool headless = false;
     bool dialog = false;
