@@ -253,29 +253,45 @@ TEST_F(OnScreen, ASupervisedSessionRunsWithRealKeysAndPrintsItsRecord) {
         ASSERT_FALSE(child.Exited()) << ReadFile(host.Root() / "err.txt");
         child.Read(100);
     }
-    const auto speedAt = inWindow("QuimbelCBSzybkosc");
-    const auto startAt = inWindow("HostStart");
-    const int speedX = window[0] + speedAt.first + (*speed)["width"].get<int>() / 2;
-    const int speedY = window[1] + speedAt.second + (*speed)["height"].get<int>() / 2;
-    const int startX = window[0] + startAt.first + (*start)["width"].get<int>() / 2;
-    const int startY = window[1] + startAt.second + (*start)["height"].get<int>() / 2;
+    // The centre of a control on the screen, from where its window is now (the window may
+    // still be placed or sized again just after it appears).
+    auto centre = [&](const std::string& name, const json& control) {
+        WindowGeometry("^Ostrelka - Ekspresja$", window);
+        const auto at = inWindow(name);
+        return std::pair<std::string, std::string>{
+            std::to_string(window[0] + at.first + control["width"].get<int>() / 2),
+            std::to_string(window[1] + at.second + control["height"].get<int>() / 2)};
+    };
 
     // The fastest pace: the box's list opens on a click, End and Enter pick its last item.
     int list[4];
+    std::pair<std::string, std::string> speedAt;
     while (!WindowGeometry("^ComboDropDown$", list)) {
         ASSERT_LT(NowMs(), end) << "the speed box opened no list";
         ASSERT_FALSE(child.Exited()) << ReadFile(host.Root() / "err.txt");
-        Xdotool({"mousemove", std::to_string(speedX), std::to_string(speedY), "click", "1"});
+        speedAt = centre("QuimbelCBSzybkosc", *speed);
+        Xdotool({"mousemove", speedAt.first, speedAt.second, "click", "1"});
         child.Read(100);
     }
     // Right below the box.
-    EXPECT_EQ(list[1], speedY - (*speed)["height"].get<int>() / 2 + (*speed)["height"].get<int>());
+    EXPECT_EQ(list[1],
+              std::stoi(speedAt.second) - (*speed)["height"].get<int>() / 2 + (*speed)["height"].get<int>());
     while (WindowGeometry("^ComboDropDown$", list)) {
         ASSERT_LT(NowMs(), end) << "the list did not close";
         Xdotool({"key", "End", "Return"});
         child.Read(100);
     }
-    ASSERT_EQ(Xdotool({"mousemove", std::to_string(startX), std::to_string(startY), "click", "1"}), 0);
+    // The start button, until the exercise window is there.
+    int exercise[4];
+    while (!WindowGeometry("^QuimbelShowExer$", exercise) &&
+           child.Output().find("{\"session\":") == std::string::npos) {
+        ASSERT_LT(NowMs(), end) << "no session started";
+        ASSERT_FALSE(child.Exited()) << ReadFile(host.Root() / "err.txt");
+        const auto startAt = centre("HostStart", *start);
+        Xdotool({"mousemove", startAt.first, startAt.second, "click", "1"});
+        child.Read(100);
+    }
+    EXPECT_EQ(exercise[2], 1280) << "the exercise window covers the screen";
 
     // The therapist's verdict, again and again, until the session's record is out (Enter would
     // commit the patient's letters in the answer phase: a wrong answer).
