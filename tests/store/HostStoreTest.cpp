@@ -413,9 +413,9 @@ TEST(HostStore, TheWindowShowsTheChosenPatientsHistoryChartAndPlan) {
     }
     const fs::path shots = h.host.Root() / "shots";
     fs::create_directories(shots);
-    const HostRun run = h.host.Run("shot empty\npatient Zofia Nowak\nshot patient\n",
-                                   {"--data", h.data.string(), "--clock", "2026-10-25T18:00:00", "--screenshots",
-                                    shots.string()});
+    const HostRun run = h.host.Run(
+        "shot empty\npatient Zofia Nowak\nshot patient\n",
+        {"--data", h.data.string(), "--clock", "2026-10-25T18:00:00", "--screenshots", shots.string()});
     ASSERT_EQ(run.exit, 0) << run.err;
     fs::create_directories(STORE_TEST_ARTIFACTS);
     for (const char* name : {"empty.png", "patient.png"}) {
