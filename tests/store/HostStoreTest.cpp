@@ -431,3 +431,52 @@ TEST(HostStore, TheWindowShowsTheChosenPatientsHistoryChartAndPlan) {
 
 } // namespace
 } // namespace storetest
+
+namespace storetest {
+namespace {
+
+// A real session raises the level: the level the module writes back into the panel reaches the
+// store with the record's settings, and the next run starts the patient at it.
+TEST(HostStore, TheLevelTheModuleWritesBackComesBackInTheNextRun) {
+    HostFolder host;
+    host.BuildArchive({{"Quimbel.txt", "DPOW 1 1 3 Mówić do ściany.\n"
+                                       "DPOW 1 1 3 Rzucać grochem o ścianę.\n"
+                                       "DPOW 1 1 3 Wiercić dziurę w brzuchu.\n"
+                                       "DPOW 1 1 3 Mieć muchy w nosie.\n"
+                                       "DPOW 2 1 3 Grać komuś na nosie.\n"
+                                       "DPOW 2 1 3 Robić z igły widły.\n"
+                                       "DPOW 2 1 3 Wodzić kogoś za nos.\n"}});
+    const fs::path data = host.Root() / "dane";
+    const HostRun first = host.Run("patient Ewa\n"
+                                   "set QuimbelCkPowiedzenia 1\n"
+                                   "start\n"
+                                   "until state 3\nwait 2\nkey T\n"
+                                   "until state 3\nwait 2\nkey T\n"
+                                   "until state 3\nwait 2\nkey T\n"
+                                   "until state 9\nkey Esc\n"
+                                   "end\n",
+                                   {"--data", data.string(), "--clock", "2026-12-30T10:00:00"});
+    ASSERT_EQ(first.exit, 0) << first.err;
+    const json record = first.One("session")["record"];
+    ASSERT_EQ(record["correct"], 3) << record.dump();
+    // The record's levels are those played; three right of three raised the level after them,
+    // and the panel (so `props`) holds the new one.
+    EXPECT_EQ(record["levelStop"], 1);
+    const std::string props = record["props"];
+    ASSERT_NE(props.find("QuimbelVantrelEPoziomPow=2; "), std::string::npos) << props;
+
+    const HostRun second = host.Run("patient Ewa\ndump\nstart\nuntil state 3\nkey Esc\nend\n",
+                                    {"--data", data.string(), "--clock", "2026-12-31T10:00:00"});
+    ASSERT_EQ(second.exit, 0) << second.err;
+    EXPECT_EQ(Control(second.One("dump"), "QuimbelVantrelEPoziomPow")["text"], "2");
+    EXPECT_EQ(second.One("session")["record"]["levelStart"], 2);
+    auto store = PatientStore::OpenFolder(data.string());
+    const auto sessions = store->Sessions(store->FindPatient("Ewa")->id);
+    ASSERT_EQ(sessions.size(), 2u);
+    EXPECT_EQ(sessions[0].correct, 3);
+    EXPECT_EQ(sessions[0].props, props);
+    EXPECT_GT(sessions[0].workTime, 0.0);
+}
+
+} // namespace
+} // namespace storetest
