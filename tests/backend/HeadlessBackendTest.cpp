@@ -115,6 +115,36 @@ TEST_F(BackendTest, AdvancesAddUpAndTimersFireExactlyOnVirtualTime) {
     EXPECT_FALSE(backend->AdvancePending());
 }
 
+// A held dialog stands open for its virtual time: the timers fire meanwhile at their own times,
+// a pending advance resumes afterwards, and the answer comes when the time is over.
+TEST_F(BackendTest, AHeldDialogLetsTimeAndTimersRunUntilItIsAnswered) {
+    TTimer timer(nullptr);
+    timer.SetInterval(100);
+    std::vector<int64_t> ticks;
+    timer.OnTimer = [&](TObject*) { ticks.push_back(Rel()); };
+    backend->RequestAdvance(5000);
+    backend->SetDialogHold(1050);
+    int64_t answeredAt = -1;
+    backend->SetDialogAnswerer([&](const platform::DialogRequest&) {
+        answeredAt = Rel();
+        return 0;
+    });
+    EXPECT_EQ(MessageBoxA(nullptr, "tekst", "tytuł", MB_OK), IDOK);
+    EXPECT_EQ(answeredAt, 1050);
+    ASSERT_EQ(ticks.size(), 10u);
+    EXPECT_EQ(ticks.front(), 100);
+    EXPECT_EQ(ticks.back(), 1000);
+    EXPECT_EQ(backend->AdvanceTarget(), start + 5000) << "the advance asked for before goes on";
+    ASSERT_EQ(backend->Dialogs().size(), 1u);
+    EXPECT_EQ(backend->Dialogs()[0].timeMs, start + 1050);
+
+    // Held back to 0: answered at once.
+    backend->SetDialogHold(0);
+    MessageBoxA(nullptr, "drugi", "tytuł", MB_OK);
+    EXPECT_EQ(Rel(), 1050);
+    EXPECT_EQ(ticks.size(), 10u);
+}
+
 TEST_F(BackendTest, StarvationIsAStepResultOrAnErrorNeverASpin) {
     backend->SetIdleHook(nullptr);
     EXPECT_EQ(platform::LoopStep(), StepResult::Starved);

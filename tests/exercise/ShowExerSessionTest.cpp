@@ -410,3 +410,44 @@ TEST_F(SessionTest, ATickDoesNotRunAgainInsideADialogItOpened) {
     ASSERT_EQ(backend->Dialogs().size(), 1u);
     EXPECT_EQ(platform::Cp1250ToUtf8(backend->Dialogs()[0].caption), "nieznana głoska...");
 }
+
+// With the keyboard off, Space, Enter and Ctrl do nothing; the verdict letters, Pause and Esc
+// still work.
+TEST_F(SessionTest, WithoutTheKeyboardOnlyTheCommandKeysWork) {
+    Load(kFourAndThree);
+    form->CkKlawiatura->SetChecked(false);
+    At(S::Answer, [this] {
+        Key(VK_RETURN, '\r');
+        Key(VK_CONTROL);
+        Key(VK_SPACE, ' ');
+    });
+    After(0.5, [this] {
+        EXPECT_EQ(window->State(), S::Answer);
+        EXPECT_EQ(Level().total, 0);
+        Verdict('T');
+    });
+    At(S::Solution, [this] { Key(VK_RETURN, '\r'); });
+    After(0.5, [this] {
+        EXPECT_EQ(window->State(), S::Solution) << "Enter does not end the correct sentence";
+        Key(VK_PAUSE);
+    });
+    At(S::Paused, [this] { Key(VK_ESCAPE, 27); });
+    At(S::Finished, [this] { EXPECT_FALSE(window->Summary()->Visible()); });
+    EXPECT_EQ(Run(), mrCancel);
+    EXPECT_EQ(Level().total, 1);
+}
+
+// Two material boxes checked give a group past the four: no task can be formed, and the
+// training ends on its end screen without reading past the material or the levels.
+TEST_F(SessionTest, TwoMaterialBoxesCheckedEndTheTrainingCleanly) {
+    Load(kFourAndThree);
+    for (TCheckBox* box : {form->CkPowiedzenia, form->CkPrzyslowia}) {
+        box->OnClick = nullptr; // the panel's own handler keeps one checked
+        box->SetChecked(true);
+    }
+    At(S::Finished, [this] { EXPECT_EQ(Main(), "KONIEC TRENINGU"); });
+    EXPECT_EQ(Run(), mrCancel);
+    EXPECT_EQ(data->group, 5);
+    EXPECT_EQ(Record().total, 0);
+    EXPECT_EQ(Record().scale, 0.0);
+}
