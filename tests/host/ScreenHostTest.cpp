@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <sstream>
 
 #include "tests/host/HostHarness.h"
@@ -263,34 +264,42 @@ TEST_F(OnScreen, ASupervisedSessionRunsWithRealKeysAndPrintsItsRecord) {
             std::to_string(window[1] + at.second + control["height"].get<int>() / 2)};
     };
 
+    // A click, then up to 3 s for what it opens before the next click: a second click while
+    // the first one's window is still coming would land outside it (and close a list).
+    auto clickUntil = [&](const std::function<std::pair<std::string, std::string>()>& where,
+                          const std::function<bool()> opened, const char* what) {
+        while (!opened()) {
+            ASSERT_LT(NowMs(), end) << what;
+            ASSERT_FALSE(child.Exited()) << ReadFile(host.Root() / "err.txt");
+            const auto at = where();
+            Xdotool({"mousemove", at.first, at.second, "click", "1"});
+            for (const int64_t wait = NowMs() + 3000; NowMs() < wait && !opened();)
+                child.Read(100);
+        }
+    };
+
     // The fastest pace: the box's list opens on a click, End and Enter pick its last item.
     int list[4];
     std::pair<std::string, std::string> speedAt;
-    while (!WindowGeometry("^ComboDropDown$", list)) {
-        ASSERT_LT(NowMs(), end) << "the speed box opened no list";
-        ASSERT_FALSE(child.Exited()) << ReadFile(host.Root() / "err.txt");
-        speedAt = centre("QuimbelCBSzybkosc", *speed);
-        Xdotool({"mousemove", speedAt.first, speedAt.second, "click", "1"});
-        child.Read(100);
-    }
+    clickUntil([&] { return speedAt = centre("QuimbelCBSzybkosc", *speed); },
+               [&] { return WindowGeometry("^ComboDropDown$", list); }, "the speed box opened no list");
     // Right below the box.
     EXPECT_EQ(list[1],
               std::stoi(speedAt.second) - (*speed)["height"].get<int>() / 2 + (*speed)["height"].get<int>());
     while (WindowGeometry("^ComboDropDown$", list)) {
         ASSERT_LT(NowMs(), end) << "the list did not close";
         Xdotool({"key", "End", "Return"});
-        child.Read(100);
+        for (const int64_t wait = NowMs() + 1000; NowMs() < wait && WindowGeometry("^ComboDropDown$", list);)
+            child.Read(100);
     }
     // The start button, until the exercise window is there.
-    int exercise[4];
-    while (!WindowGeometry("^QuimbelShowExer$", exercise) &&
-           child.Output().find("{\"session\":") == std::string::npos) {
-        ASSERT_LT(NowMs(), end) << "no session started";
-        ASSERT_FALSE(child.Exited()) << ReadFile(host.Root() / "err.txt");
-        const auto startAt = centre("HostStart", *start);
-        Xdotool({"mousemove", startAt.first, startAt.second, "click", "1"});
-        child.Read(100);
-    }
+    int exercise[4] = {0, 0, 0, 0};
+    clickUntil([&] { return centre("HostStart", *start); },
+               [&] {
+                   return WindowGeometry("^QuimbelShowExer$", exercise) ||
+                          child.Output().find("{\"session\":") != std::string::npos;
+               },
+               "no session started");
     EXPECT_EQ(exercise[2], 1280) << "the exercise window covers the screen";
 
     // The therapist's verdict, again and again, until the session's record is out (Enter would
