@@ -1,5 +1,6 @@
 #include "host/store/PatientStore.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 
@@ -96,6 +97,24 @@ std::optional<size_t> CountChars(const std::string& text, bool allowLineBreaks) 
         ++count;
     }
     return count;
+}
+
+// A sort key in Polish alphabetical order: a ą b c ć ... z ź ż, letter case aside; other
+// characters by their code point after the letters.
+std::u32string PolishKey(const std::string& utf8) {
+    static const std::u32string kLower = U"aąbcćdeęfghijklłmnńoóprsśtuvwxyzźż";
+    static const std::u32string kUpper = U"AĄBCĆDEĘFGHIJKLŁMNŃOÓPRSŚTUVWXYZŹŻ";
+    std::u32string key;
+    std::string_view rest(utf8);
+    while (!rest.empty()) {
+        const platform::Utf8Step step = platform::DecodeUtf8(rest);
+        const char32_t cp = step.length ? step.codePoint : U'\uFFFD';
+        rest.remove_prefix(step.length ? step.length : 1);
+        size_t at = kLower.find(cp);
+        if (at == std::u32string::npos) at = kUpper.find(cp);
+        key += at != std::u32string::npos ? static_cast<char32_t>(1 + at) : static_cast<char32_t>(0x100 + cp);
+    }
+    return key;
 }
 
 Patient ReadPatient(const Statement& s) {
@@ -268,6 +287,9 @@ std::vector<Patient> PatientStore::Patients(bool withArchived) const {
     std::vector<Patient> out;
     while (s.Step())
         out.push_back(ReadPatient(s));
+    std::stable_sort(out.begin(), out.end(), [](const Patient& a, const Patient& b) {
+        return PolishKey(a.name) < PolishKey(b.name);
+    });
     return out;
 }
 

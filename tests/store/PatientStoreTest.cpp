@@ -97,6 +97,11 @@ TEST(StorePatients, NamesAreOutsideInputStoredAsTheyStandOrRefused) {
         EXPECT_EQ(found->note, "uwaga; 'cytat'\nnowa linia");
     }
     EXPECT_EQ(store->Patients(true).size(), 5u);
+    // In Polish order, not by bytes: Ł between L and M, letter case aside.
+    std::vector<std::string> order;
+    for (const auto& p : store->Patients(true))
+        order.push_back(p.name);
+    EXPECT_EQ(order, (std::vector<std::string>{names[4], names[1], names[3], names[2], names[0]}));
     EXPECT_FALSE(store->FindPatient("zofia nowak")) << "names are matched as written";
     EXPECT_FALSE(store->FindPatient("%"));
 
