@@ -172,6 +172,10 @@ void TQuimbelShowExer::showSolution() {
     }
     SetState(SessionState::Solution);
 
+    showSolutionDisplay();
+}
+
+void TQuimbelShowExer::showSolutionDisplay() {
     // The letters of the expected answer go into the cells, cut by their units.
     const SentenceLayoutState& s = m_layout.state();
     size_t at = 0;

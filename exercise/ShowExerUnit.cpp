@@ -299,6 +299,9 @@ void TQuimbelShowExer::FormResize(TObject*) {
     case SessionState::Committed:
     case SessionState::Wrong:
         break;
+    case SessionState::Solution:
+        showSolutionDisplay();
+        break;
     default:
         hideTaskDisplay();
     }

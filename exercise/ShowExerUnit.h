@@ -183,6 +183,8 @@ private:
     void showTimeOut();
     void showWrong();
     void showSolution();
+    // The whole sentence on one line with the missing words in it (also after a resize).
+    void showSolutionDisplay();
     void showLevelChange();
     void playSound(const AnsiString& name);
     void stopSound();
