@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -219,6 +220,53 @@ TEST_F(OnScreen, AMissingArchiveIsShownInAPolishMessageWindow) {
     EXPECT_EQ(code, 1);
     EXPECT_NE(child.Output().find("{\"init\":-1}"), std::string::npos) << child.Output();
     EXPECT_NE(child.Output().find("{\"finalize\":"), std::string::npos) << child.Output();
+}
+
+TEST_F(OnScreen, TheSettingsDialogEndsWithEscAndTheSoundCheckIsHeard) {
+    host.BuildArchive(TwoItems());
+    {
+        testsupport::LiveChild child({(host.Bin() / "ostrelka-host").string(), "--dialog"}, Env(),
+                                     host.Root() / "err.txt");
+        ASSERT_TRUE(child.Started());
+        const int64_t end = NowMs() + kScreenLimitMs;
+        int code = -1, geometry[4];
+        while (!child.Exited(&code)) {
+            ASSERT_LT(NowMs(), end) << "the dialog did not end; output: " << child.Output();
+            if (WindowGeometry("^Ostrelka - Ekspresja: Ustawienia$", geometry)) Xdotool({"key", "Escape"});
+            child.Read(100);
+        }
+        child.Read(0);
+        EXPECT_EQ(code, 0) << ReadFile(host.Root() / "err.txt");
+        EXPECT_NE(child.Output().find("{\"dialog\":2}"), std::string::npos) << child.Output();
+    }
+
+    // "Sprawdź dźwięk" sits left of the start button; what the audio device plays goes to the
+    // disk driver's file, silent (zero) until the chime.
+    const HostRun layout = host.Run("dump top\n", {"--screen", "1280x1024"});
+    const json dump = layout.One("dump");
+    const json* start = Find(dump, "HostStart");
+    const json* panel = Find(dump, "Panel_Quimbel");
+    ASSERT_TRUE(start && panel);
+    testsupport::LiveChild child({(host.Bin() / "ostrelka-host").string()}, Env(), host.Root() / "err.txt");
+    ASSERT_TRUE(child.Started());
+    const int64_t end = NowMs() + kScreenLimitMs;
+    const fs::path audio = host.Root() / "audio.raw";
+    auto heard = [&] {
+        const std::string bytes = fs::exists(audio) ? ReadFile(audio) : std::string();
+        return std::count_if(bytes.begin(), bytes.end(), [](char c) { return c != 0; }) > 1000;
+    };
+    int window[4];
+    while (!heard()) {
+        ASSERT_LT(NowMs(), end) << "no sound reached the audio device";
+        ASSERT_FALSE(child.Exited()) << ReadFile(host.Root() / "err.txt");
+        if (WindowGeometry("^Ostrelka - Ekspresja$", window)) {
+            const int x = window[0] + 3 + 8 + (*start)["left"].get<int>() - 8 - 65;
+            const int y = window[1] + 25 + 8 + (*start)["top"].get<int>() + 15;
+            Xdotool({"mousemove", std::to_string(x), std::to_string(y), "click", "1"});
+        }
+        for (const int64_t wait = NowMs() + 2000; NowMs() < wait && !heard();)
+            child.Read(100);
+    }
 }
 
 TEST_F(OnScreen, ASupervisedSessionRunsWithRealKeysAndPrintsItsRecord) {
