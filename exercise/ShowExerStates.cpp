@@ -287,6 +287,8 @@ void TQuimbelShowExer::togglePause() {
 void TQuimbelShowExer::showEndScreen(bool trainingTimeOver) {
     SetState(SessionState::Finished);
     clearScreen();
+    // A pause that ends the training leaves no summary over the end screen.
+    infoPanel->Hide();
     LMainInfo->SetCaption(trainingTimeOver ? "MINĄŁ CZAS TRENINGU"_pl : "KONIEC TRENINGU");
     centreMainInfo(ClientHeight() / 3);
     LMainInfo->Show();

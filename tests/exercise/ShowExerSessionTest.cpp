@@ -221,7 +221,14 @@ TEST_F(SessionTest, PauseAndResumeInSeveralStates) {
         Key(VK_PAUSE);
     });
     At(S::Paused, [this] { Key(VK_PAUSE); });
-    At(S::Solution, [this] { EXPECT_TRUE(window->LDots[0]->Visible()); });
+    At(S::Solution, [this] {
+        EXPECT_TRUE(window->LDots[0]->Visible());
+        // A resize lays the correct sentence out again: it stays on screen.
+        window->FormResize(window);
+        EXPECT_TRUE(window->LDots[0]->Visible());
+        EXPECT_TRUE(window->LWord[0]->Visible());
+        EXPECT_FALSE(window->Image[0]->Visible());
+    });
     At(S::Answer, [this] { Verdict('T'); });
     At(S::Answer, [this] { Key(VK_ESCAPE, 27); });
     EXPECT_EQ(Run(), mrCancel);
@@ -234,7 +241,10 @@ TEST_F(SessionTest, PauseAndResumeInSeveralStates) {
 TEST_F(SessionTest, PauseOnTheInstructionEndsTheTraining) {
     Load(kFourAndThree);
     At(S::Instruction, [this] { Key(VK_PAUSE); });
-    At(S::Finished, [this] { EXPECT_EQ(Main(), "KONIEC TRENINGU"); });
+    At(S::Finished, [this] {
+        EXPECT_EQ(Main(), "KONIEC TRENINGU");
+        EXPECT_FALSE(window->Summary()->Visible());
+    });
     EXPECT_EQ(Run(), mrCancel);
     EXPECT_EQ(Record().total, 0);
     EXPECT_EQ(Record().scale, 0.0);
