@@ -302,6 +302,49 @@ TEST_F(DataTest, BreakOffBeforeThreeTasksKeepsNoRecord) {
     EXPECT_EQ(data->NextTask(task), 0);
 }
 
+// The skip key's task closes the level it is the last of: the level is judged with it done but
+// not right (3 of 4, below the upper threshold of 80), and no counter goes below 0.
+TEST_F(DataTest, ASkippedLastTaskCountsDoneNotRight) {
+    Load(kFourPerLevel);
+    data->StartTraining();
+    for (int i = 0; i < 3; ++i)
+        Answer(true);
+    SngQuest task;
+    ASSERT_EQ(data->NextTask(task), 1);
+    task.given = task.expected;
+    task.skipped = 1;
+    task.reactionLeft = 20;
+    EXPECT_EQ(data->RecordResult(task), 1);
+    ASSERT_EQ(data->history.size(), 1u);
+    EXPECT_EQ(data->history[0].total, 4);
+    EXPECT_EQ(data->history[0].correct, 3);
+    EXPECT_EQ(data->history[0].incorrect, 0);
+    EXPECT_EQ(data->levelChange, 'C') << "four of four would have raised it";
+    // The next level starts fresh, nothing taken from it.
+    EXPECT_EQ(data->current.correct, 0);
+    EXPECT_EQ(data->current.total, 0);
+    ASSERT_EQ(data->NextTask(task), 1);
+    EXPECT_EQ(task.skipped, 0) << "a new task is not skipped";
+}
+
+// A break-off after the level closed (Esc on the screens after its last verdict) records
+// nothing again: the level is in the history once.
+TEST_F(DataTest, BreakOffAfterTheLevelClosedAddsNoSecondRecord) {
+    // Three right at the highest level: judged up, past the maximum, so no level follows.
+    Load("PDST 14 1 3 Ala ma kota.\nPDST 14 1 3 Ola ma kota.\nPDST 14 1 3 Ela ma kota.\n");
+    form->EPoziom->SetText("14");
+    data->StartTraining();
+    for (int i = 0; i < 3; ++i)
+        Answer(true);
+    ASSERT_EQ(data->history.size(), 1u);
+    ASSERT_TRUE(data->current.finished);
+    SngQuest task;
+    task.interrupted = 1;
+    EXPECT_EQ(data->RecordResult(task), 0);
+    EXPECT_EQ(data->history.size(), 1u);
+    EXPECT_EQ(data->history[0].interrupted, 0);
+}
+
 TEST_F(DataTest, TrainingTimeOverClosesTheLevelOnce) {
     Load(kFourPerLevel);
     data->StartTraining();
