@@ -195,7 +195,10 @@ private:
         setenv("SDL_DISKAUDIOFILE", audio.c_str(), 1);
         setenv("SDL_DISKAUDIODELAY", "10", 1);
         Kept() = std::make_unique<platform::SdlBackend>();
-        std::atexit([] { fs::remove(audio); });
+        std::atexit([] {
+            fs::remove(audio);
+            delete display; // ends the server with the run
+        });
     }
     platform::SdlBackend* m_backend = nullptr;
 };

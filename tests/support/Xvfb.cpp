@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -69,13 +70,22 @@ XvfbDisplay::XvfbDisplay(int width, int height) {
         ADD_FAILURE() << "pipe: " << std::strerror(errno);
         return;
     }
-    const int devnull = open("/dev/null", O_WRONLY);
     const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
-    // -displayfd: the server picks a free display and writes its number once it takes clients.
-    m_pid = Spawn({"Xvfb", "-displayfd", "3", "-screen", "0", screen, "-nolisten", "tcp", "-noreset"}, {},
-                  devnull, devnull, fds[1], 3);
+    // Forked rather than spawned: the server is told to end with the test process, however
+    // that ends (a crash or an abort included), so no server outlives its test.
+    m_pid = fork();
+    if (m_pid == 0) {
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+        const int devnull = open("/dev/null", O_RDWR);
+        dup2(devnull, 0);
+        dup2(devnull, 1);
+        dup2(devnull, 2);
+        dup2(fds[1], 3);
+        execlp("Xvfb", "Xvfb", "-displayfd", "3", "-screen", "0", screen.c_str(), "-nolisten", "tcp",
+               "-noreset", static_cast<char*>(nullptr));
+        _exit(127);
+    }
     close(fds[1]);
-    if (devnull >= 0) close(devnull);
     if (m_pid <= 0) {
         close(fds[0]);
         ADD_FAILURE() << "cannot start Xvfb (scripts/setup.sh installs it)";
