@@ -40,7 +40,14 @@ TEST_F(DemoTest, RunsThroughAPipeAndWritesOnlyIntoItsOutputFolder) {
     EXPECT_NE(session.find("{\"init\":0}"), std::string::npos) << session.substr(0, 2000);
     EXPECT_NE(session.find("\"session\":{"), std::string::npos);
     EXPECT_NE(session.find("{\"finalize\":0}"), std::string::npos);
+    // A real session record: tasks, right and wrong answers, a time-out, the level.
+    for (const char* field : {"\"total\":5,", "\"correct\":3,", "\"incorrect\":1,", "\"timeExp\":1,",
+                              "\"levelStart\":1,", "\"scale\":100.0,"})
+        EXPECT_NE(session.find(field), std::string::npos)
+            << field << " in " << session.substr(session.find("\"session\""), 600);
     EXPECT_GT(fs::file_size(out / "shots" / "settings.png"), 1000u);
+    EXPECT_GT(fs::file_size(out / "shots" / "task.png"), 1000u);
+    EXPECT_GT(fs::file_size(out / "shots" / "solution.png"), 1000u);
     const std::string check = testsupport::ReadFile(out / "check.txt");
     EXPECT_NE(check.find("Result: the material loads without rejected lines."), std::string::npos) << check;
     EXPECT_FALSE(fs::is_empty(out / "Log"));
