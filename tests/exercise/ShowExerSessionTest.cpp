@@ -4,6 +4,7 @@
 #include "tests/exercise/ShowExerFixture.h"
 
 #include <cmath>
+#include <cstdio>
 
 #include "chrome/InfoPanel.h"
 #include "platform/vcl/Forms.h"
@@ -28,6 +29,13 @@ TControl* FindCaption(TWinControl* root, const std::string& utf8) {
             if (TControl* found = FindCaption(w, utf8)) return found;
     }
     return nullptr;
+}
+
+// "hh:mm:ss" of the long time format in seconds.
+double Seconds(const AnsiString& text) {
+    int h = 0, m = 0, sec = 0;
+    if (std::sscanf(text.c_str(), "%d:%d:%d", &h, &m, &sec) != 3) return -1;
+    return h * 3600.0 + m * 60.0 + sec;
 }
 
 } // namespace
@@ -460,4 +468,36 @@ TEST_F(SessionTest, TwoMaterialBoxesCheckedEndTheTrainingCleanly) {
     EXPECT_EQ(data->group, 5);
     EXPECT_EQ(Record().total, 0);
     EXPECT_EQ(Record().scale, 0.0);
+}
+
+// The status the window keeps current during the answer: its diagnostic edits, the clock of the
+// control panel (reaction time left of the limit) and, with every row shown, the work time,
+// the time left, the level and the answer counts.
+TEST_F(SessionTest, TheStatusFollowsTheAnswer) {
+    Load(kFourAndThree);
+    form->CkCzasReakcji->SetChecked(true);
+    form->ECzasReakcji->SetText("10");
+    form->CBInfoPanel->SetItemIndex(2);
+    At(S::Answer, [this] { Verdict('T'); });
+    At(S::Answer, nullptr);
+    After(5, [this] {
+        EXPECT_EQ(window->EState->Text(), "3");
+        EXPECT_EQ(window->EQTime->Text(), FormatFloat("0.0", window->Task().reactionLeft));
+        EXPECT_EQ(window->EQTime->Text(), FormatFloat("0.0", 5.0));
+        EXPECT_EQ(window->ESTime->Text(), FormatFloat("0.0", window->Task().sessionLeft));
+        EXPECT_EQ(window->EScript->Text(), "PDST");
+        ASSERT_NE(Panel()->clock, nullptr);
+        EXPECT_EQ(Panel()->clock->frame(), 30) << "half of the reaction time is left";
+        // Rows 2 to 7: work time, time left, level, right, wrong, level.
+        EXPECT_EQ(Caption(Panel()->infoValues[3]), "1");
+        EXPECT_EQ(Caption(Panel()->infoValues[4]), "1");
+        EXPECT_EQ(Caption(Panel()->infoValues[5]), "0");
+        const double work = Seconds(Panel()->infoValues[1]->Caption());
+        const double left = Seconds(Panel()->infoValues[2]->Caption());
+        EXPECT_GT(work, 15.0);
+        EXPECT_LT(work, 30.0);
+        EXPECT_NEAR(work + left, 30 * 60, 1.0);
+        Key(VK_ESCAPE, 27);
+    });
+    EXPECT_EQ(Run(), mrCancel);
 }
