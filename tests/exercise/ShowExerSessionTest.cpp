@@ -501,3 +501,60 @@ TEST_F(SessionTest, TheStatusFollowsTheAnswer) {
     });
     EXPECT_EQ(Run(), mrCancel);
 }
+
+// With auditory feedback: the instruction, verdict and time-out sounds, each screen lasting at
+// least as long as its sound; the sentence's recording with "PRAWIDŁOWE WYKONANIE".
+TEST_F(SessionTest, SoundsAndTheScreensTheyLengthen) {
+    const std::string instruction = testsupport::SilentWav(44100);
+    const std::string good = testsupport::SilentWav(3 * 44100);
+    const std::string wrong = testsupport::SilentWav(5 * 22050);
+    const std::string timeOut = testsupport::SilentWav(4 * 44100);
+    const std::string sentence = testsupport::SilentWav(5 * 22050 + 1);
+    Load(kFourAndThree, {{"std/wav/Proszę uzupełnić zdanie.wav", instruction},
+                         {"wav/_ping_dobrze.wav", good},
+                         {"wav/_ping_źle.wav", wrong},
+                         {"std/wav/_saytimeexp.wav", timeOut},
+                         {"wav/quimp/Ala_ma_kota.wav", sentence},
+                         {"wav/quimp/Mama_gotuje_obiad.wav", sentence},
+                         {"wav/quimp/Tata_czyta_gazetę.wav", sentence},
+                         {"wav/quimp/Pies_gryzie_kość.wav", sentence},
+                         // An item has its sounds only when its prompt is there too.
+                         {"wav/quimn/Ala_ma_kota.wav", instruction},
+                         {"wav/quimn/Mama_gotuje_obiad.wav", instruction},
+                         {"wav/quimn/Tata_czyta_gazetę.wav", instruction},
+                         {"wav/quimn/Pies_gryzie_kość.wav", instruction}});
+    form->CkInformacjaSluchowa->SetChecked(true);
+    form->CkCzasReakcji->SetChecked(true);
+    form->ECzasReakcji->SetText("10");
+    auto played = [this](const std::string& bytes) {
+        for (const platform::SoundRecord& r : backend->Sounds())
+            if (r.kind == platform::SoundRecord::Kind::Play && r.bytes == bytes.size()) return true;
+        return false;
+    };
+    At(S::Instruction, [=, this] { EXPECT_TRUE(played(instruction)); });
+    At(S::Answer, [this] { Verdict('T'); });
+    At(S::Solution, [=, this] {
+        EXPECT_TRUE(played(good));
+        EXPECT_FLOAT_EQ(window->StateTimer(), 3.0f) << "the three seconds of its sound";
+    });
+    At(S::Answer, [this] { Verdict('N'); });
+    At(S::Wrong, [=, this] {
+        EXPECT_TRUE(played(wrong));
+        EXPECT_FLOAT_EQ(window->StateTimer(), 2.0f) << "2.5 s of sound: its whole seconds are no longer";
+    });
+    At(S::Solution, [=, this] {
+        EXPECT_EQ(Main(), "PRAWIDŁOWE WYKONANIE");
+        EXPECT_TRUE(played(sentence));
+        EXPECT_FLOAT_EQ(window->StateTimer(), 2.0f + 2.0f);
+    });
+    At(S::Answer, nullptr);
+    After(10.5, [this] { Verdict('M'); });
+    At(S::TimeOut, [=, this] {
+        EXPECT_TRUE(played(timeOut));
+        EXPECT_FLOAT_EQ(window->StateTimer(), 4.0f);
+    });
+    At(S::Answer, [this] { Key(VK_ESCAPE, 27); });
+    EXPECT_EQ(Run(), mrCancel);
+    EXPECT_EQ(Record().total, 3);
+    EXPECT_EQ(Record().timeExp, 1);
+}
