@@ -608,3 +608,45 @@ TEST_F(SdlScreen, TheCloseBoxAndTheKeysOfAMessageDialog) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SdlScreen, ThePointerHidesWhileTheModuleSetsNoneAndACaptionDragMovesTheForm) {
+    TScreen screen(nullptr);
+    screen.SetCursor(crNone);
+    EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE);
+    screen.SetCursor(crDefault);
+    EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE);
+
+    TForm* f = MakeForm();
+    f->Show();
+    const uint32_t id = driver.Backend().WindowId(f);
+    // Press on the caption bar, move, release: the form (and so its window) follows the pointer.
+    SDL_WarpMouseGlobal(f->Left() + 100, f->Top() + 10);
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.windowID = id;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = 100;
+    e.button.y = 10;
+    SDL_PushEvent(&e);
+    EXPECT_TRUE(driver.RunUntil(
+        [&] { return SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 0; }));
+    SDL_WarpMouseGlobal(f->Left() + 100 + 40, f->Top() + 10 + 30);
+    SDL_Event m{};
+    m.type = SDL_MOUSEMOTION;
+    m.motion.windowID = id;
+    m.motion.x = 140;
+    m.motion.y = 40;
+    SDL_PushEvent(&m);
+    EXPECT_TRUE(driver.RunUntil([&] { return f->Left() != 100 || f->Top() != 100; }));
+    EXPECT_EQ(f->Left(), 140);
+    EXPECT_EQ(f->Top(), 130);
+    driver.Backend().PaintNow();
+    int x = 0, y = 0;
+    SDL_GetWindowPosition(SDL_GetWindowFromID(id), &x, &y);
+    EXPECT_EQ(x, 140);
+    EXPECT_EQ(y, 130);
+}
+
+} // namespace
