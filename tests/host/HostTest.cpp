@@ -731,6 +731,32 @@ TEST(HostScript, CloseClickAtAPointByCaptionAndById) {
     }
 }
 
+// `hold` keeps the module's message boxes open on the virtual clock: the syllable splitter's
+// message while a task is loaded stands a second, and the session goes on after it.
+TEST(HostScript, HoldKeepsADialogOpenForVirtualTime) {
+    HostFolder host;
+    host.BuildArchive({{"Quimbel.txt", "PDST 1 1 2 Mam 3 koty.\nPDST 1 1 2 Mam 4 koty.\n"}});
+    auto run = [&](const std::string& hold) {
+        return host.Run("set QuimbelCkPierwszaSylaba 1\n" + hold +
+                            "start 1 2\n"
+                            "until state 3\n"
+                            "key Esc\n"
+                            "key Esc\n"
+                            "end\n",
+                        {"--clock", "2026-12-31T10:00:00"});
+    };
+    const HostRun held = run("hold 1\n");
+    const HostRun plain = run("");
+    ExpectCleanRun(held);
+    ExpectCleanRun(plain);
+    const json a = held.One("session"), b = plain.One("session");
+    ASSERT_EQ(a["dialogs"].size(), 1u);
+    EXPECT_EQ(a["dialogs"][0]["caption"], "nieznana głoska...");
+    EXPECT_EQ(a["dialogs"], b["dialogs"]);
+    EXPECT_NEAR(a["record"]["endTime"].get<double>() - b["record"]["endTime"].get<double>(), 1.0 / 86400,
+                1e-9);
+}
+
 TEST(HostScript, ByteOrderMarkCrLfCommentsAndBlankLinesChangeNothing) {
     HostFolder host;
     host.BuildArchive(Material());
