@@ -753,8 +753,10 @@ TEST(HostScript, HoldKeepsADialogOpenForVirtualTime) {
     ASSERT_EQ(a["dialogs"].size(), 1u);
     EXPECT_EQ(a["dialogs"][0]["caption"], "nieznana głoska...");
     EXPECT_EQ(a["dialogs"], b["dialogs"]);
-    EXPECT_NEAR(a["record"]["endTime"].get<double>() - b["record"]["endTime"].get<double>(), 1.0 / 86400,
-                1e-9);
+    // The ticks that fall due while the box stands (nine; the tenth comes as it closes) are
+    // dropped, not run inside the tick that opened it: the session ends 0.9 s later.
+    const double later = a["record"]["endTime"].get<double>() - b["record"]["endTime"].get<double>();
+    EXPECT_NEAR(later * 86400, 0.9, 1e-3);
 }
 
 TEST(HostScript, ByteOrderMarkCrLfCommentsAndBlankLinesChangeNothing) {
