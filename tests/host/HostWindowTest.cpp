@@ -1,0 +1,62 @@
+// The host's window as it is on screen, rendered without a display: the embedded panel, the
+// sound check left of the start button, the results line below them, and room below that.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "host/HostWindow.h"
+#include "platform/backend/HeadlessBackend.h"
+#include "platform/render/Renderer.h"
+#include "platform/rtl/Cp1250.h"
+#include "platform/vcl/Button.h"
+#include "platform/vcl/Label.h"
+#include "platform/vcl/Panel.h"
+
+namespace {
+
+bool Overlap(const TControl* a, const TControl* b) {
+    return a->Left() < b->Left() + b->Width() && b->Left() < a->Left() + a->Width() &&
+           a->Top() < b->Top() + b->Height() && b->Top() < a->Top() + a->Height();
+}
+
+TEST(HostWindowOnScreen, ButtonsResultsAndExtrasEachHaveTheirOwnPlace) {
+    platform::UseHeadlessBackend().SetScreenSize(1280, 1024);
+    auto* panelForm = NewComponent<TForm>(nullptr);
+    auto* panel = new TPanel(panelForm);
+    panel->SetParent(panelForm);
+    panel->SetBounds(0, 0, 608, 335);
+    panel->SetColor(TColor(14264716));
+    auto* window = NewComponent<host::HostWindow>(nullptr);
+    window->Embed(panel);
+    window->AddScreenControls();
+    window->ShowResults(
+        2, nlohmann::json{
+               {"correct", 4}, {"incorrect", 1}, {"total", 5}, {"score", 60.0}, {"workTime", 7.0 / 24 / 60}});
+    window->Show();
+
+    TButton* start = window->StartButton();
+    TButton* sound = window->SoundButton();
+    TLabel* results = window->ResultsLabel();
+    EXPECT_EQ(results->Caption(), "Ostatni trening: poprawne 4, błędne 1, razem 5, wynik 60, czas 7 min"_pl);
+    EXPECT_EQ(start->Left() + start->Width(), panel->Width()) << "under the panel's right edge";
+    EXPECT_EQ(sound->Top(), start->Top());
+    EXPECT_LT(sound->Left() + sound->Width(), start->Left());
+    EXPECT_GT(start->Top(), panel->Height());
+    EXPECT_FALSE(Overlap(results, start));
+    EXPECT_FALSE(Overlap(results, sound));
+    EXPECT_GE(window->ExtrasTop(), results->Top() + results->Height());
+    // The window fits what it holds.
+    EXPECT_GE(window->ClientWidth(), results->Left() + results->Width());
+    EXPECT_GE(window->ClientHeight(), results->Top() + results->Height());
+
+    const platform::RgbaImage image = platform::RenderForm(window);
+    const std::filesystem::path keep = HOST_TEST_ARTIFACTS;
+    std::filesystem::create_directories(keep);
+    EXPECT_TRUE(platform::WritePng(image, (keep / "okno-hosta.png").string()));
+    window->GiveBack();
+    window->Free();
+    panelForm->Free();
+    platform::SetBackend(nullptr);
+}
+
+} // namespace
