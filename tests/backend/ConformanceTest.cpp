@@ -650,3 +650,56 @@ TEST_F(SdlScreen, ThePointerHidesWhileTheModuleSetsNoneAndACaptionDragMovesTheFo
 }
 
 } // namespace
+
+namespace {
+
+// A wave of `ms` milliseconds in any format, a square tone.
+std::string AnyWave(int rate, int channels, int bits, int ms) {
+    const unsigned frames = unsigned(rate) * unsigned(ms) / 1000;
+    const unsigned block = unsigned(channels * bits / 8);
+    std::string h = "RIFF";
+    auto put = [&h](uint32_t v, int n) {
+        for (int i = 0; i < n; ++i)
+            h += static_cast<char>(v >> (8 * i));
+    };
+    put(36 + frames * block, 4);
+    h += "WAVEfmt ";
+    put(16, 4);
+    put(1, 2);
+    put(uint32_t(channels), 2);
+    put(uint32_t(rate), 4);
+    put(uint32_t(rate) * block, 4);
+    put(block, 2);
+    put(uint32_t(bits), 2);
+    h += "data";
+    put(frames * block, 4);
+    for (unsigned i = 0; i < frames; ++i)
+        for (int c = 0; c < channels; ++c) {
+            const bool high = (i / 20) % 2;
+            if (bits == 8)
+                h += static_cast<char>(high ? 160 : 96);
+            else
+                put(uint16_t(high ? 4000 : -4000), 2);
+        }
+    return h;
+}
+
+TEST_F(SdlScreen, EveryWaveFormatPlaysForItsOwnLength) {
+    struct Case {
+        int rate, channels, bits;
+    };
+    for (const Case c : {Case{22050, 1, 8}, Case{48000, 2, 16}, Case{8000, 1, 16}, Case{44100, 2, 8}}) {
+        SCOPED_TRACE(std::to_string(c.rate) + " Hz, " + std::to_string(c.channels) + " ch, " +
+                     std::to_string(c.bits) + " bit");
+        const std::string wave = AnyWave(c.rate, c.channels, c.bits, 500);
+        ASSERT_TRUE(PlaySound(wave.data(), nullptr, SND_ASYNC | SND_MEMORY));
+        // Half a second at the device's 44,100 Hz, 16-bit stereo, less what it has played so far.
+        const uint32_t queued = driver.Backend().QueuedSoundBytes();
+        EXPECT_LE(queued, 44100u * 4 / 2 + 64);
+        EXPECT_GE(queued, 44100u * 4 / 2 * 8 / 10);
+        PlaySound(nullptr, nullptr, 0);
+        EXPECT_EQ(driver.Backend().QueuedSoundBytes(), 0u);
+    }
+}
+
+} // namespace
