@@ -1,0 +1,273 @@
+// The on-screen host under a private Xvfb display driven by real X events (xdotool). These are
+// the suite's only tests on real time: they send their keys in a loop until what they wait for
+// appears, and fail after 60 s. CTest runs them alone (RUN_SERIAL), so a loaded machine's other
+// tests cannot starve the window between two keys.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <sstream>
+
+#include "tests/host/HostHarness.h"
+#include "tests/support/Xvfb.h"
+
+namespace {
+
+using namespace hosttest;
+
+constexpr int kScreenLimitMs = 60000;
+
+const char* const kTwoItems = "PDST 1 1 3 Ala ma kota.\n"
+                              "PDST 1 1 2 Ala ma psa.\n";
+
+Files TwoItems() {
+    return {{"Quimbel.txt", kTwoItems}};
+}
+
+const json* Find(const json& dump, const std::string& name) {
+    for (const json& c : dump)
+        if (c["name"] == name) return &c;
+    return nullptr;
+}
+
+// ---- on screen ----------------------------------------------------------------------------
+
+int64_t NowMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+class OnScreen : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_FALSE(display.Name().empty()); }
+
+    std::vector<std::string> Env() const {
+        return {"DISPLAY=" + display.Name(), "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=disk",
+                "SDL_DISKAUDIOFILE=" + (host.Root() / "audio.raw").string(), "SDL_DISKAUDIODELAY=10",
+                // The patient store goes to the test's folder, not the user's.
+                "XDG_DATA_HOME=" + (host.Root() / "data").string()};
+    }
+    int Xdotool(std::vector<std::string> args) {
+        args.insert(args.begin(), "xdotool");
+        return testsupport::RunQuiet(args, Env());
+    }
+    // The screen rectangle of the window with this title, as x y width height.
+    bool WindowGeometry(const std::string& title, int out[4]) {
+        const fs::path file = host.Root() / "geometry.txt";
+        const std::vector<std::string> argv{"sh", "-c",
+                                            "xdotool search --name \"$0\" getwindowgeometry --shell > \"$1\"",
+                                            title, file.string()};
+        if (testsupport::RunQuiet(argv, Env()) != 0) return false;
+        std::istringstream in(ReadFile(file));
+        std::string line;
+        int found = 0;
+        while (std::getline(in, line)) {
+            for (auto [key, index] : {std::pair{"X=", 0}, {"Y=", 1}, {"WIDTH=", 2}, {"HEIGHT=", 3}})
+                if (line.rfind(key, 0) == 0) {
+                    out[index] = std::stoi(line.substr(std::strlen(key)));
+                    ++found;
+                }
+        }
+        return found >= 4;
+    }
+
+    testsupport::XvfbDisplay display{1280, 1024};
+    HostFolder host;
+};
+
+TEST_F(OnScreen, AMissingArchiveIsShownInAPolishMessageWindow) {
+    testsupport::LiveChild child({(host.Bin() / "ostrelka-host").string()}, Env(), host.Root() / "err.txt");
+    ASSERT_TRUE(child.Started());
+    const int64_t end = NowMs() + kScreenLimitMs;
+    int code = -1;
+    bool sawWindow = false;
+    while (!child.Exited(&code)) {
+        ASSERT_LT(NowMs(), end) << "the host did not end; output: " << child.Output();
+        int geometry[4];
+        // The title is "Błąd"; xdotool's patterns do not take UTF-8.
+        if (!sawWindow && WindowGeometry("^B.*d$", geometry)) sawWindow = true;
+        // Enter answers the message window once it is there.
+        if (sawWindow) Xdotool({"key", "Return"});
+        child.Read(100);
+    }
+    child.Read(0);
+    EXPECT_TRUE(sawWindow) << "no window titled \"Błąd\"";
+    EXPECT_EQ(code, 1);
+    EXPECT_NE(child.Output().find("{\"init\":-1}"), std::string::npos) << child.Output();
+    EXPECT_NE(child.Output().find("{\"finalize\":"), std::string::npos) << child.Output();
+}
+
+TEST_F(OnScreen, TheSettingsDialogEndsWithEscAndTheSoundCheckIsHeard) {
+    host.BuildArchive(TwoItems());
+    {
+        testsupport::LiveChild child({(host.Bin() / "ostrelka-host").string(), "--dialog"}, Env(),
+                                     host.Root() / "err.txt");
+        ASSERT_TRUE(child.Started());
+        const int64_t end = NowMs() + kScreenLimitMs;
+        int code = -1, geometry[4];
+        while (!child.Exited(&code)) {
+            ASSERT_LT(NowMs(), end) << "the dialog did not end; output: " << child.Output();
+            if (WindowGeometry("^Ostrelka - Ekspresja: Ustawienia$", geometry)) Xdotool({"key", "Escape"});
+            child.Read(100);
+        }
+        child.Read(0);
+        EXPECT_EQ(code, 0) << ReadFile(host.Root() / "err.txt");
+        EXPECT_NE(child.Output().find("{\"dialog\":2}"), std::string::npos) << child.Output();
+    }
+
+    // "Sprawdź dźwięk" sits left of the start button; what the audio device plays goes to the
+    // disk driver's file, silent (zero) until the chime.
+    const HostRun layout = host.Run("dump top\n", {"--screen", "1280x1024"});
+    const json dump = layout.One("dump");
+    const json* start = Find(dump, "HostStart");
+    const json* panel = Find(dump, "Panel_Quimbel");
+    ASSERT_TRUE(start && panel);
+    testsupport::LiveChild child({(host.Bin() / "ostrelka-host").string()}, Env(), host.Root() / "err.txt");
+    ASSERT_TRUE(child.Started());
+    const int64_t end = NowMs() + kScreenLimitMs;
+    const fs::path audio = host.Root() / "audio.raw";
+    auto heard = [&] {
+        const std::string bytes = fs::exists(audio) ? ReadFile(audio) : std::string();
+        return std::count_if(bytes.begin(), bytes.end(), [](char c) { return c != 0; }) > 1000;
+    };
+    int window[4];
+    while (!heard()) {
+        ASSERT_LT(NowMs(), end) << "no sound reached the audio device";
+        ASSERT_FALSE(child.Exited()) << ReadFile(host.Root() / "err.txt");
+        if (WindowGeometry("^Ostrelka - Ekspresja$", window)) {
+            const int x = window[0] + 3 + 8 + (*start)["left"].get<int>() - 8 - 65;
+            const int y = window[1] + 25 + 8 + (*start)["top"].get<int>() + 15;
+            Xdotool({"mousemove", std::to_string(x), std::to_string(y), "click", "1"});
+        }
+        for (const int64_t wait = NowMs() + 2000; NowMs() < wait && !heard();)
+            child.Read(100);
+    }
+}
+
+TEST_F(OnScreen, ASupervisedSessionRunsWithRealKeysAndPrintsItsRecord) {
+    host.BuildArchive(TwoItems());
+    // Where the speed box and the start button lie inside the host's window, from a headless
+    // dump of the same window.
+    const HostRun layout = host.Run("dump top\n", {"--screen", "1280x1024"});
+    ASSERT_EQ(layout.exit, 0) << layout.err;
+    const json dump = layout.One("dump");
+    auto inWindow = [&](const std::string& name) {
+        // Frame and caption bar (3, 25) and the window's border of 8, then the control's place
+        // in each parent up to the window.
+        std::pair<int, int> p{3 + 8, 25 + 8};
+        for (const json* c = Find(dump, name); c;) {
+            p.first += (*c)["left"].get<int>();
+            p.second += (*c)["top"].get<int>();
+            const json& parent = (*c)["parent"];
+            if (!parent.is_string() || parent == "HostWindow") break;
+            c = Find(dump, parent.get<std::string>());
+        }
+        return p;
+    };
+    const json* speed = Find(dump, "QuimbelCBSzybkosc");
+    const json* start = Find(dump, "HostStart");
+    ASSERT_TRUE(speed && start);
+
+    testsupport::LiveChild child({(host.Bin() / "ostrelka-host").string()}, Env(), host.Root() / "err.txt");
+    ASSERT_TRUE(child.Started());
+    const int64_t end = NowMs() + kScreenLimitMs;
+    int window[4] = {0, 0, 0, 0};
+    while (!WindowGeometry("^Ostrelka - Ekspresja$", window)) {
+        ASSERT_LT(NowMs(), end) << "no host window";
+        ASSERT_FALSE(child.Exited()) << ReadFile(host.Root() / "err.txt");
+        child.Read(100);
+    }
+    // The centre of a control on the screen, from where its window is now (the window may
+    // still be placed or sized again just after it appears).
+    auto centre = [&](const std::string& name, const json& control) {
+        WindowGeometry("^Ostrelka - Ekspresja$", window);
+        const auto at = inWindow(name);
+        return std::pair<std::string, std::string>{
+            std::to_string(window[0] + at.first + control["width"].get<int>() / 2),
+            std::to_string(window[1] + at.second + control["height"].get<int>() / 2)};
+    };
+
+    // A click, then up to 3 s for what it opens before the next click: a second click while
+    // the first one's window is still coming would land outside it (and close a list).
+    auto clickUntil = [&](const std::function<std::pair<std::string, std::string>()>& where,
+                          const std::function<bool()> opened, const char* what) {
+        while (!opened()) {
+            ASSERT_LT(NowMs(), end) << what;
+            ASSERT_FALSE(child.Exited()) << ReadFile(host.Root() / "err.txt");
+            const auto at = where();
+            Xdotool({"mousemove", at.first, at.second, "click", "1"});
+            for (const int64_t wait = NowMs() + 3000; NowMs() < wait && !opened();)
+                child.Read(100);
+        }
+    };
+
+    // The fastest pace: the box's list opens on a click, End and Enter pick its last item.
+    int list[4];
+    std::pair<std::string, std::string> speedAt;
+    clickUntil([&] { return speedAt = centre("QuimbelCBSzybkosc", *speed); },
+               [&] { return WindowGeometry("^ComboDropDown$", list); }, "the speed box opened no list");
+    // Right below the box.
+    EXPECT_EQ(list[1],
+              std::stoi(speedAt.second) - (*speed)["height"].get<int>() / 2 + (*speed)["height"].get<int>());
+    while (WindowGeometry("^ComboDropDown$", list)) {
+        ASSERT_LT(NowMs(), end) << "the list did not close";
+        Xdotool({"key", "End", "Return"});
+        for (const int64_t wait = NowMs() + 1000; NowMs() < wait && WindowGeometry("^ComboDropDown$", list);)
+            child.Read(100);
+    }
+    // The start button, until the exercise window is there.
+    int exercise[4] = {0, 0, 0, 0};
+    clickUntil([&] { return centre("HostStart", *start); },
+               [&] {
+                   return WindowGeometry("^QuimbelShowExer$", exercise) ||
+                          child.Output().find("{\"session\":") != std::string::npos;
+               },
+               "no session started");
+    EXPECT_EQ(exercise[2], 1280) << "the exercise window covers the screen";
+
+    // The therapist's verdict, again and again, until the session's record is out (Enter would
+    // commit the patient's letters in the answer phase: a wrong answer).
+    while (child.Read(50).find("{\"session\":") == std::string::npos) {
+        ASSERT_LT(NowMs(), end) << "no session record; output: " << child.Output();
+        ASSERT_FALSE(child.Exited()) << ReadFile(host.Root() / "err.txt");
+        Xdotool({"key", "t"});
+    }
+    // The record's line is whole once its end of line is there.
+    while (child.Output().find('\n', child.Output().find("{\"session\":")) == std::string::npos) {
+        ASSERT_LT(NowMs(), end);
+        child.Read(50);
+    }
+    const std::string out = child.Output();
+    const size_t at = out.find("{\"session\":");
+    const json session = json::parse(out.substr(at, out.find('\n', at) - at))["session"];
+    ASSERT_TRUE(session["record"].is_object()) << session.dump();
+    // Both items were judged. Under load an Enter may commit an item before its verdict key is
+    // read, and the committed empty answer counts wrong; the first verdict always lands.
+    const json& record = session["record"];
+    EXPECT_EQ(record["total"], 2) << session.dump();
+    EXPECT_EQ(record["correct"].get<int>() + record["incorrect"].get<int>(), 2) << session.dump();
+    EXPECT_GE(record["correct"].get<int>(), 1) << session.dump();
+    EXPECT_NE(session["record"]["props"].get<std::string>().find("QuimbelCBSzybkosc=szybkie"),
+              std::string::npos)
+        << "the pace picked from the list on screen";
+
+    // The host ends when its window is closed with its close box.
+    Xdotool({"mousemove", std::to_string(window[0] + window[2] - 10), std::to_string(window[1] + 12), "click",
+             "1"});
+    int code = -1;
+    while (!child.Exited(&code)) {
+        ASSERT_LT(NowMs(), end) << "the host did not end";
+        child.Read(100);
+        Xdotool({"mousemove", std::to_string(window[0] + window[2] - 10), std::to_string(window[1] + 12),
+                 "click", "1"});
+    }
+    child.Read(0);
+    EXPECT_EQ(code, 0) << ReadFile(host.Root() / "err.txt");
+    EXPECT_NE(child.Output().find("{\"finalize\":0}"), std::string::npos);
+}
+
+} // namespace
