@@ -17,6 +17,7 @@
 #include "platform/media/Jpeg.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/win/ExePath.h"
+#include "tests/support/TestJpeg.h"
 
 namespace {
 
@@ -25,48 +26,27 @@ namespace {
 // and editors write them. A card instead: a light background with a few solid discs, as the
 // demo content draws its pictures (quality 85).
 std::vector<uint8_t> Photo(int width, int height, unsigned seed, bool card = false) {
-    jpeg_compress_struct cinfo{};
-    jpeg_error_mgr jerr{};
-    cinfo.err = jpeg_std_error(&jerr);
-    jpeg_create_compress(&cinfo);
-    unsigned char* out = nullptr;
-    unsigned long outSize = 0;
-    jpeg_mem_dest(&cinfo, &out, &outSize);
-    cinfo.image_width = JDIMENSION(width);
-    cinfo.image_height = JDIMENSION(height);
-    cinfo.input_components = 3;
-    cinfo.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&cinfo);
-    jpeg_set_quality(&cinfo, card ? 85 : 90, TRUE);
-    jpeg_start_compress(&cinfo, TRUE);
     std::mt19937 rng(seed);
-    std::vector<uint8_t> row(size_t(width) * 3);
-    while (cinfo.next_scanline < cinfo.image_height) {
-        const int y = int(cinfo.next_scanline);
-        for (int x = 0; x < width && card; ++x) {
+    auto pixel = [&](int x, int y, uint8_t* p) {
+        if (card) {
             const int dx = x % 170 - 85, dy = y % 170 - 85;
             const bool disc = dx * dx + dy * dy < 60 * 60;
-            row[size_t(x) * 3] = disc ? uint8_t(40 + x / 4) : 250;
-            row[size_t(x) * 3 + 1] = disc ? uint8_t(180 - y / 4) : 246;
-            row[size_t(x) * 3 + 2] = disc ? 60 : 236;
+            p[0] = disc ? uint8_t(40 + x / 4) : 250;
+            p[1] = disc ? uint8_t(180 - y / 4) : 246;
+            p[2] = disc ? 60 : 236;
+            return;
         }
-        for (int x = 0; x < width && !card; ++x) {
-            const int noise = int(rng() % 13) - 6;
-            const int r = (x * 255 / width + noise + int(seed) * 40) & 0xFF;
-            const int g = (y * 255 / height + noise) & 0xFF;
-            const int b = ((x ^ y) / 16 * 9 + noise) & 0xFF;
-            row[size_t(x) * 3] = uint8_t(std::clamp(r, 0, 255));
-            row[size_t(x) * 3 + 1] = uint8_t(std::clamp(g, 0, 255));
-            row[size_t(x) * 3 + 2] = uint8_t(std::clamp(b, 0, 255));
-        }
-        JSAMPROW r = row.data();
-        jpeg_write_scanlines(&cinfo, &r, 1);
-    }
-    jpeg_finish_compress(&cinfo);
-    std::vector<uint8_t> bytes(out, out + outSize);
-    jpeg_destroy_compress(&cinfo);
-    free(out);
-    return bytes;
+        const int noise = int(rng() % 13) - 6;
+        const int r = (x * 255 / width + noise + int(seed) * 40) & 0xFF;
+        const int g = (y * 255 / height + noise) & 0xFF;
+        const int b = ((x ^ y) / 16 * 9 + noise) & 0xFF;
+        p[0] = uint8_t(std::clamp(r, 0, 255));
+        p[1] = uint8_t(std::clamp(g, 0, 255));
+        p[2] = uint8_t(std::clamp(b, 0, 255));
+    };
+    testsupport::JpegOptions options;
+    options.quality = card ? 85 : 90;
+    return testsupport::EncodeJpeg(width, height, pixel, options);
 }
 
 const std::vector<uint8_t>& Demo(bool card) {

@@ -4,11 +4,10 @@
 #include <cstdlib>
 #include <new>
 
-#include <jpeglib.h>
-
 #include "platform/media/Bmp.h"
 #include "platform/media/Jpeg.h"
 #include "tests/adversarial/Adversarial.h"
+#include "tests/support/TestJpeg.h"
 
 // The largest single allocation while a test watches; operator new of the whole test program.
 // GCC sees the free() of memory from this operator new and warns of a mismatch that is none.
@@ -81,32 +80,6 @@ Bytes BmpHeader(int32_t width, int32_t height, uint16_t bits, uint32_t compressi
     return b;
 }
 
-Bytes SmallJpeg() {
-    jpeg_compress_struct cinfo{};
-    jpeg_error_mgr jerr{};
-    cinfo.err = jpeg_std_error(&jerr);
-    jpeg_create_compress(&cinfo);
-    unsigned char* out = nullptr;
-    unsigned long outSize = 0;
-    jpeg_mem_dest(&cinfo, &out, &outSize);
-    cinfo.image_width = 16;
-    cinfo.image_height = 16;
-    cinfo.input_components = 3;
-    cinfo.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&cinfo);
-    jpeg_start_compress(&cinfo, TRUE);
-    std::vector<uint8_t> row(16 * 3, 0x80);
-    while (cinfo.next_scanline < cinfo.image_height) {
-        JSAMPROW rows[1] = {row.data()};
-        jpeg_write_scanlines(&cinfo, rows, 1);
-    }
-    jpeg_finish_compress(&cinfo);
-    Bytes bytes(out, out + outSize);
-    jpeg_destroy_compress(&cinfo);
-    std::free(out);
-    return bytes;
-}
-
 // The same file with its frame header claiming width x height.
 Bytes WithFrameSize(Bytes jpeg, uint16_t width, uint16_t height) {
     for (size_t i = 0; i + 9 < jpeg.size(); ++i)
@@ -120,7 +93,7 @@ Bytes WithFrameSize(Bytes jpeg, uint16_t width, uint16_t height) {
 }
 
 TEST(ForgedPictures, HugeClaimsFailBeforeThePictureIsAllocated) {
-    const Bytes jpeg = SmallJpeg();
+    const Bytes jpeg = testsupport::SolidJpeg(16, 16, 0x808080);
     struct Case {
         const char* name;
         Bytes bytes;

@@ -6,7 +6,6 @@
 #include <memory>
 
 #include <gtest/gtest.h>
-#include <jpeglib.h>
 
 #include "archive/ResDatFile.h"
 #include "platform/backend/HeadlessBackend.h"
@@ -15,6 +14,7 @@
 #include "platform/vcl/Image.h"
 #include "platform/win/MMSystem.h"
 #include "tests/archive/ArchiveFixture.h"
+#include "tests/support/TestJpeg.h"
 
 namespace {
 
@@ -45,37 +45,11 @@ std::string Bitmap() {
     return Str(b);
 }
 
-std::string Jpeg(int width, int height) {
-    jpeg_compress_struct cinfo{};
-    jpeg_error_mgr jerr{};
-    cinfo.err = jpeg_std_error(&jerr);
-    jpeg_create_compress(&cinfo);
-    unsigned char* out = nullptr;
-    unsigned long outSize = 0;
-    jpeg_mem_dest(&cinfo, &out, &outSize);
-    cinfo.image_width = JDIMENSION(width);
-    cinfo.image_height = JDIMENSION(height);
-    cinfo.input_components = 3;
-    cinfo.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&cinfo);
-    jpeg_start_compress(&cinfo, TRUE);
-    std::vector<uint8_t> row(size_t(width) * 3, 0x80);
-    while (cinfo.next_scanline < cinfo.image_height) {
-        JSAMPROW rows[1] = {row.data()};
-        jpeg_write_scanlines(&cinfo, rows, 1);
-    }
-    jpeg_finish_compress(&cinfo);
-    std::string bytes(reinterpret_cast<char*>(out), outSize);
-    jpeg_destroy_compress(&cinfo);
-    std::free(out);
-    return bytes;
-}
-
 class ResDatMedia : public ::testing::Test {
 protected:
     void SetUp() override {
         backend = &platform::UseHeadlessBackend();
-        good = Jpeg(16, 8);
+        good = Str(testsupport::SolidJpeg(16, 8, 0x808080));
         const std::vector<std::string> names = {"wav\\a.wav",     "wav\\b.wav",           "wav\\bad.wav",
                                                 "wav\\empty.wav", "std\\_głośnik.bmp"_pl, "std\\broken.bmp",
                                                 "pic\\kot.jpg",   "pic\\broken.jpg",      "wav\\last.wav"};

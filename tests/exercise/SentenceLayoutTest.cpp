@@ -6,12 +6,11 @@
 #include <filesystem>
 #include <limits>
 
-#include <jpeglib.h>
-
 #include "SentenceLayoutFixture.h"
 #include "archive/ResDatWriter.h"
 #include "platform/render/Renderer.h"
 #include "platform/rtl/SysUtils.h"
+#include "tests/support/TestJpeg.h"
 
 namespace {
 
@@ -513,33 +512,6 @@ TEST_F(SentenceLayoutTest, RestoredDisplayFollowsTheGroupAndTheHints) {
     }
 }
 
-// A small solid JPEG written with libjpeg.
-std::vector<uint8_t> Jpeg(int width, int height) {
-    jpeg_compress_struct cinfo{};
-    jpeg_error_mgr jerr{};
-    cinfo.err = jpeg_std_error(&jerr);
-    jpeg_create_compress(&cinfo);
-    unsigned char* out = nullptr;
-    unsigned long outSize = 0;
-    jpeg_mem_dest(&cinfo, &out, &outSize);
-    cinfo.image_width = JDIMENSION(width);
-    cinfo.image_height = JDIMENSION(height);
-    cinfo.input_components = 3;
-    cinfo.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&cinfo);
-    jpeg_start_compress(&cinfo, TRUE);
-    std::vector<uint8_t> row(size_t(width) * 3, 0x80);
-    while (cinfo.next_scanline < cinfo.image_height) {
-        JSAMPROW r = row.data();
-        jpeg_write_scanlines(&cinfo, &r, 1);
-    }
-    jpeg_finish_compress(&cinfo);
-    std::vector<uint8_t> bytes(out, out + outSize);
-    jpeg_destroy_compress(&cinfo);
-    free(out);
-    return bytes;
-}
-
 class SentencePicturesTest : public SentenceLayoutTest {
 protected:
     void SetUp() override {
@@ -549,9 +521,9 @@ protected:
         dir = pattern;
         CResDatWriter writer;
         for (const char* name : {"pic\\picture0.jpg", "pic\\picture1.jpg", "pic\\picture2.jpg"})
-            writer.Add(name, 0, Jpeg(64, 48));
+            writer.Add(name, 0, testsupport::SolidJpeg(64, 48, 0x808080));
         writer.Add("pic\\broken.jpg", 0, {0xFF, 0xD8, 0xFF, 0x00});
-        writer.Add("pic\\camera.jpg", 0, Jpeg(1600, 1200));
+        writer.Add("pic\\camera.jpg", 0, testsupport::SolidJpeg(1600, 1200, 0x808080));
         writer.WriteToFile(dir + "/kyr_Quimbel.dat");
         archive = std::make_unique<RESDATFILE>(dir + "/kyr_Quimbel.dat");
         ASSERT_EQ(archive->error(), 0);

@@ -3,7 +3,6 @@
 // independent), the verdict word, the pause summary and the pace dialog. The PNGs are kept in
 // tests/host/artifacts/ of the build tree.
 #include <gtest/gtest.h>
-#include <jpeglib.h>
 #include <png.h>
 
 #include <cstdio>
@@ -11,6 +10,7 @@
 #include <set>
 
 #include "tests/host/HostHarness.h"
+#include "tests/support/TestJpeg.h"
 
 namespace {
 
@@ -56,33 +56,9 @@ Picture Load(const fs::path& file) {
 }
 
 // A JPEG of one colour.
-std::string SolidJpeg(int width, int height, uint8_t r, uint8_t g, uint8_t b) {
-    jpeg_compress_struct c{};
-    jpeg_error_mgr err{};
-    c.err = jpeg_std_error(&err);
-    jpeg_create_compress(&c);
-    unsigned char* buffer = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&c, &buffer, &size);
-    c.image_width = width;
-    c.image_height = height;
-    c.input_components = 3;
-    c.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&c);
-    jpeg_set_quality(&c, 95, TRUE);
-    jpeg_start_compress(&c, TRUE);
-    std::vector<uint8_t> row(size_t(width) * 3);
-    for (int x = 0; x < width; ++x)
-        row[size_t(x) * 3] = r, row[size_t(x) * 3 + 1] = g, row[size_t(x) * 3 + 2] = b;
-    while (c.next_scanline < c.image_height) {
-        JSAMPROW rows[1] = {row.data()};
-        jpeg_write_scanlines(&c, rows, 1);
-    }
-    jpeg_finish_compress(&c);
-    jpeg_destroy_compress(&c);
-    std::string out(reinterpret_cast<char*>(buffer), size);
-    std::free(buffer);
-    return out;
+std::string SolidJpeg(int width, int height, uint32_t rgb) {
+    const std::vector<uint8_t> bytes = testsupport::SolidJpeg(width, height, rgb, 95);
+    return std::string(bytes.begin(), bytes.end());
 }
 
 uint32_t Rgb(int color) {
@@ -123,8 +99,8 @@ class ExerciseShots : public ::testing::Test {
 protected:
     void SetUp() override {
         host.BuildArchive({{"Quimbel.txt", "PDST 1 1 3 Ala ma kota.\nPDST 1 1 3 Ola ma psa.\n"},
-                           {"pic/kota.jpg", SolidJpeg(240, 180, 40, 90, 200)},
-                           {"pic/psa.jpg", SolidJpeg(240, 180, 40, 90, 200)}});
+                           {"pic/kota.jpg", SolidJpeg(240, 180, kPictureRgb)},
+                           {"pic/psa.jpg", SolidJpeg(240, 180, kPictureRgb)}});
         shots = host.Root() / "shots";
         fs::create_directories(shots);
     }

@@ -5,12 +5,12 @@
 #include <vector>
 
 #include <gtest/gtest.h>
-#include <jpeglib.h>
 
 #include "platform/media/Jpeg.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/vcl/MemoryStream.h"
 #include "platform/vcl/Picture.h"
+#include "tests/support/TestJpeg.h"
 
 namespace {
 
@@ -19,40 +19,19 @@ using platform::RgbaImage;
 
 // A picture in four solid quadrants (red, green, blue, white), colour or grey.
 std::vector<uint8_t> Encode(int width, int height, bool grey = false) {
-    jpeg_compress_struct cinfo{};
-    jpeg_error_mgr jerr{};
-    cinfo.err = jpeg_std_error(&jerr);
-    jpeg_create_compress(&cinfo);
-    unsigned char* out = nullptr;
-    unsigned long outSize = 0;
-    jpeg_mem_dest(&cinfo, &out, &outSize);
-    cinfo.image_width = JDIMENSION(width);
-    cinfo.image_height = JDIMENSION(height);
-    cinfo.input_components = grey ? 1 : 3;
-    cinfo.in_color_space = grey ? JCS_GRAYSCALE : JCS_RGB;
-    jpeg_set_defaults(&cinfo);
-    jpeg_set_quality(&cinfo, 90, TRUE);
-    jpeg_start_compress(&cinfo, TRUE);
-    std::vector<uint8_t> row(size_t(width) * size_t(cinfo.input_components));
     static const uint8_t colours[4][3] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}};
-    while (cinfo.next_scanline < cinfo.image_height) {
-        const int y = int(cinfo.next_scanline);
-        for (int x = 0; x < width; ++x) {
-            const uint8_t* c = colours[(y >= height / 2) * 2 + (x >= width / 2)];
-            if (grey)
-                row[size_t(x)] = uint8_t((c[0] + c[1] + c[2]) / 3);
-            else
-                for (int k = 0; k < 3; ++k)
-                    row[size_t(x) * 3 + size_t(k)] = c[k];
-        }
-        JSAMPROW r = row.data();
-        jpeg_write_scanlines(&cinfo, &r, 1);
-    }
-    jpeg_finish_compress(&cinfo);
-    std::vector<uint8_t> bytes(out, out + outSize);
-    jpeg_destroy_compress(&cinfo);
-    free(out);
-    return bytes;
+    testsupport::JpegOptions options;
+    options.quality = 90;
+    options.colour = grey ? testsupport::JpegColour::Grey : testsupport::JpegColour::Rgb;
+    auto pixel = [&](int x, int y, uint8_t* p) {
+        const uint8_t* c = colours[(y >= height / 2) * 2 + (x >= width / 2)];
+        if (grey)
+            p[0] = uint8_t((c[0] + c[1] + c[2]) / 3);
+        else
+            for (int k = 0; k < 3; ++k)
+                p[k] = c[k];
+    };
+    return testsupport::EncodeJpeg(width, height, pixel, options);
 }
 
 int Channel(uint32_t p, int shift) {

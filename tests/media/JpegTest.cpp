@@ -6,10 +6,10 @@
 #include <vector>
 
 #include <gtest/gtest.h>
-#include <jpeglib.h>
 
 #include "platform/media/Jpeg.h"
 #include "platform/rtl/SysUtils.h"
+#include "tests/support/TestJpeg.h"
 
 namespace {
 
@@ -29,57 +29,36 @@ int Quadrant(int x, int y) {
 }
 
 std::vector<uint8_t> Encode(Layout layout, bool progressive, int quality = 95) {
-    jpeg_compress_struct cinfo{};
-    jpeg_error_mgr jerr{};
-    cinfo.err = jpeg_std_error(&jerr);
-    jpeg_create_compress(&cinfo);
-    unsigned char* out = nullptr;
-    unsigned long outSize = 0;
-    jpeg_mem_dest(&cinfo, &out, &outSize);
-    cinfo.image_width = kSide;
-    cinfo.image_height = kSide;
-    const bool cmyk = layout == Layout::CmykAdobe || layout == Layout::CmykPlain || layout == Layout::Ycck;
-    cinfo.input_components = layout == Layout::Grey ? 1 : cmyk ? 4 : 3;
-    cinfo.in_color_space = layout == Layout::Grey ? JCS_GRAYSCALE : cmyk ? JCS_CMYK : JCS_RGB;
-    jpeg_set_defaults(&cinfo);
-    if (layout == Layout::Ycck) jpeg_set_colorspace(&cinfo, JCS_YCCK);
+    testsupport::JpegOptions options;
+    options.quality = quality;
+    options.progressive = progressive;
+    options.colour = layout == Layout::Grey   ? testsupport::JpegColour::Grey
+                     : layout == Layout::Ycck ? testsupport::JpegColour::Ycck
+                     : layout == Layout::Rgb  ? testsupport::JpegColour::Rgb
+                                              : testsupport::JpegColour::Cmyk;
     // The compressor adds an Adobe marker to every four-channel file; a plain one has none.
-    if (layout == Layout::CmykPlain) cinfo.write_Adobe_marker = FALSE;
-    jpeg_set_quality(&cinfo, quality, TRUE);
-    if (progressive) jpeg_simple_progression(&cinfo);
-    jpeg_start_compress(&cinfo, TRUE);
-    std::vector<uint8_t> row(kSide * cinfo.input_components);
-    while (cinfo.next_scanline < cinfo.image_height) {
-        const int y = cinfo.next_scanline;
-        for (int x = 0; x < kSide; ++x) {
-            const uint32_t rgb = kQuadrants[Quadrant(x, y)];
-            const uint8_t r = rgb >> 16, g = (rgb >> 8) & 0xFF, b = rgb & 0xFF;
-            uint8_t* p = row.data() + x * cinfo.input_components;
-            switch (layout) {
-            case Layout::Rgb:
-                p[0] = r, p[1] = g, p[2] = b;
-                break;
-            case Layout::Grey:
-                p[0] = kGreys[Quadrant(x, y)];
-                break;
-            // Primary colours need no black ink: C = 255 - R and so on, K = 0.
-            case Layout::CmykPlain:
-                p[0] = 255 - r, p[1] = 255 - g, p[2] = 255 - b, p[3] = 0;
-                break;
-            case Layout::CmykAdobe:
-            case Layout::Ycck:
-                p[0] = r, p[1] = g, p[2] = b, p[3] = 255;
-                break; // stored inverted
-            }
+    options.adobeMarker = layout != Layout::CmykPlain;
+    auto pixel = [layout](int x, int y, uint8_t* p) {
+        const uint32_t rgb = kQuadrants[Quadrant(x, y)];
+        const uint8_t r = rgb >> 16, g = (rgb >> 8) & 0xFF, b = rgb & 0xFF;
+        switch (layout) {
+        case Layout::Rgb:
+            p[0] = r, p[1] = g, p[2] = b;
+            break;
+        case Layout::Grey:
+            p[0] = kGreys[Quadrant(x, y)];
+            break;
+        // Primary colours need no black ink: C = 255 - R and so on, K = 0.
+        case Layout::CmykPlain:
+            p[0] = 255 - r, p[1] = 255 - g, p[2] = 255 - b, p[3] = 0;
+            break;
+        case Layout::CmykAdobe:
+        case Layout::Ycck:
+            p[0] = r, p[1] = g, p[2] = b, p[3] = 255;
+            break; // stored inverted
         }
-        JSAMPROW rows[1] = {row.data()};
-        jpeg_write_scanlines(&cinfo, rows, 1);
-    }
-    jpeg_finish_compress(&cinfo);
-    std::vector<uint8_t> bytes(out, out + outSize);
-    jpeg_destroy_compress(&cinfo);
-    std::free(out);
-    return bytes;
+    };
+    return testsupport::EncodeJpeg(kSide, kSide, pixel, options);
 }
 
 void ExpectNear(uint32_t actual, uint32_t expectedRgb, int tolerance, const std::string& where) {

@@ -7,11 +7,10 @@
 #include <cstdlib>
 #include <vector>
 
-#include <jpeglib.h>
-
 #include "platform/rtl/SysUtils.h"
 #include "platform/vcl/MemoryStream.h"
 #include "platform/vcl/Picture.h"
+#include "tests/support/TestJpeg.h"
 
 namespace {
 
@@ -57,29 +56,10 @@ uint32_t Checker(int x, int y) {
 
 // A grey w x h baseline JPEG written by libjpeg.
 std::vector<uint8_t> MakeJpeg(int w, int h) {
-    jpeg_compress_struct cinfo{};
-    jpeg_error_mgr jerr{};
-    cinfo.err = jpeg_std_error(&jerr);
-    jpeg_create_compress(&cinfo);
-    unsigned char* out = nullptr;
-    unsigned long outSize = 0;
-    jpeg_mem_dest(&cinfo, &out, &outSize);
-    cinfo.image_width = static_cast<JDIMENSION>(w);
-    cinfo.image_height = static_cast<JDIMENSION>(h);
-    cinfo.input_components = 1;
-    cinfo.in_color_space = JCS_GRAYSCALE;
-    jpeg_set_defaults(&cinfo);
-    jpeg_start_compress(&cinfo, TRUE);
-    std::vector<uint8_t> row(static_cast<size_t>(w), 128);
-    while (cinfo.next_scanline < cinfo.image_height) {
-        JSAMPROW r = row.data();
-        jpeg_write_scanlines(&cinfo, &r, 1);
-    }
-    jpeg_finish_compress(&cinfo);
-    std::vector<uint8_t> bytes(out, out + outSize);
-    jpeg_destroy_compress(&cinfo);
-    std::free(out);
-    return bytes;
+    testsupport::JpegOptions options;
+    options.colour = testsupport::JpegColour::Grey;
+    return testsupport::EncodeJpeg(
+        w, h, [](int, int, uint8_t* p) { *p = 128; }, options);
 }
 
 // A stream holding bytes, positioned at 0, as the archive reader hands them over.
