@@ -11,6 +11,7 @@
 
 #include "host/store/Sqlite.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/DefaultProperties.h"
 
 namespace storetest {
 
@@ -26,60 +27,7 @@ ScratchFolder::~ScratchFolder() {
 }
 
 std::string Props(const std::map<std::string, std::string>& changed) {
-    static const std::vector<std::pair<std::string, std::string>> kDefaults = {
-        {"CBInfoPanel", "poziom"},
-        {"CBSzybkosc", "normalne"},
-        {"CkCzasReakcji", "0"},
-        {"CkCzasTreningu", "1"},
-        {"CkEkran", "0"},
-        {"CkInformacjaSluchowa", "0"},
-        {"CkInformacjaWzrokowa", "1"},
-        {"CkInformacjaZmianyPoziomu", "0"},
-        {"CkKlawiatura", "1"},
-        {"CkLiczbaPoprawek", "1"},
-        {"CkMysz", "1"},
-        {"CkPanel", "0"},
-        {"CkPierwszaLitera", "1"},
-        {"CkPierwszaSylaba", "0"},
-        {"CkPorownania", "0"},
-        {"CkPowiedzenia", "0"},
-        {"CkPoziom", "1"},
-        {"CkPrezDzw", "1"},
-        {"CkPrzyslowia", "0"},
-        {"ECzasReakcji", "30"},
-        {"ECzasTreningu", "30"},
-        {"ELiczbaPoprawek", "0"},
-        {"ENazPrezSluch", "5"},
-        {"EPowPrezSluch", "5"},
-        {"EPoziom", "1"},
-        {"EPoziomAktualny", "60-80"},
-        {"EPoziomNizszy", "60"},
-        {"EPoziomWyzszy", "80"},
-        {"RBNadzorowany", "1"},
-        {"RBNazywanie", "1"},
-        {"RBPowtarzanie", "0"},
-        {"RBSamodzielny", "0"},
-        {"UDCzasReakcji", "30"},
-        {"UDCzasTreningu", "30"},
-        {"UDLiczbaPoprawek", "0"},
-        {"UDNazPrezSluch", "5"},
-        {"UDPowPrezSluch", "5"},
-        {"UDPoziom", "1"},
-        {"UDPoziomNizszy", "60"},
-        {"UDPoziomWyzszy", "80"},
-        {"VantrelEPoziomPor", "1"},
-        {"VantrelEPoziomPow", "1"},
-        {"VantrelEPoziomPrz", "1"},
-        {"VantrelUDPoziomPor", "1"},
-        {"VantrelUDPoziomPow", "1"},
-        {"VantrelUDPoziomPrz", "1"},
-    };
-    std::string text;
-    for (const auto& [key, value] : kDefaults) {
-        auto it = changed.find(key);
-        text += "Quimbel" + key + "=" + (it == changed.end() ? value : it->second) + "; ";
-    }
-    return text;
+    return testsupport::PropertiesWith(changed);
 }
 
 double At(int year, int month, int day, int hour, int minute) {

@@ -1,6 +1,9 @@
 #pragma once
 // The properties text of a freshly built settings panel: its 46 controls, sorted by name, each
 // closed by "; ". Tests of the panel, the data module and the host compare against it.
+#include <map>
+#include <string>
+
 namespace testsupport {
 
 inline constexpr const char* kDefaultProperties =
@@ -17,5 +20,21 @@ inline constexpr const char* kDefaultProperties =
     "QuimbelUDPoziomWyzszy=80; QuimbelVantrelEPoziomPor=1; QuimbelVantrelEPoziomPow=1; "
     "QuimbelVantrelEPoziomPrz=1; QuimbelVantrelUDPoziomPor=1; QuimbelVantrelUDPoziomPow=1; "
     "QuimbelVantrelUDPoziomPrz=1; ";
+
+// The same text with some values changed (keys without the "Quimbel" prefix); a key the panel
+// does not have changes nothing.
+inline std::string PropertiesWith(const std::map<std::string, std::string>& changed) {
+    const std::string defaults = kDefaultProperties;
+    const std::string prefix = "Quimbel";
+    std::string text;
+    for (size_t pos = 0, end; (end = defaults.find("; ", pos)) != std::string::npos; pos = end + 2) {
+        const size_t eq = defaults.find('=', pos);
+        const std::string key = defaults.substr(pos + prefix.size(), eq - pos - prefix.size());
+        const auto it = changed.find(key);
+        text += prefix + key + "=" +
+                (it == changed.end() ? defaults.substr(eq + 1, end - eq - 1) : it->second) + "; ";
+    }
+    return text;
+}
 
 } // namespace testsupport
