@@ -3,57 +3,18 @@
 // independent), the verdict word, the pause summary and the pace dialog. The PNGs are kept in
 // tests/host/artifacts/ of the build tree.
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <set>
 
 #include "tests/host/HostHarness.h"
+#include "tests/host/Screenshot.h"
 #include "tests/support/TestJpeg.h"
 
 namespace {
 
 using namespace hosttest;
-
-struct Picture {
-    unsigned width = 0, height = 0;
-    std::vector<uint8_t> rgba;
-    uint32_t Pixel(int x, int y) const {
-        const uint8_t* p = &rgba[(size_t(y) * width + size_t(x)) * 4];
-        return uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
-    }
-    // Pixels of the rectangle within `tolerance` of the colour in every channel.
-    int Count(int left, int top, int w, int h, uint32_t rgb, int tolerance = 0) const {
-        int n = 0;
-        for (int y = std::max(0, top); y < std::min<int>(int(height), top + h); ++y)
-            for (int x = std::max(0, left); x < std::min<int>(int(width), left + w); ++x) {
-                const uint32_t p = Pixel(x, y);
-                bool near = true;
-                for (int shift = 0; shift < 24; shift += 8)
-                    near &= std::abs(int(p >> shift & 0xFF) - int(rgb >> shift & 0xFF)) <= tolerance;
-                n += near;
-            }
-        return n;
-    }
-};
-
-Picture Load(const fs::path& file) {
-    Picture out;
-    const std::string data = ReadFile(file);
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_memory(&image, data.data(), data.size())) {
-        ADD_FAILURE() << "not a PNG: " << file;
-        return out;
-    }
-    image.format = PNG_FORMAT_RGBA;
-    out.width = image.width;
-    out.height = image.height;
-    out.rgba.resize(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, out.rgba.data(), 0, nullptr)) out.width = out.height = 0;
-    return out;
-}
 
 // A JPEG of one colour.
 std::string SolidJpeg(int width, int height, uint32_t rgb) {
@@ -61,23 +22,12 @@ std::string SolidJpeg(int width, int height, uint32_t rgb) {
     return std::string(bytes.begin(), bytes.end());
 }
 
-uint32_t Rgb(int color) {
-    const uint32_t c = static_cast<uint32_t>(color);
-    return (c & 0xFF) << 16 | (c & 0xFF00) | (c >> 16 & 0xFF);
-}
-
-const json* Find(const json& dump, const std::string& name) {
-    for (const json& c : dump)
-        if (c["name"] == name) return &c;
-    return nullptr;
-}
-
 // A control's rectangle in the exercise window, whose children sit directly on it.
 struct Box {
     int left = 0, top = 0, width = 0, height = 0;
 };
 Box BoxOf(const json& dump, const std::string& name) {
-    const json* c = Find(dump, name);
+    const json* c = FindControl(dump, name);
     EXPECT_NE(c, nullptr) << name;
     if (!c) return {};
     return {(*c)["left"].get<int>(), (*c)["top"].get<int>(), (*c)["width"].get<int>(),
@@ -107,12 +57,12 @@ protected:
     HostRun Run(const std::string& script) {
         return host.Run(script, {"--screen", "1024x768", "--screenshots", shots.string()});
     }
-    Picture Keep(const std::string& name) {
+    Png Keep(const std::string& name) {
         const fs::path file = shots / (name + ".png");
         const fs::path keep = HOST_TEST_ARTIFACTS;
         fs::create_directories(keep);
         fs::copy_file(file, keep / file.filename(), fs::copy_options::overwrite_existing);
-        return Load(file);
+        return ReadPng(file);
     }
     HostFolder host;
     fs::path shots;
@@ -148,7 +98,7 @@ TEST_F(ExerciseShots, ATaskItsVerdictThePauseSummaryAndThePaceDialog) {
     // The task: the sentence in large letters, the gap's picture where the layout put it, the
     // control bar along the bottom in its own colour.
     const json& task = dumps[0];
-    const Picture shown = Keep("zadanie-nadzorowane");
+    const Png shown = Keep("zadanie-nadzorowane");
     ASSERT_EQ(shown.width, 1024u);
     ASSERT_EQ(shown.height, 768u);
     const uint32_t background = Rgb(task[0]["color"].get<int>());
@@ -174,8 +124,8 @@ TEST_F(ExerciseShots, ATaskItsVerdictThePauseSummaryAndThePaceDialog) {
 
     // Judged right: "DOBRZE" in green, where the verdict word lies, over the control bar.
     const Box verdict = BoxOf(dumps[1], "LResultWord");
-    EXPECT_TRUE((*Find(dumps[1], "LResultWord"))["visible"].get<bool>());
-    const Picture judged = Keep("werdykt");
+    EXPECT_TRUE((*FindControl(dumps[1], "LResultWord"))["visible"].get<bool>());
+    const Png judged = Keep("werdykt");
     int green = 0;
     for (int y = verdict.top; y < verdict.top + verdict.height && y < int(judged.height); ++y)
         for (int x = verdict.left; x < verdict.left + verdict.width; ++x) {
@@ -189,7 +139,7 @@ TEST_F(ExerciseShots, ATaskItsVerdictThePauseSummaryAndThePaceDialog) {
 
     // The pause: the summary panel shows over the window, "PAUZA" above it.
     const Box summary = ClassBox(dumps[2], "InfoPanel");
-    const Picture paused = Keep("pauza");
+    const Png paused = Keep("pauza");
     EXPECT_GT(paused.Count(summary.left, summary.top, summary.width, summary.height, kButtonFace),
               summary.width * summary.height / 2)
         << "the summary's face colour";
@@ -199,7 +149,7 @@ TEST_F(ExerciseShots, ATaskItsVerdictThePauseSummaryAndThePaceDialog) {
     // The pace dialog: a small bordered dialog of its own on top.
     const json& pace = dumps[3];
     EXPECT_EQ(pace[0]["caption"], "Przyspieszenie");
-    const Picture dialog = Keep("tempo");
+    const Png dialog = Keep("tempo");
     EXPECT_EQ(int(dialog.width), pace[0]["width"].get<int>());
     EXPECT_EQ(int(dialog.height), pace[0]["height"].get<int>());
     const uint32_t caption = dialog.Pixel(int(dialog.width) / 2, 4);
@@ -225,8 +175,8 @@ TEST_F(ExerciseShots, TheControlBarDiffersBetweenSupervisedAndIndependentWork) {
     const auto independentCaptions = captions(independent.One("dump"));
     EXPECT_NE(supervisedCaptions, independentCaptions);
 
-    const Picture a = Keep("pasek-nadzorowany");
-    const Picture b = Keep("pasek-samodzielny");
+    const Png a = Keep("pasek-nadzorowany");
+    const Png b = Keep("pasek-samodzielny");
     const Box bar = ClassBox(supervised.One("dump"), "ControlPanel");
     ASSERT_EQ(a.width, b.width);
     int differing = 0;

@@ -124,4 +124,10 @@ HostRun HostFolder::RunArgs(const std::vector<std::string>& args) {
     return run;
 }
 
+const json* FindControl(const json& dump, const std::string& name) {
+    for (const json& c : dump)
+        if (c["name"] == name) return &c;
+    return nullptr;
+}
+
 } // namespace hosttest

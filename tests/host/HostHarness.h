@@ -64,6 +64,9 @@ std::string Cp1250ToUtf8(const std::string& bytes);
 
 using testsupport::SilentWav;
 
+// The control of that name in a dump of a form's controls; nullptr when there is none.
+const json* FindControl(const json& dump, const std::string& name);
+
 // A date-time value (days since 30 December 1899) of a civil date and time.
 double DateTimeValue(int year, int month, int day, int hour, int minute, int second);
 

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <png.h>
 #include <sys/stat.h>
 
 #include <cmath>
@@ -14,6 +13,7 @@
 #include <utility>
 
 #include "HostHarness.h"
+#include "tests/host/Screenshot.h"
 #include "tests/support/DefaultProperties.h"
 
 namespace hosttest {
@@ -57,16 +57,13 @@ std::vector<std::pair<std::string, std::string>> SplitProps(const std::string& t
 
 // The control of that name in a dump; fails the test when it is missing.
 json Control(const json& dump, const std::string& name) {
-    for (const json& c : dump)
-        if (c["name"] == name) return c;
+    if (const json* c = FindControl(dump, name)) return *c;
     ADD_FAILURE() << "no control " << name << " in the dump";
     return json::object();
 }
 
 bool HasControl(const json& dump, const std::string& name) {
-    for (const json& c : dump)
-        if (c["name"] == name) return true;
-    return false;
+    return FindControl(dump, name) != nullptr;
 }
 
 // The local time of a civil date and time, as a file time.
@@ -807,42 +804,6 @@ TEST(HostDeterminism, SameClockSameOutputAndWaitsMoveTheVirtualClock) {
 }
 
 // ---- screenshots ------------------------------------------------------------------------
-
-struct Png {
-    unsigned width = 0, height = 0;
-    std::vector<uint8_t> rgba;
-    uint32_t Pixel(unsigned x, unsigned y) const { // 0xRRGGBB
-        const uint8_t* p = &rgba[(size_t(y) * width + x) * 4];
-        return uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
-    }
-};
-
-Png ReadPng(const fs::path& file) {
-    Png png;
-    const std::string bytes = ReadFile(file);
-    EXPECT_EQ(bytes.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8)) << file;
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) {
-        ADD_FAILURE() << "not a PNG: " << file << ": " << image.message;
-        return png;
-    }
-    image.format = PNG_FORMAT_RGBA;
-    png.width = image.width;
-    png.height = image.height;
-    png.rgba.resize(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, png.rgba.data(), 0, nullptr)) {
-        ADD_FAILURE() << "cannot decode " << file << ": " << image.message;
-        png.width = png.height = 0;
-    }
-    return png;
-}
-
-// A TColor (0x00BBGGRR) as 0xRRGGBB.
-uint32_t Rgb(int color) {
-    const uint32_t c = static_cast<uint32_t>(color);
-    return (c & 0xFF) << 16 | (c & 0xFF00) | (c >> 16 & 0xFF);
-}
 
 TEST(HostScreenshots, ShotWritesThePngOfTheTopmostFormAtItsSize) {
     HostFolder host;

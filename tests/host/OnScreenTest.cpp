@@ -27,12 +27,6 @@ Files TwoItems() {
     return {{"Quimbel.txt", kTwoItems}};
 }
 
-const json* Find(const json& dump, const std::string& name) {
-    for (const json& c : dump)
-        if (c["name"] == name) return &c;
-    return nullptr;
-}
-
 // ---- on screen ----------------------------------------------------------------------------
 
 int64_t NowMs() {
@@ -123,8 +117,8 @@ TEST_F(OnScreen, TheSettingsDialogEndsWithEscAndTheSoundCheckIsHeard) {
     // disk driver's file, silent (zero) until the chime.
     const HostRun layout = host.Run("dump top\n", {"--screen", "1280x1024"});
     const json dump = layout.One("dump");
-    const json* start = Find(dump, "HostStart");
-    const json* panel = Find(dump, "Panel_Quimbel");
+    const json* start = FindControl(dump, "HostStart");
+    const json* panel = FindControl(dump, "Panel_Quimbel");
     ASSERT_TRUE(start && panel);
     testsupport::LiveChild child({(host.Bin() / "ostrelka-host").string()}, Env(), host.Root() / "err.txt");
     ASSERT_TRUE(child.Started());
@@ -159,17 +153,17 @@ TEST_F(OnScreen, ASupervisedSessionRunsWithRealKeysAndPrintsItsRecord) {
         // Frame and caption bar (3, 25) and the window's border of 8, then the control's place
         // in each parent up to the window.
         std::pair<int, int> p{3 + 8, 25 + 8};
-        for (const json* c = Find(dump, name); c;) {
+        for (const json* c = FindControl(dump, name); c;) {
             p.first += (*c)["left"].get<int>();
             p.second += (*c)["top"].get<int>();
             const json& parent = (*c)["parent"];
             if (!parent.is_string() || parent == "HostWindow") break;
-            c = Find(dump, parent.get<std::string>());
+            c = FindControl(dump, parent.get<std::string>());
         }
         return p;
     };
-    const json* speed = Find(dump, "QuimbelCBSzybkosc");
-    const json* start = Find(dump, "HostStart");
+    const json* speed = FindControl(dump, "QuimbelCBSzybkosc");
+    const json* start = FindControl(dump, "HostStart");
     ASSERT_TRUE(speed && start);
 
     testsupport::LiveChild child({(host.Bin() / "ostrelka-host").string()}, Env(), host.Root() / "err.txt");

@@ -1,7 +1,6 @@
 // The host's settings dialog mode and the script keys added for the screen, headless. The
 // on-screen host under Xvfb: OnScreenTest.cpp.
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <algorithm>
 #include <chrono>
@@ -11,6 +10,7 @@
 #include <sstream>
 
 #include "tests/host/HostHarness.h"
+#include "tests/host/Screenshot.h"
 #include "tests/support/Xvfb.h"
 
 namespace {
@@ -24,43 +24,6 @@ const char* const kTwoItems = "PDST 1 1 3 Ala ma kota.\n"
 
 Files TwoItems() {
     return {{"Quimbel.txt", kTwoItems}};
-}
-
-const json* Find(const json& dump, const std::string& name) {
-    for (const json& c : dump)
-        if (c["name"] == name) return &c;
-    return nullptr;
-}
-
-struct Rgba {
-    unsigned width = 0, height = 0;
-    std::vector<uint8_t> bytes;
-    uint32_t Pixel(unsigned x, unsigned y) const {
-        const uint8_t* p = &bytes[(size_t(y) * width + x) * 4];
-        return uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
-    }
-};
-
-Rgba LoadPng(const fs::path& file) {
-    Rgba out;
-    const std::string data = ReadFile(file);
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_memory(&image, data.data(), data.size())) {
-        ADD_FAILURE() << "not a PNG: " << file;
-        return out;
-    }
-    image.format = PNG_FORMAT_RGBA;
-    out.width = image.width;
-    out.height = image.height;
-    out.bytes.resize(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, out.bytes.data(), 0, nullptr)) out.width = out.height = 0;
-    return out;
-}
-
-uint32_t Rgb(int color) {
-    const uint32_t c = static_cast<uint32_t>(color);
-    return (c & 0xFF) << 16 | (c & 0xFF00) | (c >> 16 & 0xFF);
 }
 
 void KeepArtifact(const fs::path& file) {
@@ -87,11 +50,11 @@ TEST(HostDialogMode, TheSettingsFormRunsAsAModalDialogForScriptsAndShots) {
     const json dump = run.One("dump");
     ASSERT_FALSE(dump.empty());
     EXPECT_EQ(dump[0]["name"], "QuimbelPanelForm");
-    const json* panel = Find(dump, "Panel_Quimbel");
+    const json* panel = FindControl(dump, "Panel_Quimbel");
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ((*panel)["parent"], "QuimbelPanelForm") << "the panel stays in its own form";
 
-    const Rgba png = LoadPng(shots / "ustawienia-dialog.png");
+    const Png png = ReadPng(shots / "ustawienia-dialog.png");
     EXPECT_EQ(png.width, dump[0]["width"].get<unsigned>());
     EXPECT_EQ(png.height, dump[0]["height"].get<unsigned>());
     if (png.width > 40) {
@@ -126,7 +89,7 @@ TEST(HostEmbeddedPanel, TheLevelEditOfTheCheckedMaterialShowsFromTheStart) {
     const HostRun run = host.Run("dump\nshot ustawienia-panel\n", {"--screenshots", shots.string()});
     EXPECT_EQ(run.exit, 0) << run.err;
     const json dump = run.One("dump");
-    const json* edit = Find(dump, "QuimbelVantrelEPoziomPow");
+    const json* edit = FindControl(dump, "QuimbelVantrelEPoziomPow");
     ASSERT_NE(edit, nullptr);
     // No material box is checked: the level edit shows, disabled, before any click.
     EXPECT_TRUE((*edit)["visible"].get<bool>());
@@ -143,7 +106,7 @@ TEST(HostScriptKeys, CaretKeysEditTheFocusedFieldAndAReadOnlyEditIsRefused) {
                                  "dump\n");
     EXPECT_EQ(run.exit, 0) << run.err;
     const json dump = run.One("dump");
-    const json* edit = Find(dump, "QuimbelEPoziomNizszy");
+    const json* edit = FindControl(dump, "QuimbelEPoziomNizszy");
     ASSERT_NE(edit, nullptr);
     EXPECT_EQ((*edit)["text"], "5");
 
