@@ -141,6 +141,10 @@ private:
     AnsiString PropertiesText() const;
     // Appends a copy of `current` for an interim summary when it is still being played.
     bool AppendPlayedLevel();
+    // An interim summary's sums: the closed levels and the one still being played.
+    void SumWithPlayedLevel(TRN_RESULTS& results, float& reactionSum);
+    // The score, the mean reaction time and the texts of a summed record.
+    void Complete(TRN_RESULTS& results, float reactionSum) const;
     // The level of the item at taskIndex, or the level record's own when it lies outside.
     int32_t LevelAt(int32_t index) const;
 };

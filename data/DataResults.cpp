@@ -78,17 +78,21 @@ AnsiString TQuimbelData::PropertiesText() const {
     return text;
 }
 
+void TQuimbelData::Complete(TRN_RESULTS& results, float reactionSum) const {
+    if (results.total > 0) results.score = Score(results);
+    results.reactionMean =
+        results.total != results.timeExp ? reactionSum / float(results.total - results.timeExp) : reactionSum;
+    results.script = AnsiString();
+    results.props = PropertiesText();
+}
+
 void TQuimbelData::EndSession() {
     DropTrailingEmpty(history);
     TRN_RESULTS results;
     float reactionSum = 0;
     SumRecords(history, results, reactionSum);
     if (history.empty()) results.levelStart = results.levelStop = current.level;
-    if (results.total > 0) results.score = Score(results);
-    results.reactionMean =
-        results.total != results.timeExp ? reactionSum / float(results.total - results.timeExp) : reactionSum;
-    results.script = AnsiString();
-    results.props = PropertiesText();
+    Complete(results, reactionSum);
     if (!history.empty()) {
         WriteLog(kLogName,
                  "Ustawienia: LevelStart=" + IntToStr(results.levelStart) +
@@ -113,38 +117,31 @@ bool TQuimbelData::AppendPlayedLevel() {
     return true;
 }
 
-void TQuimbelData::SessionSummary(TRN_RESULTS& results) {
+void TQuimbelData::SumWithPlayedLevel(TRN_RESULTS& results, float& reactionSum) {
     DropTrailingEmpty(history);
     const bool appended = AppendPlayedLevel();
-    float reactionSum = 0;
     SumRecords(history, results, reactionSum);
     if (!appended && history.empty()) {
         results.reactionMin = 0;
         results.levelStart = results.levelStop = current.level;
     }
-    if (results.total > 0) results.score = Score(results);
-    results.reactionMean =
-        results.total != results.timeExp ? reactionSum / float(results.total - results.timeExp) : reactionSum;
-    results.script = AnsiString();
-    results.props = PropertiesText();
-    results.hostArg1 = hostArg1;
-    results.hostArg2 = hostArg2;
     if (appended) history.pop_back();
 }
 
-void TQuimbelData::CurrentResults(TRN_RESULTS& results) {
-    DropTrailingEmpty(history);
-    const bool appended = AppendPlayedLevel();
+void TQuimbelData::SessionSummary(TRN_RESULTS& results) {
     float reactionSum = 0;
-    SumRecords(history, results, reactionSum);
-    if (!appended && history.empty()) {
-        results.reactionMin = 0;
-        results.levelStart = results.levelStop = current.level;
-    }
+    SumWithPlayedLevel(results, reactionSum);
+    Complete(results, reactionSum);
+    results.hostArg1 = hostArg1;
+    results.hostArg2 = hostArg2;
+}
+
+void TQuimbelData::CurrentResults(TRN_RESULTS& results) {
+    float reactionSum = 0;
+    SumWithPlayedLevel(results, reactionSum);
     results.reactionMean = reactionSum;
     results.hostArg1 = hostArg1;
     results.hostArg2 = hostArg2;
-    if (appended) history.pop_back();
 }
 
 void TQuimbelData::EndInterruptedSession() {
