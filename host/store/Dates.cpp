@@ -14,11 +14,15 @@ struct Parts {
     Word year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
 };
 
+// Rounded to the second first, so 10:59:59.9996 does not print as 10:59:59 of a day that the
+// next reading calls 11:00, nor falls on the day before.
+double ToSecond(double value) {
+    return std::round(value * 86400.0) / 86400.0;
+}
+
 Parts Split(double value) {
     Parts p;
-    // Round to the second first, so 10:59:59.9996 does not print as 10:59:59 of a day that
-    // the next reading calls 11:00.
-    const double rounded = std::round(value * 86400.0) / 86400.0;
+    const double rounded = ToSecond(value);
     Word msec = 0;
     DecodeDate(rounded, p.year, p.month, p.day);
     DecodeTime(rounded, p.hour, p.minute, p.second, msec);
@@ -68,7 +72,7 @@ std::optional<double> ParseIsoDate(const std::string& text) {
 }
 
 double DayOf(double value) {
-    return std::floor(std::round(value * 86400.0) / 86400.0);
+    return std::floor(ToSecond(value));
 }
 
 double WeekStart(double value) {
