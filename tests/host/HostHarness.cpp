@@ -62,14 +62,6 @@ HostRun Spawn(const std::vector<std::string>& argv, const fs::path& outFile, con
 
 } // namespace
 
-double DateTimeValue(int year, int month, int day, int hour, int minute, int second) {
-    using namespace std::chrono;
-    const sys_days date{std::chrono::year{year} / std::chrono::month{unsigned(month)} /
-                        std::chrono::day{unsigned(day)}};
-    const sys_days epoch{std::chrono::year{1899} / December / 30};
-    return static_cast<double>((date - epoch).count()) + (hour * 3600 + minute * 60 + second) / 86400.0;
-}
-
 HostFolder::HostFolder() {
     std::string pattern = (fs::temp_directory_path() / "ostrelka-host-XXXXXX").string();
     if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");

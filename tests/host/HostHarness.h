@@ -3,6 +3,7 @@
 // kyr_Quimbel.so and libplatform.so side by side, a kyr_Quimbel.dat built with quimbel-pack
 // from material the test writes, and the host run on a script with its output caught.
 #include "tests/support/ChildProcess.h"
+#include "tests/support/DateTimeValue.h"
 #include <filesystem>
 #include <map>
 #include <string>
@@ -67,7 +68,6 @@ using testsupport::SilentWav;
 // The control of that name in a dump of a form's controls; nullptr when there is none.
 const json* FindControl(const json& dump, const std::string& name);
 
-// A date-time value (days since 30 December 1899) of a civil date and time.
-double DateTimeValue(int year, int month, int day, int hour, int minute, int second);
+using testsupport::DateTimeValue;
 
 } // namespace hosttest

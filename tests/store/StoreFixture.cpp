@@ -11,6 +11,7 @@
 
 #include "host/store/Sqlite.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/DateTimeValue.h"
 #include "tests/support/DefaultProperties.h"
 
 namespace storetest {
@@ -31,11 +32,7 @@ std::string Props(const std::map<std::string, std::string>& changed) {
 }
 
 double At(int year, int month, int day, int hour, int minute) {
-    using namespace std::chrono;
-    const sys_days date{std::chrono::year{year} / std::chrono::month{unsigned(month)} /
-                        std::chrono::day{unsigned(day)}};
-    const sys_days epoch{std::chrono::year{1899} / December / 30};
-    return static_cast<double>((date - epoch).count()) + (hour * 60 + minute) / 1440.0;
+    return testsupport::DateTimeValue(year, month, day, hour, minute);
 }
 
 std::vector<FixtureSession> FixtureSessions() {
