@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <string>
 
-#include "archive/ResDatWriter.h"
+#include "bench/support/BarArchive.h"
 #include "chrome/ControlPanel.h"
 #include "platform/backend/HeadlessBackend.h"
 #include "platform/rtl/Cp1250.h"
@@ -17,47 +17,16 @@
 
 namespace {
 
-// A 24-bit BMP of one colour.
-std::vector<uint8_t> Bmp(int side, uint32_t rgb) {
-    const int stride = (side * 3 + 3) / 4 * 4;
-    std::vector<uint8_t> b(54 + size_t(stride) * side, 0);
-    auto put32 = [&](size_t at, uint32_t v) {
-        for (int i = 0; i < 4; ++i)
-            b[at + i] = uint8_t(v >> (8 * i));
-    };
-    b[0] = 'B', b[1] = 'M';
-    put32(2, uint32_t(b.size())), put32(10, 54), put32(14, 40), put32(18, uint32_t(side)),
-        put32(22, uint32_t(side));
-    b[26] = 1, b[28] = 24;
-    for (int y = 0; y < side; ++y)
-        for (int x = 0; x < side; ++x) {
-            uint8_t* p = &b[54 + size_t(y) * stride + size_t(x) * 3];
-            p[0] = uint8_t(rgb), p[1] = uint8_t(rgb >> 8), p[2] = uint8_t(rgb >> 16);
-        }
-    return b;
-}
-
-// The archive with every clock tile (tiles of 32 pixels, as a 192-pixel clock cuts them) and
-// the speaker, in a temporary file.
-struct BarArchive {
-    std::string path;
-    BarArchive() {
-        path =
-            (std::filesystem::temp_directory_path() / ("chrome-bench-" + std::to_string(getpid()) + ".dat"))
-                .string();
-        CResDatWriter writer;
-        std::vector<AnsiString> added;
-        for (int frame = 0; frame < CClock::kFrames; ++frame)
-            for (int tile = 0; tile < CClock::kTiles; ++tile) {
-                const AnsiString name = CClock::tileName(tile, frame);
-                if (std::find(added.begin(), added.end(), name) != added.end()) continue;
-                added.push_back(name);
-                writer.Add(name, rkBitmap, Bmp(32, 0x102030u * uint32_t(frame + 1)));
-            }
-        writer.Add("std\\_głośnik.bmp"_pl, rkBitmap, Bmp(64, 0x808080));
-        writer.WriteToFile(path);
-    }
-    ~BarArchive() { std::remove(path.c_str()); }
+// Clock tiles of one colour a frame, and a grey speaker.
+struct BarArchive : benchsupport::BarArchive {
+    BarArchive()
+        : benchsupport::BarArchive(
+              "chrome-bench",
+              [](int frame) {
+                  return benchsupport::Bmp(32, 32,
+                                           [frame](int, int) { return 0x102030u * uint32_t(frame + 1); });
+              },
+              benchsupport::Bmp(64, 64, [](int, int) { return 0x808080u; })) {}
 };
 
 struct Bar {

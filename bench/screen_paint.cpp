@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <string>
 
-#include "archive/ResDatWriter.h"
+#include "bench/support/BarArchive.h"
 #include "chrome/ControlPanel.h"
 #include "platform/backend/HeadlessBackend.h"
 #include "platform/render/PaintTarget.h"
@@ -24,43 +24,16 @@ namespace {
 
 // A 24-bit BMP with a gradient, so that scaling has work to do.
 std::vector<uint8_t> Bmp(int width, int height, uint32_t seed) {
-    const int stride = (width * 3 + 3) / 4 * 4;
-    std::vector<uint8_t> b(54 + size_t(stride) * height, 0);
-    auto put32 = [&](size_t at, uint32_t v) {
-        for (int i = 0; i < 4; ++i)
-            b[at + i] = uint8_t(v >> (8 * i));
-    };
-    b[0] = 'B', b[1] = 'M';
-    put32(2, uint32_t(b.size())), put32(10, 54), put32(14, 40), put32(18, uint32_t(width)),
-        put32(22, uint32_t(height));
-    b[26] = 1, b[28] = 24;
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            uint8_t* p = &b[54 + size_t(y) * stride + size_t(x) * 3];
-            p[0] = uint8_t(x + seed), p[1] = uint8_t(y * 2 + seed), p[2] = uint8_t((x ^ y) + seed);
-        }
-    return b;
+    return benchsupport::Bmp(width, height, [seed](int x, int y) {
+        return uint32_t(uint8_t((x ^ y) + seed)) << 16 | uint32_t(uint8_t(y * 2 + seed)) << 8 |
+               uint8_t(x + seed);
+    });
 }
 
-struct BarArchive {
-    std::string path;
-    BarArchive() {
-        path =
-            (std::filesystem::temp_directory_path() / ("screen-bench-" + std::to_string(getpid()) + ".dat"))
-                .string();
-        CResDatWriter writer;
-        std::vector<AnsiString> added;
-        for (int frame = 0; frame < CClock::kFrames; ++frame)
-            for (int tile = 0; tile < CClock::kTiles; ++tile) {
-                const AnsiString name = CClock::tileName(tile, frame);
-                if (std::find(added.begin(), added.end(), name) != added.end()) continue;
-                added.push_back(name);
-                writer.Add(name, rkBitmap, Bmp(32, 32, uint32_t(frame * 9)));
-            }
-        writer.Add("std\\_głośnik.bmp"_pl, rkBitmap, Bmp(64, 64, 7));
-        writer.WriteToFile(path);
-    }
-    ~BarArchive() { std::remove(path.c_str()); }
+struct BarArchive : benchsupport::BarArchive {
+    BarArchive()
+        : benchsupport::BarArchive(
+              "screen-bench", [](int frame) { return Bmp(32, 32, uint32_t(frame * 9)); }, Bmp(64, 64, 7)) {}
 };
 
 // The headless backend, collecting the damaged rectangles as a screen backend does.
