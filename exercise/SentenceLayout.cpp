@@ -8,12 +8,14 @@
 #include <vector>
 
 #include "archive/ResDatFile.h"
+#include "data/MaterialLoader.h"
 #include "data/SngQuest.h"
 #include "platform/rtl/Cp1250.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/vcl/Image.h"
 #include "platform/vcl/Label.h"
 #include "platform/vcl/Shape.h"
+#include "util/Log.h"
 
 namespace {
 
@@ -124,8 +126,16 @@ void SentenceLayout::buildTaskTexts(const SngQuest& task, RESDATFILE* archive) {
 
         if (archive != nullptr && !task.noPictures && (task.group != 3 || i == 0) &&
             static_cast<size_t>(i) < task.pictures.size()) {
-            archive->loadPicture(task.pictures[static_cast<size_t>(i)], m_c.Image[static_cast<size_t>(i)],
-                                 largestPictureSide(task, i, cw, ch));
+            const AnsiString& picture = task.pictures[static_cast<size_t>(i)];
+            TImage* image = m_c.Image[static_cast<size_t>(i)];
+            // A broken picture entry would end the patient's training (and, before the first
+            // answer, lose it): the gap is shown without a picture, as for a missing one.
+            try {
+                archive->loadPicture(picture, image, largestPictureSide(task, i, cw, ch));
+            } catch (const EInvalidGraphic&) {
+                image->Picture()->SetGraphic(nullptr);
+                WriteLog(kLogName, "Nie można wyświetlić obrazu: "_pl + picture);
+            }
         }
         s.missWord[static_cast<size_t>(i)] = w;
         s.missFirstCell[static_cast<size_t>(i)] = s.cellCount;

@@ -11,6 +11,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/rtl/SysUtils.h"
 #include "tests/support/TestJpeg.h"
+#include "util/Log.h"
 
 namespace {
 
@@ -523,6 +524,11 @@ protected:
         for (const char* name : {"pic\\picture0.jpg", "pic\\picture1.jpg", "pic\\picture2.jpg"})
             writer.Add(name, 0, testsupport::SolidJpeg(64, 48, 0x808080));
         writer.Add("pic\\broken.jpg", 0, {0xFF, 0xD8, 0xFF, 0x00});
+        writer.Add("pic\\empty.jpg", 0, {});
+        writer.Add("pic\\garbage.jpg", 0, {0x0D, 0x58, 0x41, 0x42, 0x43, 0x44, 0x45, 0x46});
+        std::vector<uint8_t> cut = testsupport::SolidJpeg(64, 48, 0x808080);
+        cut.resize(cut.size() / 3);
+        writer.Add("pic\\cut.jpg", 0, cut);
         writer.Add("pic\\camera.jpg", 0, testsupport::SolidJpeg(1600, 1200, 0x808080));
         writer.WriteToFile(dir + "/kyr_Quimbel.dat");
         archive = std::make_unique<RESDATFILE>(dir + "/kyr_Quimbel.dat");
@@ -601,11 +607,26 @@ TEST_F(SentencePicturesTest, MissingPictureLeavesTheImageEmpty) {
     EXPECT_FALSE(Loaded(0));
 }
 
-TEST_F(SentencePicturesTest, UndecodablePictureFailsAtLoad) {
-    SngQuest task = MakeTask("Biały jak śnieg.", {2});
-    task.pictures = {"pic\\broken.jpg"};
-    EXPECT_THROW(layout->buildTaskTexts(task, archive.get()), EInvalidGraphic);
-    EXPECT_FALSE(Loaded(0));
+// A picture entry that cannot be decoded is shown as a missing one: the gap keeps no picture
+// (not the previous task's), the other gaps keep theirs, and the log names the entry. It used to
+// throw out of the layout, which ended the patient's training.
+TEST_F(SentencePicturesTest, UndecodablePictureIsShownAsMissing) {
+    CMemoryLogSink sink;
+    CLogSink* const previous = SetLogSink(&sink);
+    for (const char* broken : {"pic\\broken.jpg", "pic\\empty.jpg", "pic\\garbage.jpg", "pic\\cut.jpg"}) {
+        layout->buildTaskTexts(MakeTask("Biały jak śnieg.", {2}), archive.get());
+        ASSERT_TRUE(Loaded(0));
+        sink.lines.clear();
+        SngQuest task = MakeTask("Biały jak śnieg.", {0, 2});
+        task.pictures = {broken, "pic\\picture1.jpg"};
+        EXPECT_NO_THROW(layout->buildTaskTexts(task, archive.get())) << broken;
+        EXPECT_FALSE(Loaded(0)) << broken;
+        EXPECT_TRUE(Loaded(1)) << broken;
+        ASSERT_EQ(sink.lines.size(), 1u) << broken;
+        EXPECT_NE(sink.lines[0].find(broken), std::string::npos) << sink.lines[0];
+        layout->layoutSentence(task);
+    }
+    SetLogSink(previous);
 }
 
 // As drawn: the picture in its gap, the words beside it, the background elsewhere.

@@ -19,7 +19,8 @@ HostRun Spawn(const std::vector<std::string>& argv, const fs::path& outFile, con
 
 } // namespace
 
-HostInstall::HostInstall(const std::map<std::string, std::string>& material) {
+HostInstall::HostInstall(const std::map<std::string, std::string>& material,
+                         const std::vector<std::string>& packArgs) {
     std::string pattern = (fs::temp_directory_path() / "quimbel-random-XXXXXX").string();
     if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
     m_root = pattern;
@@ -31,9 +32,10 @@ HostInstall::HostInstall(const std::map<std::string, std::string>& material) {
     const fs::path folder = m_root / "material";
     for (const auto& [name, bytes] : material)
         WriteFile(folder / fs::u8path(name), bytes);
-    const HostRun packed =
-        Spawn({QUIMBEL_PACK_PATH, "create", folder.string(), (m_bin / "kyr_Quimbel.dat").string()},
-              m_root / "pack.out", m_root / "pack.err");
+    std::vector<std::string> pack = {QUIMBEL_PACK_PATH, "create", folder.string(),
+                                     (m_bin / "kyr_Quimbel.dat").string()};
+    pack.insert(pack.end(), packArgs.begin(), packArgs.end());
+    const HostRun packed = Spawn(pack, m_root / "pack.out", m_root / "pack.err");
     if (packed.exit != 0) throw std::runtime_error("quimbel-pack failed: " + packed.err);
     fs::create_directories(m_root / "shots");
 }

@@ -18,7 +18,9 @@ using HostRun = testsupport::ChildRun;
 class HostInstall {
 public:
     // Files of the material folder (relative UTF-8 path -> bytes), packed into the archive.
-    explicit HostInstall(const std::map<std::string, std::string>& material);
+    // packArgs go to quimbel-pack create after its folder and archive (--raw keeps broken media).
+    explicit HostInstall(const std::map<std::string, std::string>& material,
+                         const std::vector<std::string>& packArgs = {});
     ~HostInstall();
     HostInstall(const HostInstall&) = delete;
     HostInstall& operator=(const HostInstall&) = delete;

@@ -6,8 +6,11 @@
 #include "tests/support/DefaultProperties.h"
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <set>
@@ -18,6 +21,7 @@
 
 #include "HostProcess.h"
 #include "Rng.h"
+#include "platform/rtl/Cp1250.h"
 
 namespace {
 
@@ -770,4 +774,245 @@ TEST_F(HostScriptRandomTest, WrongCommandLinesExitTwo) {
     EXPECT_EQ(run.exit, 2);
     EXPECT_EQ(run.out, "");
     EXPECT_NE(run.err.find("cannot read the script file"), std::string::npos) << run.err;
+}
+
+// Whole exercise sessions through the host: every setting the panel allows, at many screen
+// sizes, over a crafted material (long sentences with three gaps, long words, digraphs,
+// punctuation, alternatives, the highest level, missing, empty and broken pictures and sounds),
+// with random keys, clicks and waits inside. Every session must end by itself within its limit
+// and hand over a record that agrees with itself. QUIMBEL_SOAK_SESSIONS=N runs N sessions (a
+// long local soak); CI runs a few.
+namespace {
+
+namespace fs = std::filesystem;
+using randomtest::SilentWav;
+
+std::string Cp1250(const std::string& utf8) {
+    return platform::Utf8ToCp1250(utf8);
+}
+
+std::map<std::string, std::string> SoakMaterial() {
+    const std::string text =
+        "PDST 1 3 2 5 11 Dziś rano przed szkołą dziewczynka zjadła szybko trzy słodkie drożdżowe "
+        "bułeczki.\n"
+        "PDST 1 1 1 Nieprawdopodobnieskomplikowany wyraz tutaj.\n"
+        "PDST 1 2 1 2 chrząszcz brzmi w trzcinie $chrząszcz $brzmieć\n"
+        "PDST 14 1 2 Dżdżysty dzień nadszedł.\n"
+        "PDST 14 1 3 Źdźbło trawy rośnie.\n"
+        "PDST 14 1 1 Ćma leci nocą.\n"
+        "DPOR 1 1 3 Głupi jak but.\n"
+        "DPOR 1 1 3 Zdrów jak ryba!\n"
+        "DPOR 1 2 1 3 Cichy jak myszka, $cichy $mysz\n"
+        "DPOR 1 1 3 Szczęśliwy jak dziecko???\n"
+        "DPOW 1 1 3 Rzucać grochem o ścianę.\n"
+        "DPOW 1 1 3 Mówić do ściany. $ściana\n"
+        "DPOW 1 3 1 2 3 Ala ma kota\n"
+        "DPRZ 1 1 2 Co nagle, to po diable.\n"
+        "DPRZ 1 1 1 Kto rano wstaje, temu Pan Bóg daje. $kto_rano_wstaje\n"
+        "DPRZ 1 2 1 2 Gdzie kucharek sześć, tam nie ma co jeść.\n"
+        "DPRZ 3 1 2 Darowanemu koniowi w zęby się nie zagląda.\n"
+        "DPRZ 3 1 1 Nie chwal dnia przed zachodem słońca.\n"
+        "DPRZ 3 1 4 Lepszy wróbel w garści niż gołąb na dachu.\n"
+        "DPOW 1 1 99 Poza zdaniem.\n"
+        "FOO 1 1 1 Nieznana grupa.\n"
+        "\n";
+    std::string hugeWav = SilentWav(100);
+    hugeWav.replace(40, 4, "\xf0\xff\xff\xff"); // a data chunk claiming 4 GB
+    return {
+        {"Quimbel.txt", Cp1250(text)},
+        {"pic/rano.jpg", ""},
+        {"pic/but.jpg", std::string("\xff\xd8\xff\xe0garbage", 12)},
+        {"pic/ryba.jpg", "\x0dXABCDEFGH"},
+        {"pic/ściana.jpg", std::string("\xff\xd8\xff", 3)},
+        {"wav/quimp/Głupi_jak_but.wav", "RIFF\x10\x00\x00\x00WAVEfmt "},
+        {"wav/quimn/Zdrów_jak_ryba.wav", ""},
+        {"wav/quimp/Co_nagle,_to_po_diable.wav", hugeWav},
+        {"wav/quimn/Mówić_do_ściany.wav", SilentWav(4410)},
+        {"wav/quimp/Ala_ma_kota.wav", SilentWav(441)},
+    };
+}
+
+// Settings, then one session of random input that ends as a user ends one: Esc (and Esc on the
+// end screen, a third for a dialog that may be open), then the session's own end.
+std::string SessionScript(Rng& rng) {
+    static const std::vector<std::string> boxes = {"CkPoziom",
+                                                   "CkPorownania",
+                                                   "CkPowiedzenia",
+                                                   "CkPrzyslowia",
+                                                   "CkCzasReakcji",
+                                                   "CkInformacjaWzrokowa",
+                                                   "CkInformacjaSluchowa",
+                                                   "CkInformacjaZmianyPoziomu",
+                                                   "CkKlawiatura",
+                                                   "CkPanel",
+                                                   "CkMysz",
+                                                   "CkEkran",
+                                                   "CkPierwszaLitera",
+                                                   "CkPierwszaSylaba",
+                                                   "CkPrezDzw",
+                                                   "CkCzasTreningu",
+                                                   "CkLiczbaPoprawek"};
+    static const std::vector<std::string> radios = {"RBNazywanie", "RBPowtarzanie", "RBNadzorowany",
+                                                    "RBSamodzielny"};
+    static const std::vector<std::string> ups = {
+        "UDPoziom",           "UDCzasTreningu",     "UDCzasReakcji",     "UDLiczbaPoprawek",
+        "UDNazPrezSluch",     "UDPowPrezSluch",     "UDPoziomWyzszy",    "UDPoziomNizszy",
+        "VantrelUDPoziomPor", "VantrelUDPoziomPow", "VantrelUDPoziomPrz"};
+    static const std::vector<std::string> verdicts = {"T", "D", "N", "Z", "M", "C", "Enter", "Ctrl"};
+    static const std::vector<std::string> keys = {
+        "A",    "T",    "Z",     "0",    "7",   "Esc",    "Enter", "Space", "Tab",     "Backspace",  "Up",
+        "Down", "Left", "Right", "Home", "End", "Delete", "Pause", "Ctrl",  "NumPlus", "NumMultiply"};
+    static const std::vector<std::string> waits = {"0", "0.1", "0.3", "1", "2.5", "5", "11", "30", "60"};
+    static const std::vector<std::string> info = {"brak", "poziom", "wszystko"},
+                                          pace = {"wolne", "normalne", "szybkie"};
+    std::string s;
+    for (int i = rng.Between(0, 25); i > 0; --i) {
+        switch (rng.Between(0, 5)) {
+        case 0:
+            s += "set Quimbel" + rng.Pick(boxes) + (rng.Chance(50) ? " 1\n" : " 0\n");
+            break;
+        case 1:
+            s += "set Quimbel" + rng.Pick(radios) + " 1\n";
+            break;
+        case 2:
+            s += "set Quimbel" + rng.Pick(ups) + " " + std::to_string(rng.Between(-2, 120)) + "\n";
+            break;
+        case 3:
+            s += "click Quimbel" + rng.Pick(ups) + (rng.Chance(50) ? " up\n" : " down\n");
+            break;
+        case 4:
+            s += rng.Chance(50) ? "set QuimbelCBInfoPanel " + rng.Pick(info) + "\n"
+                                : "set QuimbelCBSzybkosc " + rng.Pick(pace) + "\n";
+            break;
+        default:
+            s += "set QuimbelECzasTreningu " + std::to_string(rng.Between(5, 8)) + "\n";
+            break;
+        }
+    }
+    const bool escapes = rng.Chance(30);
+    s += "start " + std::to_string(rng.Between(0, 9)) + " " + std::to_string(rng.Between(0, 9)) + "\n";
+    for (int i = rng.Between(5, 300); i > 0; --i) {
+        const int k = rng.Between(0, 99);
+        if (k < 35)
+            s += "key " + rng.Pick(verdicts) + "\n";
+        else if (k < 50) {
+            const std::string& key = rng.Pick(keys);
+            s += "key " + (key == "Esc" && !escapes ? std::string("Space") : key) + "\n";
+        } else if (k < 80)
+            s += "wait " + rng.Pick(waits) + "\n";
+        else if (k < 92)
+            s += "click " + std::to_string(rng.Between(-5, 2600)) + " " +
+                 std::to_string(rng.Between(-5, 1500)) + "\n";
+        else if (k < 96)
+            s += escapes ? "close\n" : "wait 1\n";
+        else
+            s += rng.Chance(50) ? "dialogs\n" : "sounds\n";
+    }
+    return s + "key Esc\nkey Esc\nkey Esc\nend max 7200\n";
+}
+
+// A record that agrees with itself and with the material's levels.
+void CheckSessionRecord(const json& session, const std::string& what) {
+    EXPECT_EQ(session.value("result", -99), 2) << session.dump().substr(0, 400) << " (" << what << ")";
+    ASSERT_TRUE(session.contains("record") && session["record"].is_object()) << what;
+    const json& r = session["record"];
+    for (const char* field : {"correct", "incorrect", "timeExp", "total", "replays", "pauses", "corrections"})
+        EXPECT_GE(r.value(field, -1), 0) << field << " (" << what << ")";
+    EXPECT_EQ(r.value("total", -1), r.value("correct", 0) + r.value("incorrect", 0) + r.value("timeExp", 0))
+        << r.dump().substr(0, 400) << " (" << what << ")";
+    for (const char* field : {"levelStart", "levelStop"}) {
+        EXPECT_GE(r.value(field, 0), 1) << field << " (" << what << ")";
+        EXPECT_LE(r.value(field, 99), 14) << field << " (" << what << ")";
+    }
+    const double score = r.value("score", 1000.0);
+    EXPECT_TRUE(score >= -100.0 && score <= 100.0) << score << " (" << what << ")";
+    EXPECT_GE(r.value("workTime", -1.0), 0.0) << what;
+    EXPECT_GE(r.value("pauseTime", -1.0), 0.0) << what;
+    if (r.value("total", 0) > r.value("timeExp", 0)) {
+        EXPECT_LE(r.value("reactionMin", 1e9), r.value("reactionMax", -1e9)) << what;
+    }
+}
+
+int SoakSessions(int ciBudget) {
+    const char* env = std::getenv("QUIMBEL_SOAK_SESSIONS");
+    if (env == nullptr || *env == '\0') return ciBudget;
+    return std::max(1, std::atoi(env));
+}
+
+class HostExerciseSoakTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { install = new HostInstall(SoakMaterial(), {"--raw"}); }
+    static void TearDownTestSuite() {
+        delete install;
+        install = nullptr;
+    }
+    static HostInstall* install;
+};
+
+HostInstall* HostExerciseSoakTest::install = nullptr;
+
+} // namespace
+
+TEST_F(HostExerciseSoakTest, RandomSessionsEndAndReportConsistentRecords) {
+    static const std::vector<std::string> screens = {"640x480",  "800x600",   "1024x768",  "1280x720",
+                                                     "1366x768", "1920x1080", "2560x1440", "1080x1920"};
+    const int sessions = SoakSessions(8);
+    int tasks = 0;
+    for (int n = 0; n < sessions; ++n) {
+        const uint64_t seed = 1000 + static_cast<uint64_t>(n);
+        Rng rng(seed);
+        const std::string screen = screens[static_cast<size_t>(n) % screens.size()];
+        const std::string what = "soak seed " + std::to_string(seed) + ", screen " + screen;
+        const Checked c =
+            CheckRun(install->Run(SessionScript(rng), {"--clock", kClock, "--screen", screen}), what);
+        ASSERT_EQ(c.exit, 0) << what;
+        ASSERT_EQ(Count(c.lines, "session"), 1) << what;
+        for (const json& line : c.lines)
+            if (line.contains("session")) {
+                CheckSessionRecord(line["session"], what);
+                tasks += line["session"]["record"].value("total", 0);
+            }
+        if (HasFatalFailure() || HasFailure()) return;
+    }
+    // The sessions did work: tasks were answered and counted, not only broken off.
+    RecordProperty("tasks", tasks);
+    EXPECT_GT(tasks, 0);
+}
+
+// Broken pictures used to end the session with -2 at the task that showed one (before the first
+// answer with no record at all); each is now shown as a missing picture and the log says so.
+TEST_F(HostExerciseSoakTest, BrokenPicturesLeaveTheSessionRunning) {
+    // Each material's first level, answered right task by task until none is left: every
+    // picture of the level is shown once.
+    struct Case {
+        const char* box;
+        int tasks;
+        std::vector<std::string> broken;
+    } cases[] = {
+        {"CkPorownania", 4, {"pic\\but.jpg", "pic\\ryba.jpg"}}, // a JPEG marker then garbage; no JPEG
+        {"CkPoziom", 3, {"pic\\rano.jpg"}},                     // an empty entry
+        {"CkPowiedzenia", 3, {"pic\\ściana.jpg"}},              // cut after its first marker
+    };
+    for (const Case& k : cases) {
+        std::string script = std::string("set Quimbel") + k.box + " 1\nstart\n";
+        for (int i = 0; i < k.tasks; ++i)
+            script += "until state 3\nkey T\n";
+        script += "end max 600\n";
+        const fs::path log = install->Root() / "host" / "Log" / "kyr_Quimbel" / "31.12.2026.log";
+        std::error_code ec;
+        fs::remove(log, ec);
+        const Checked c = CheckRun(install->Run(script, {"--clock", kClock}), k.box);
+        ASSERT_EQ(c.exit, 0) << k.box;
+        ASSERT_EQ(c.lines.size(), 4u) << k.box;
+        const json& session = c.lines[2].at("session");
+        CheckSessionRecord(session, k.box);
+        EXPECT_EQ(session["record"].value("total", 0), k.tasks) << k.box;
+        EXPECT_EQ(session["record"].value("correct", 0), k.tasks) << k.box;
+        // Only the loader's box about the gap outside its sentence, none of a picture.
+        for (const json& d : session["dialogs"])
+            EXPECT_EQ(d.value("caption", ""), "!") << d.dump();
+        const std::string text = testsupport::ReadFile(log);
+        for (const std::string& entry : k.broken)
+            EXPECT_NE(text.find(Cp1250(entry)), std::string::npos) << entry;
+    }
 }
