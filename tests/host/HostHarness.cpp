@@ -51,59 +51,12 @@ std::string Cp1250ToUtf8(const std::string& bytes) {
 
 namespace {
 
-HostRun Spawn(const std::vector<std::string>& argv, const fs::path& outFile, const fs::path& errFile) {
-    const testsupport::ChildRun child = testsupport::RunChild(argv, outFile, errFile);
+// The child's run with its output lines parsed; a line that is no JSON fails the test.
+HostRun Parsed(const testsupport::ChildRun& child) {
     HostRun run;
     run.exit = child.exit;
     run.out = child.out;
     run.err = child.err;
-    return run;
-}
-
-} // namespace
-
-HostFolder::HostFolder() {
-    std::string pattern = (fs::temp_directory_path() / "ostrelka-host-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    m_root = pattern;
-    m_bin = m_root / "host";
-    fs::create_directories(m_bin);
-    for (const fs::path& from :
-         {fs::path(OSTRELKA_HOST_PATH), fs::path(QUIMBEL_MODULE_PATH), fs::path(PLATFORM_LIBRARY_PATH)})
-        fs::copy_file(from, m_bin / from.filename(), fs::copy_options::overwrite_existing);
-}
-
-HostFolder::~HostFolder() {
-    std::error_code ec;
-    fs::remove_all(m_root, ec);
-}
-
-void HostFolder::BuildArchive(const Files& files) {
-    const fs::path material = m_root / "material";
-    fs::remove_all(material);
-    fs::create_directories(material);
-    for (const auto& [name, bytes] : files)
-        WriteFile(material / fs::u8path(name), bytes);
-    const HostRun packed = Spawn({QUIMBEL_PACK_PATH, "create", material.string(), Archive().string()},
-                                 m_root / "pack.out", m_root / "pack.err");
-    ASSERT_EQ(packed.exit, 0) << packed.err;
-    ASSERT_TRUE(fs::exists(Archive()));
-}
-
-HostRun HostFolder::Run(const std::string& script, const std::vector<std::string>& args) {
-    const fs::path file = m_root / ("script-" + std::to_string(m_runs) + ".txt");
-    WriteFile(file, script);
-    std::vector<std::string> all = {"--headless", "--script", file.string()};
-    all.insert(all.end(), args.begin(), args.end());
-    return RunArgs(all);
-}
-
-HostRun HostFolder::RunArgs(const std::vector<std::string>& args) {
-    const int n = m_runs++;
-    std::vector<std::string> argv = {(m_bin / "ostrelka-host").string()};
-    argv.insert(argv.end(), args.begin(), args.end());
-    HostRun run = Spawn(argv, m_root / ("run-" + std::to_string(n) + ".out"),
-                        m_root / ("run-" + std::to_string(n) + ".err"));
     std::istringstream lines(run.out);
     std::string line;
     while (std::getline(lines, line)) {
@@ -114,6 +67,28 @@ HostRun HostFolder::RunArgs(const std::vector<std::string>& args) {
         }
     }
     return run;
+}
+
+} // namespace
+
+HostFolder::HostFolder()
+    : m_install("ostrelka-host",
+                {OSTRELKA_HOST_PATH, QUIMBEL_MODULE_PATH, PLATFORM_LIBRARY_PATH, QUIMBEL_PACK_PATH}) {}
+
+HostFolder::~HostFolder() = default;
+
+void HostFolder::BuildArchive(const Files& files) {
+    const testsupport::ChildRun packed = m_install.Pack(files);
+    ASSERT_EQ(packed.exit, 0) << packed.err;
+    ASSERT_TRUE(fs::exists(Archive()));
+}
+
+HostRun HostFolder::Run(const std::string& script, const std::vector<std::string>& args) {
+    return Parsed(m_install.Run(script, args));
+}
+
+HostRun HostFolder::RunArgs(const std::vector<std::string>& args) {
+    return Parsed(m_install.RunArgs(args));
 }
 
 const json* FindControl(const json& dump, const std::string& name) {

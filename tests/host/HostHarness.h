@@ -4,6 +4,7 @@
 // from material the test writes, and the host run on a script with its output caught.
 #include "tests/support/ChildProcess.h"
 #include "tests/support/DateTimeValue.h"
+#include "tests/support/HostInstall.h"
 #include <filesystem>
 #include <map>
 #include <string>
@@ -39,10 +40,10 @@ public:
     HostFolder(const HostFolder&) = delete;
     HostFolder& operator=(const HostFolder&) = delete;
 
-    const fs::path& Root() const { return m_root; } // holds scripts, captures, material
-    const fs::path& Bin() const { return m_bin; }   // the host's own folder
-    fs::path LogFolder() const { return m_bin / "Log" / "kyr_Quimbel"; }
-    fs::path Archive() const { return m_bin / "kyr_Quimbel.dat"; }
+    const fs::path& Root() const { return m_install.Root(); } // holds scripts, captures, material
+    const fs::path& Bin() const { return m_install.Bin(); }   // the host's own folder
+    fs::path LogFolder() const { return Bin() / "Log" / "kyr_Quimbel"; }
+    fs::path Archive() const { return Bin() / "kyr_Quimbel.dat"; }
 
     // Writes the files below Root()/material and packs them into Archive() with quimbel-pack.
     void BuildArchive(const Files& files);
@@ -53,8 +54,7 @@ public:
     HostRun RunArgs(const std::vector<std::string>& args);
 
 private:
-    fs::path m_root, m_bin;
-    int m_runs = 0;
+    testsupport::HostInstall m_install;
 };
 
 using testsupport::ReadFile;
