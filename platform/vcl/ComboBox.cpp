@@ -201,13 +201,7 @@ void TComboBox::Click() {
 
 void TComboBox::Paint(TCanvas& canvas) {
     TRect rect{0, 0, Width(), Height()};
-    if (Ctl3D())
-        platform::DrawSunkenBorder(canvas, rect);
-    else
-        platform::Frame3D(canvas, rect, clBlack, clBlack, 1);
-    canvas.Brush()->SetStyle(bsSolid);
-    canvas.Brush()->SetColor(Color());
-    canvas.FillRect(rect);
+    platform::DrawEditField(canvas, rect, Ctl3D(), Color());
 
     // The arrow button at the right edge.
     constexpr int kButton = 17;

@@ -117,6 +117,16 @@ void DrawSunkenBorder(TCanvas& canvas, TRect& rect) {
     Frame3D(canvas, rect, clBlack, clBtnFace, 1);
 }
 
+void DrawEditField(TCanvas& canvas, TRect& rect, bool ctl3D, TColor colour) {
+    if (ctl3D)
+        DrawSunkenBorder(canvas, rect);
+    else
+        Frame3D(canvas, rect, clBlack, clBlack, 1);
+    canvas.Brush()->SetStyle(bsSolid);
+    canvas.Brush()->SetColor(colour);
+    canvas.FillRect(rect);
+}
+
 void DrawButtonBorder(TCanvas& canvas, TRect& rect, bool pressed) {
     if (pressed) {
         Frame3D(canvas, rect, clBlack, clBtnHighlight, 1);

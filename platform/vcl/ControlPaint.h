@@ -35,6 +35,9 @@ void Frame3D(TCanvas& canvas, TRect& rect, TColor topLeft, TColor bottomRight, i
 
 // A sunken two-pixel border (edits, combo boxes): shadow and dark outside, highlight inside.
 void DrawSunkenBorder(TCanvas& canvas, TRect& rect);
+// The field of an edit or a combo box: the sunken border (a flat black frame without Ctl3D),
+// then the rest filled in colour. rect shrinks to the field inside the border.
+void DrawEditField(TCanvas& canvas, TRect& rect, bool ctl3D, TColor colour);
 // A raised button face border; `pressed` draws it sunken. rect shrinks to the face.
 void DrawButtonBorder(TCanvas& canvas, TRect& rect, bool pressed);
 

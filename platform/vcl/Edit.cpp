@@ -227,13 +227,7 @@ int TEdit::OffsetAt(int x) const {
 
 void TEdit::Paint(TCanvas& canvas) {
     TRect rect{0, 0, Width(), Height()};
-    if (Ctl3D())
-        platform::DrawSunkenBorder(canvas, rect);
-    else
-        platform::Frame3D(canvas, rect, clBlack, clBlack, 1);
-    canvas.Brush()->SetStyle(bsSolid);
-    canvas.Brush()->SetColor(Color());
-    canvas.FillRect(rect);
+    platform::DrawEditField(canvas, rect, Ctl3D(), Color());
 
     const AnsiString shown = ShownText();
     canvas.Font()->Assign(*Font());
