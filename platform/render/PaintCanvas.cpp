@@ -42,6 +42,24 @@ bool BrushFills(const TBrush& brush) {
     return brush.Style() != bsClear;
 }
 
+// Fills the shape in the brush, then strokes its outline in the pen; path(inset) lays out the
+// shape shrunk by inset, so that the stroke's outer edge stays on the shape's own.
+template <class Path>
+void FillAndStroke(cairo_t* cr, const TPen& pen, const TBrush& brush, const Path& path) {
+    if (BrushFills(brush)) {
+        SetColor(cr, brush.Color());
+        path(0);
+        cairo_fill(cr);
+    }
+    if (PenDraws(pen)) {
+        const int w = PenPixels(pen);
+        SetColor(cr, pen.Color());
+        path(w / 2.0);
+        cairo_set_line_width(cr, w);
+        cairo_stroke(cr);
+    }
+}
+
 // A cairo surface reading the picture's pixels in place; null when the picture is empty or
 // its pixel vector does not hold width x height values.
 cairo_surface_t* ImageSurface(const platform::RgbaImage& image) {
@@ -200,18 +218,7 @@ void PaintTarget::Ellipse(const TPen& pen, const TBrush& brush, const TRect& rec
         cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
         cairo_restore(cr);
     };
-    if (BrushFills(brush)) {
-        SetColor(cr, brush.Color());
-        path(0);
-        cairo_fill(cr);
-    }
-    if (PenDraws(pen)) {
-        const int w = PenPixels(pen);
-        SetColor(cr, pen.Color());
-        path(w / 2.0);
-        cairo_set_line_width(cr, w);
-        cairo_stroke(cr);
-    }
+    FillAndStroke(cr, pen, brush, path);
 }
 
 void PaintTarget::RoundRect(const TPen& pen, const TBrush& brush, const TRect& rect, int rx, int ry) {
@@ -243,18 +250,7 @@ void PaintTarget::RoundRect(const TPen& pen, const TBrush& brush, const TRect& r
         corner(left + ex, top + ey, kPi);
         cairo_close_path(cr);
     };
-    if (BrushFills(brush)) {
-        SetColor(cr, brush.Color());
-        path(0);
-        cairo_fill(cr);
-    }
-    if (PenDraws(pen)) {
-        const int w = PenPixels(pen);
-        SetColor(cr, pen.Color());
-        path(w / 2.0);
-        cairo_set_line_width(cr, w);
-        cairo_stroke(cr);
-    }
+    FillAndStroke(cr, pen, brush, path);
 }
 
 void PaintTarget::StretchDraw(const TRect& dest, const RgbaImage& image) {
