@@ -835,25 +835,13 @@ std::map<std::string, std::string> SoakMaterial() {
 // Settings, then one session of random input that ends as a user ends one: Esc (and Esc on the
 // end screen, a third for a dialog that may be open), then the session's own end.
 std::string SessionScript(Rng& rng) {
-    static const std::vector<std::string> boxes = {"CkPoziom",
-                                                   "CkPorownania",
-                                                   "CkPowiedzenia",
-                                                   "CkPrzyslowia",
-                                                   "CkCzasReakcji",
-                                                   "CkInformacjaWzrokowa",
-                                                   "CkInformacjaSluchowa",
-                                                   "CkInformacjaZmianyPoziomu",
-                                                   "CkKlawiatura",
-                                                   "CkPanel",
-                                                   "CkMysz",
-                                                   "CkEkran",
-                                                   "CkPierwszaLitera",
-                                                   "CkPierwszaSylaba",
-                                                   "CkPrezDzw",
-                                                   "CkCzasTreningu",
-                                                   "CkLiczbaPoprawek"};
-    static const std::vector<std::string> radios = {"RBNazywanie", "RBPowtarzanie", "RBNadzorowany",
-                                                    "RBSamodzielny"};
+    // The check boxes of the other random scripts, and the training-time and corrections boxes.
+    static const std::vector<std::string> boxes = [] {
+        std::vector<std::string> all = kBoxes;
+        all.insert(all.end(), {"CkCzasTreningu", "CkLiczbaPoprawek"});
+        return all;
+    }();
+    const std::vector<std::string>& radios = kRadios;
     static const std::vector<std::string> ups = {
         "UDPoziom",           "UDCzasTreningu",     "UDCzasReakcji",     "UDLiczbaPoprawek",
         "UDNazPrezSluch",     "UDPowPrezSluch",     "UDPoziomWyzszy",    "UDPoziomNizszy",
