@@ -1,48 +1,25 @@
 // quimbel-pack over damaged archives and broken media: the tool's exit code is always 0, 1 or
 // 2, its messages say what is wrong, and the JSON report always parses.
-#include <sys/wait.h>
-
 #include <cstdlib>
 #include <iterator>
 
 #include <nlohmann/json.hpp>
 
 #include "tests/adversarial/Adversarial.h"
+#include "tests/support/ChildProcess.h"
 
 namespace adv {
 namespace {
 
 using nlohmann::json;
 
-struct PackRun {
-    int exit = -1;
-    std::string out, err;
-};
+using PackRun = testsupport::ChildRun;
 
-std::string Quote(const std::string& s) {
-    std::string q = "'";
-    for (char c : s)
-        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
-
-std::string ReadAll(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
+// The tool run without a shell, its output caught beside the test's files.
 PackRun Pack(const TempDir& dir, const std::vector<std::string>& args) {
-    std::string command = Quote(QUIMBEL_PACK_PATH);
-    for (const std::string& a : args)
-        command += " " + Quote(a);
-    const std::string out = dir.Path("run.out").string(), err = dir.Path("run.err").string();
-    command += " >" + Quote(out) + " 2>" + Quote(err);
-    const int status = std::system(command.c_str());
-    PackRun r;
-    r.exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.out = ReadAll(out);
-    r.err = ReadAll(err);
-    return r;
+    std::vector<std::string> argv = {QUIMBEL_PACK_PATH};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return testsupport::RunChild(argv, dir.Path("run.out"), dir.Path("run.err"));
 }
 
 // ---- media bytes -----------------------------------------------------------------------------
