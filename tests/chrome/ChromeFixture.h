@@ -20,6 +20,7 @@
 #include "platform/rtl/Cp1250.h"
 #include "platform/vcl/EventLoop.h"
 #include "platform/vcl/Forms.h"
+#include "tests/support/TestFolder.h"
 
 namespace chrome_test {
 
@@ -118,11 +119,7 @@ class ChromeTest : public ::testing::Test {
 protected:
     void SetUp() override {
         backend = &platform::UseHeadlessBackend();
-        folder = std::filesystem::temp_directory_path() /
-                 ("chrome-" + std::to_string(getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
+        folder = testsupport::FreshTestFolder("chrome");
         owner = new TComponent(nullptr);
     }
     void TearDown() override {

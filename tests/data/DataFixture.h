@@ -13,6 +13,8 @@
 #include "platform/backend/HeadlessBackend.h"
 #include "platform/rtl/Cp1250.h"
 #include "settings/PanelCont.h"
+#include "tests/support/LogRecords.h"
+#include "tests/support/TestFolder.h"
 #include "util/Log.h"
 
 class DataTest : public ::testing::Test {
@@ -27,14 +29,7 @@ protected:
     // Builds the archive from UTF-8 material lines and creates form and data module over it.
     void Load(const std::string& materialUtf8) {
         backend = &platform::UseHeadlessBackend();
-        // Parameterised tests are named "Name/3": one folder level all the same.
-        std::string leaf = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        for (char& c : leaf)
-            if (c == '/') c = '-';
-        dir = std::filesystem::temp_directory_path() /
-              ("quimbel-data-" + std::to_string(::getpid()) + "-" + leaf);
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
+        dir = testsupport::FreshTestFolder("quimbel-data");
         SetLogBaseFolder(dir.string());
         CResDatWriter writer;
         const std::string text = platform::Utf8ToCp1250(materialUtf8);
@@ -69,16 +64,7 @@ protected:
         std::ifstream in(platform::ToOsPath(LogFilePath("kyr_Quimbel", Date())), std::ios::binary);
         std::stringstream all;
         all << in.rdbuf();
-        std::vector<std::string> out;
-        std::string record;
-        std::istringstream lines(all.str());
-        std::string line;
-        while (std::getline(lines, line)) {
-            if (!line.empty() && line.back() == '\r') line.pop_back();
-            if (line.size() > 11 && line.compare(8, 3, " > ") == 0)
-                out.push_back(platform::Cp1250ToUtf8(line.substr(11)));
-        }
-        return out;
+        return testsupport::LogRecordTexts(all.str());
     }
 
     platform::HeadlessBackend* backend = nullptr;

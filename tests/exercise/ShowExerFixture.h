@@ -20,6 +20,7 @@
 #include "platform/win/Windows.h"
 #include "settings/PanelCont.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/TestFolder.h"
 #include "util/Log.h"
 
 using S = SessionState;
@@ -39,13 +40,7 @@ protected:
     // data module, settings form and exercise window over it.
     void Load(const std::string& materialUtf8, const std::map<std::string, std::string>& media = {}) {
         backend = &platform::UseHeadlessBackend();
-        std::string leaf = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        for (char& c : leaf)
-            if (c == '/') c = '-';
-        dir = std::filesystem::temp_directory_path() /
-              ("quimbel-session-" + std::to_string(::getpid()) + "-" + leaf);
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
+        dir = testsupport::FreshTestFolder("quimbel-session");
         SetLogBaseFolder(dir.string());
         CResDatWriter writer;
         const std::string text = platform::Utf8ToCp1250(materialUtf8);

@@ -37,6 +37,7 @@
 #include "platform/vcl/Timer.h"
 #include "platform/win/ExePath.h"
 #include "platform/win/Windows.h"
+#include "tests/support/LogRecords.h"
 #include "util/Log.h"
 
 namespace {
@@ -298,15 +299,7 @@ public:
     }
 
     std::vector<std::string> LogMessages() const {
-        std::vector<std::string> out;
-        std::istringstream lines(ReadAll(platform::ToOsPath(LogFilePath("kyr_Quimbel", Date()))));
-        std::string line;
-        while (std::getline(lines, line)) {
-            if (!line.empty() && line.back() == '\r') line.pop_back();
-            if (line.size() > 11 && line.compare(8, 3, " > ") == 0)
-                out.push_back(platform::Cp1250ToUtf8(line.substr(11)));
-        }
-        return out;
+        return testsupport::LogRecordTexts(ReadAll(platform::ToOsPath(LogFilePath("kyr_Quimbel", Date()))));
     }
     size_t PropertiesLines() const {
         size_t n = 0;

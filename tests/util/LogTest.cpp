@@ -13,6 +13,7 @@
 #include "platform/rtl/Clock.h"
 #include "platform/rtl/Cp1250.h"
 #include "platform/rtl/SysUtils.h"
+#include "tests/support/TestFolder.h"
 #include "util/Log.h"
 
 namespace fs = std::filesystem;
@@ -35,11 +36,7 @@ std::set<std::string> Tree(const fs::path& root) {
 class LogTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_base =
-            fs::temp_directory_path() / ("quimbel-log-" + std::to_string(::getpid()) + "-" +
-                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(m_base);
-        fs::create_directories(m_base);
+        m_base = testsupport::FreshTestFolder("quimbel-log");
         SetLogBaseFolder(m_base.string());
         m_previousSink = SetLogSink(nullptr);
         // 5 March 2026, 10:15:30
