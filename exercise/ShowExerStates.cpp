@@ -346,7 +346,7 @@ void TQuimbelShowExer::refreshStatus() {
     }
     TRN_RESULTS results;
     m_data->CurrentResults(results);
-    const TDateTime work = (Time() - m_startTime) - results.pauseTime;
+    const TDateTime work = (Now() - m_startTime) - results.pauseTime;
     const int level = m_data->CurrentLevel();
     const TrainingLevel& record = m_data->Level();
     controlPanel->setInfoText(2, TimeToStr(work));

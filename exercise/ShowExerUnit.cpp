@@ -234,7 +234,9 @@ void TQuimbelShowExer::FormShow(TObject*) {
     m_opts = m_data->Options();
 
     FormResize(this);
-    m_startTime = Time();
+    // Date and time, not the time of day alone: a session that runs past midnight would show a
+    // work time of nearly a day.
+    m_startTime = Now();
 
     CreateControlPanel();
     if (m_opts.touch && Screen) {

@@ -1004,3 +1004,29 @@ TEST_F(HostExerciseSoakTest, BrokenPicturesLeaveTheSessionRunning) {
             EXPECT_NE(text.find(Cp1250(entry)), std::string::npos) << entry;
     }
 }
+
+// The control bar's work time counts from the session's start in date and time: past midnight
+// it used to subtract times of day and show nearly a day ("23:59:44"). The same session, begun
+// at 10:00 and 10 s before midnight (and the new year), shows the same times.
+TEST_F(HostExerciseSoakTest, WorkTimeShownAcrossMidnightIsTheSessionsOwn) {
+    const std::string script = "set QuimbelCBInfoPanel wszystko\nstart\nuntil state 3\nwait 1\nkey T\n"
+                               "until state 3\nwait 1\ndump exercise\nkey Esc\nkey Esc\nend\n";
+    std::map<std::string, std::pair<std::string, std::string>> shown;
+    for (const char* clock : {"2026-12-31T10:00:00", "2026-12-31T23:59:50", "2027-03-28T01:59:55"}) {
+        const Checked c = CheckRun(install->Run(script, {"--clock", clock}), clock);
+        ASSERT_EQ(c.exit, 0) << clock;
+        for (const json& line : c.lines)
+            if (line.contains("dump"))
+                for (const json& control : line["dump"]) {
+                    if (control.value("name", "") == "LabelTimeExpired")
+                        shown[clock].first = control.value("caption", "");
+                    if (control.value("name", "") == "LabelTimeLeft")
+                        shown[clock].second = control.value("caption", "");
+                }
+    }
+    const auto& day = shown["2026-12-31T10:00:00"];
+    EXPECT_EQ(day.first.substr(0, 6), "00:00:") << day.first;
+    EXPECT_EQ(day.second.substr(0, 6), "00:29:") << day.second;
+    for (const auto& [clock, times] : shown)
+        EXPECT_EQ(times, day) << clock;
+}
