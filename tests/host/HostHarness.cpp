@@ -97,4 +97,10 @@ const json* FindControl(const json& dump, const std::string& name) {
     return nullptr;
 }
 
+json Control(const json& dump, const std::string& name) {
+    if (const json* c = FindControl(dump, name)) return *c;
+    ADD_FAILURE() << "no control " << name << " in the dump";
+    return json::object();
+}
+
 } // namespace hosttest

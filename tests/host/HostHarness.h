@@ -67,6 +67,8 @@ using testsupport::SilentWav;
 
 // The control of that name in a dump of a form's controls; nullptr when there is none.
 const json* FindControl(const json& dump, const std::string& name);
+// The same control as a value; fails the test when it is missing.
+json Control(const json& dump, const std::string& name);
 
 using testsupport::DateTimeValue;
 

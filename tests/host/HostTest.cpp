@@ -55,13 +55,6 @@ std::vector<std::pair<std::string, std::string>> SplitProps(const std::string& t
     return pairs;
 }
 
-// The control of that name in a dump; fails the test when it is missing.
-json Control(const json& dump, const std::string& name) {
-    if (const json* c = FindControl(dump, name)) return *c;
-    ADD_FAILURE() << "no control " << name << " in the dump";
-    return json::object();
-}
-
 bool HasControl(const json& dump, const std::string& name) {
     return FindControl(dump, name) != nullptr;
 }

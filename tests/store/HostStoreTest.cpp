@@ -22,6 +22,7 @@ extern char** environ;
 namespace storetest {
 namespace {
 
+using hosttest::Control;
 using hosttest::HostFolder;
 using hosttest::HostRun;
 using hosttest::json;
@@ -40,13 +41,6 @@ struct StoreHost {
     }
     std::unique_ptr<PatientStore> Open() const { return PatientStore::OpenFolder(data.string()); }
 };
-
-json Control(const json& dump, const std::string& name) {
-    for (const json& c : dump)
-        if (c["name"] == name) return c;
-    ADD_FAILURE() << "no control " << name;
-    return json::object();
-}
 
 TEST(HostStore, TwoPatientsTheirSettingsAndHistoryComeBackInTheNextRun) {
     StoreHost h;
