@@ -29,17 +29,7 @@ using testsupport::SilentWav;
 const auto& ReadAll = testsupport::ReadFile;
 const auto& WriteAll = testsupport::WriteFile;
 
-struct Result {
-    int exit = -1;
-    std::string out, err;
-};
-
-std::string Quote(const std::string& s) {
-    std::string q = "'";
-    for (char c : s)
-        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
+using Result = testsupport::ChildRun;
 
 class TempDir {
 public:
@@ -63,17 +53,9 @@ Result RunPack(const std::vector<std::string>& args, const fs::path& cwd = {}, c
     static int counter = 0;
     const fs::path capture = fs::temp_directory_path() / ("quimbel-pack-run-" + std::to_string(::getpid()) +
                                                           "-" + std::to_string(counter++));
-    std::string command;
-    if (!cwd.empty()) command += "cd " + Quote(cwd.string()) + " && ";
-    command += Quote(exe.string());
-    for (const std::string& a : args)
-        command += " " + Quote(a);
-    command += " >" + Quote(capture.string() + ".out") + " 2>" + Quote(capture.string() + ".err");
-    const int status = std::system(command.c_str());
-    Result r;
-    r.exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.out = ReadAll(capture.string() + ".out");
-    r.err = ReadAll(capture.string() + ".err");
+    std::vector<std::string> argv = {exe.string()};
+    argv.insert(argv.end(), args.begin(), args.end());
+    Result r = testsupport::RunChild(argv, capture.string() + ".out", capture.string() + ".err", cwd);
     fs::remove(capture.string() + ".out");
     fs::remove(capture.string() + ".err");
     return r;

@@ -59,7 +59,8 @@ void Put16(std::string& s, uint16_t v) {
 // posix_spawn does not copy the (sanitizer-sized) address space of the test. The processor
 // limit is set on the child right after it starts; the wall-clock guard kills it when it has
 // not ended after kWallSeconds.
-ChildRun RunChild(const std::vector<std::string>& argv, const fs::path& outFile, const fs::path& errFile) {
+ChildRun RunChild(const std::vector<std::string>& argv, const fs::path& outFile, const fs::path& errFile,
+                  const fs::path& workingFolder) {
     std::vector<char*> args;
     for (const std::string& a : argv)
         args.push_back(const_cast<char*>(a.c_str()));
@@ -78,6 +79,8 @@ ChildRun RunChild(const std::vector<std::string>& argv, const fs::path& outFile,
                                      0644);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                      0644);
+    // After the opens, so that relative capture paths stay the caller's.
+    if (!workingFolder.empty()) posix_spawn_file_actions_addchdir_np(&actions, workingFolder.c_str());
     pid_t pid = 0;
     const int rc = posix_spawn(&pid, args[0], &actions, nullptr, args.data(), env.data());
     posix_spawn_file_actions_destroy(&actions);

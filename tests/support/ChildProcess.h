@@ -15,10 +15,11 @@ struct ChildRun {
     std::string out, err; // standard output and standard error, raw
 };
 
-// Runs argv[0] with standard input from /dev/null and its output in the two files. A sanitizer
-// build of the child takes the project's leak suppressions and keeps their summary off
-// standard error, which tests read.
-ChildRun RunChild(const std::vector<std::string>& argv, const fs::path& outFile, const fs::path& errFile);
+// Runs argv[0] with standard input from /dev/null and its output in the two files, in
+// workingFolder when one is given. A sanitizer build of the child takes the project's leak
+// suppressions and keeps their summary off standard error, which tests read.
+ChildRun RunChild(const std::vector<std::string>& argv, const fs::path& outFile, const fs::path& errFile,
+                  const fs::path& workingFolder = {});
 
 std::string ReadFile(const fs::path& p);
 // Creates the parent folders; throws when the file cannot be written.
