@@ -38,6 +38,7 @@
 #include "platform/win/ExePath.h"
 #include "platform/win/Windows.h"
 #include "tests/support/LogRecords.h"
+#include "tests/support/TestFolder.h"
 #include "util/Log.h"
 
 namespace {
@@ -238,13 +239,7 @@ public:
     void RunInCopy() {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         const std::string name = std::string(info->test_suite_name()) + "." + info->name();
-        std::string leaf = info->name();
-        for (char& c : leaf)
-            if (c == '/') c = '-';
-        const fs::path dir =
-            fs::temp_directory_path() / ("quimbel-plugin-" + std::to_string(::getpid()) + "-" + leaf);
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        const fs::path dir = testsupport::FreshTestFolder("quimbel-plugin");
         const fs::path copy = dir / "plugin_tests";
         fs::copy_file(fs::read_symlink("/proc/self/exe"), copy);
         CResDatWriter writer;
