@@ -72,4 +72,10 @@ json Control(const json& dump, const std::string& name);
 
 using testsupport::DateTimeValue;
 
+// A two-item material of the general sentences at level 1: the smallest session that ends.
+inline Files TwoItems() {
+    return {{"Quimbel.txt", "PDST 1 1 3 Ala ma kota.\n"
+                            "PDST 1 1 2 Ala ma psa.\n"}};
+}
+
 } // namespace hosttest

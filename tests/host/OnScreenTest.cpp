@@ -20,13 +20,6 @@ using namespace hosttest;
 
 constexpr int kScreenLimitMs = 60000;
 
-const char* const kTwoItems = "PDST 1 1 3 Ala ma kota.\n"
-                              "PDST 1 1 2 Ala ma psa.\n";
-
-Files TwoItems() {
-    return {{"Quimbel.txt", kTwoItems}};
-}
-
 // ---- on screen ----------------------------------------------------------------------------
 
 int64_t NowMs() {

@@ -11,20 +11,10 @@
 
 #include "tests/host/HostHarness.h"
 #include "tests/host/Screenshot.h"
-#include "tests/support/Xvfb.h"
 
 namespace {
 
 using namespace hosttest;
-
-constexpr int kScreenLimitMs = 60000;
-
-const char* const kTwoItems = "PDST 1 1 3 Ala ma kota.\n"
-                              "PDST 1 1 2 Ala ma psa.\n";
-
-Files TwoItems() {
-    return {{"Quimbel.txt", kTwoItems}};
-}
 
 void KeepArtifact(const fs::path& file) {
     const fs::path keep = HOST_TEST_ARTIFACTS;
