@@ -95,11 +95,11 @@ int Pictures(const std::string& materialPath, const std::string& tablePath, cons
             for (size_t k = 0; k < item.pictures.size() && k < item.answers.size(); ++k) {
                 const AnsiString key = AnsiLowerCase(item.pictures[k]);
                 wanted.emplace(key, std::make_pair(item.answers[k], item.group));
-                const CPictureSpec* spec = table.Find(item.answers[k]);
+                const CPictureRow* row = table.Find(item.answers[k]);
                 GroupCount& g = groups[item.group];
                 g.pictures.insert(key);
-                if (!spec || spec->neutral) g.neutral.insert(key);
-                if (!spec) notInTable.insert(item.answers[k]);
+                if (!row || row->neutral) g.neutral.insert(key);
+                if (!row) notInTable.insert(item.answers[k]);
             }
         }
 
@@ -110,9 +110,9 @@ int Pictures(const std::string& materialPath, const std::string& tablePath, cons
         const auto& [answer, group] = value;
         const fs::path file = EntryFile(out, "pic\\" + answer + ".jpg");
         keep.insert(file);
-        const CPictureSpec* spec = table.Find(answer);
-        const bool neutral = !spec || spec->neutral;
-        const std::string stamp = kCardStamp + (neutral ? std::string("neutral") : spec->emoji);
+        const CPictureRow* row = table.Find(answer);
+        const bool neutral = !row || row->neutral;
+        const std::string stamp = kCardStamp + (neutral ? std::string("neutral") : row->emoji);
         std::error_code ec;
         if (fs::exists(file, ec)) {
             // Up to date, or an author's own photo (no stamp of ours): left as it is.
@@ -125,9 +125,9 @@ int Pictures(const std::string& materialPath, const std::string& tablePath, cons
         }
         platform::RgbaImage card;
         try {
-            card = neutral ? DrawNeutralCard() : DrawEmojiCard(spec->emoji, Utf8(answer));
+            card = neutral ? DrawNeutralCard() : DrawEmojiCard(row->emoji, Utf8(answer));
         } catch (const EDrawing& e) {
-            throw CPackError(tablePath + ":" + std::to_string(spec->line) + ": " + e.what());
+            throw CPackError(tablePath + ":" + std::to_string(row->line) + ": " + e.what());
         }
         WriteBytes(file, toolmedia::EncodeJpeg(card, kJpegQuality, stamp));
         ++drawn;
@@ -149,7 +149,7 @@ int Pictures(const std::string& materialPath, const std::string& tablePath, cons
                     groups[g].pictures.size());
     std::printf("\n");
     size_t leftovers = 0;
-    for (const auto& [answer, spec] : table.specs())
+    for (const auto& [answer, row] : table.rows())
         leftovers += wanted.count(AnsiLowerCase(PictureName(answer))) ? 0 : 1;
     if (leftovers) std::printf("  table rows no picture name uses: %zu\n", leftovers);
     if (!notInTable.empty()) {

@@ -115,24 +115,24 @@ CPictureTable CPictureTable::Read(const std::filesystem::path& file) {
         if (answer.empty() || !ConvertUtf8Name(answer, key))
             fail("the answer is empty or has characters Windows-1250 lacks");
         key = AnsiLowerCase(key);
-        CPictureSpec spec;
-        spec.line = number;
+        CPictureRow row;
+        row.line = number;
         if (image == "neutral") {
-            spec.neutral = true;
+            row.neutral = true;
         } else {
             std::string why;
-            spec.emoji = ParseImage(image, why);
-            if (spec.emoji.empty()) fail(why);
-            spec.neutral = false;
+            row.emoji = ParseImage(image, why);
+            if (row.emoji.empty()) fail(why);
+            row.neutral = false;
         }
-        if (!table.m_specs.emplace(key, spec).second)
+        if (!table.m_rows.emplace(key, row).second)
             fail("the answer \"" + answer + "\" is in the table twice (first on line " +
-                 std::to_string(table.m_specs[key].line) + ")");
+                 std::to_string(table.m_rows[key].line) + ")");
     }
     return table;
 }
 
-const CPictureSpec* CPictureTable::Find(const AnsiString& answer) const {
-    const auto it = m_specs.find(AnsiLowerCase(answer));
-    return it == m_specs.end() ? nullptr : &it->second;
+const CPictureRow* CPictureTable::Find(const AnsiString& answer) const {
+    const auto it = m_rows.find(AnsiLowerCase(answer));
+    return it == m_rows.end() ? nullptr : &it->second;
 }

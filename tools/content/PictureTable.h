@@ -19,7 +19,7 @@
 
 #include "platform/rtl/AnsiString.h"
 
-struct CPictureSpec {
+struct CPictureRow {
     bool neutral = true;
     std::string emoji; // UTF-8, empty for a neutral card
     int line = 0;      // in the table, 0 when the answer is not in it
@@ -35,11 +35,11 @@ public:
     // EPictureTable names the file and line of the first malformed line.
     static CPictureTable Read(const std::filesystem::path& file);
 
-    // The spec of an answer (Windows-1250); nullptr when the table does not name it.
-    const CPictureSpec* Find(const AnsiString& answer) const;
-    size_t size() const { return m_specs.size(); }
-    const std::map<AnsiString, CPictureSpec>& specs() const { return m_specs; }
+    // The table row of an answer (Windows-1250); nullptr when the table does not name it.
+    const CPictureRow* Find(const AnsiString& answer) const;
+    size_t size() const { return m_rows.size(); }
+    const std::map<AnsiString, CPictureRow>& rows() const { return m_rows; }
 
 private:
-    std::map<AnsiString, CPictureSpec> m_specs; // lower-cased answers
+    std::map<AnsiString, CPictureRow> m_rows; // lower-cased answers
 };
