@@ -140,19 +140,6 @@ bool Overlap(const TRect& a, const TRect& b) {
     return a.Left < b.Right && b.Left < a.Right && a.Top < b.Bottom && b.Top < a.Bottom;
 }
 
-TRect CloseBoxRect(const TCustomForm& form) {
-    // As the renderer draws it (Renderer.cpp): a square at the right end of the caption bar.
-    const TRect in = form.FrameInsets();
-    if (in.Top == 0 || !form.BorderIcons().Contains(biSystemMenu)) return TRect{};
-    const TRect bar{in.Left, in.Left, form.Width() - in.Right, in.Top};
-    const int side = std::max(bar.Height() - 4, 0);
-    return TRect{bar.Right - 2 - side, bar.Top + 2, bar.Right - 2, bar.Top + 2 + side};
-}
-
-bool Inside(const TRect& r, TPoint p) {
-    return p.x >= r.Left && p.x < r.Right && p.y >= r.Top && p.y < r.Bottom;
-}
-
 // A form that pops up from a control (a drop-down list): a click elsewhere closes it.
 bool IsPopup(const TCustomForm* form) {
     return form->BorderStyle() == bsNone && form->WindowState() != wsMaximized && form->Modal();
@@ -471,7 +458,7 @@ void SdlBackend::Translate(const SDL_Event& e) {
                               at.y < form->Height() - in.Bottom;
         if (!inClient && in.Top > 0) {
             if (!down || e.button.button != SDL_BUTTON_LEFT) break;
-            if (Inside(CloseBoxRect(*form), at)) {
+            if (CloseBoxRect(*form).Contains(at)) {
                 InputEvent close;
                 close.kind = InputEvent::Kind::CloseBox;
                 close.form = form;

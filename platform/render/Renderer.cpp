@@ -66,10 +66,10 @@ void PaintFormFrame(TCanvas& canvas, TCustomForm& form) {
     canvas.FillRect(bar);
 
     int textRight = bar.Right;
-    if (form.BorderIcons().Contains(biSystemMenu)) {
-        // The close box: a square button at the right end of the bar with a cross on it.
-        const int side = std::max(bar.Height() - 4, 0);
-        const TRect box{bar.Right - 2 - side, bar.Top + 2, bar.Right - 2, bar.Top + 2 + side};
+    {
+        // The close box, with a cross on it (empty without the system menu).
+        const TRect box = CloseBoxRect(form);
+        const int side = box.Width();
         if (box.Left > bar.Left && side > 6) {
             canvas.Brush()->SetColor(clBtnFace);
             canvas.FillRect(box);
@@ -180,6 +180,15 @@ void SetHintFont(TFont& font) {
     font.SetColor(clInfoText);
 }
 } // namespace
+
+TRect CloseBoxRect(const TCustomForm& form) {
+    const TRect in = form.FrameInsets();
+    if (in.Top == 0 || !form.BorderIcons().Contains(biSystemMenu)) return TRect{};
+    // The caption bar lies below the frame's top edge, as thick as its other sides.
+    const TRect bar{in.Left, in.Left, form.Width() - in.Right, in.Top};
+    const int side = std::max(bar.Height() - 4, 0);
+    return TRect{bar.Right - 2 - side, bar.Top + 2, bar.Right - 2, bar.Top + 2 + side};
+}
 
 TSize HintSize(const AnsiString& text) {
     TFont font;

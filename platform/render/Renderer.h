@@ -27,6 +27,10 @@ RgbaImage RenderForm(TCustomForm* form);
 // surface coordinates, inside the target's current clip. For backends painting a screen.
 void PaintControlTree(PaintTarget& target, TControl* control, TPoint at);
 
+// The close box of a form's caption bar, form coordinates: a square at the bar's right end;
+// empty when the form has no caption bar or no system menu. Painted and hit-tested alike.
+TRect CloseBoxRect(const TCustomForm& form);
+
 // A hint window: the text in the hint font on the hint colour inside a thin black frame.
 // HintSize is the whole window's size for a text; PaintHint draws it at rect (surface
 // coordinates).
