@@ -191,7 +191,8 @@ bool CapitaliseFirstLetter(AnsiString& word) {
     return false;
 }
 
-// The words joined by "_", each losing one closing mark as it is appended.
+} // namespace
+
 AnsiString JoinForSound(const std::vector<AnsiString>& words, size_t count) {
     AnsiString text;
     for (size_t i = 0; i < count; ++i) {
@@ -202,8 +203,6 @@ AnsiString JoinForSound(const std::vector<AnsiString>& words, size_t count) {
     }
     return text;
 }
-
-} // namespace
 
 const char* MaterialProblemText(MaterialProblem problem) {
     switch (problem) {

@@ -111,6 +111,9 @@ const char* MaterialProblemLogText(MaterialProblem problem);
 AnsiString PictureName(const AnsiString& word);
 // folder + text + ".wav"
 AnsiString SoundName(const AnsiString& folder, const AnsiString& text);
+// The first `count` words joined by "_", each losing one closing mark as it is appended: the
+// text of a sound's name.
+AnsiString JoinForSound(const std::vector<AnsiString>& words, size_t count);
 
 inline constexpr const char* kMaterialEntryName = "Quimbel.txt";
 inline constexpr const char* kLogName = "kyr_Quimbel";

@@ -14,19 +14,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The same joining as the loader's: each word loses one closing mark as it is appended.
-AnsiString JoinedForName(const std::vector<AnsiString>& words, size_t count) {
-    AnsiString text;
-    for (size_t i = 0; i < count; ++i) {
-        AnsiString w = words[i];
-        if (!w.empty() && (w.back() == '.' || w.back() == ',' || w.back() == '!' || w.back() == '?'))
-            w.pop_back();
-        if (i > 0) text += "_";
-        text += w;
-    }
-    return text;
-}
-
 std::string Spoken(const std::vector<AnsiString>& words, size_t count) {
     AnsiString text;
     for (size_t i = 0; i < count; ++i)
@@ -88,7 +75,7 @@ std::vector<CNeededSound> NeededSounds(const QuestSet& material) {
     std::vector<CNeededSound> out;
     std::set<AnsiString> seen;
     auto add = [&](const AnsiString& folder, const SngQuest& item, size_t count) {
-        const AnsiString name = SoundName(folder, JoinedForName(item.words, count));
+        const AnsiString name = SoundName(folder, JoinForSound(item.words, count));
         if (seen.insert(AnsiLowerCase(name)).second)
             out.push_back({name, Spoken(item.words, count), item.group});
     };
