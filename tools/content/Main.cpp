@@ -22,6 +22,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "data/SngQuest.h"
 #include "platform/media/Bmp.h"
 #include "platform/media/Jpeg.h"
 #include "platform/rtl/Cp1250.h"
@@ -43,8 +44,6 @@ namespace {
 constexpr int kJpegQuality = 85;
 // Changes when the cards are drawn differently, so that a cached card is drawn anew.
 constexpr const char* kCardStamp = "quimbel-card 1: ";
-
-const char* const kGroupCodes[] = {"PDST", "DPOR", "DPOW", "DPRZ"};
 
 std::vector<uint8_t> ReadBytes(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -145,7 +144,7 @@ int Pictures(const std::string& materialPath, const std::string& tablePath, cons
                 own, prune ? (", " + std::to_string(pruned) + " no longer named removed").c_str() : "");
     std::printf("  neutral cards per group:");
     for (int g = 0; g < kQuestGroupCount; ++g)
-        std::printf("%s %s %zu of %zu", g ? "," : "", kGroupCodes[g], groups[g].neutral.size(),
+        std::printf("%s %s %zu of %zu", g ? "," : "", QuestGroupCode(g).c_str(), groups[g].neutral.size(),
                     groups[g].pictures.size());
     std::printf("\n");
     size_t leftovers = 0;
