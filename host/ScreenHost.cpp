@@ -82,6 +82,17 @@ std::vector<uint8_t> SoundCheckWave() {
     return wave;
 }
 
+store::PatientPane* AddPatientPane(HostWindow* window, store::PatientRecords& records,
+                                   const std::string& dataDir) {
+    auto* patients = new store::PatientPane(window, records, dataDir + "/raporty");
+    patients->SetParent(window);
+    patients->SetBounds(0, window->ExtrasTop(), patients->Width(), patients->Height());
+    records.OnChanged = [patients] {
+        if (platform::ControlAlive(patients)) patients->Refresh();
+    };
+    return patients;
+}
+
 int RunOnScreen(const ScreenOptions& options) {
     // Before any control exists: the first one would otherwise make a headless backend.
     platform::SetClock(nullptr);
@@ -153,12 +164,7 @@ int RunOnScreen(const ScreenOptions& options) {
         window->SetCaption(title.empty() ? AnsiString("Ostrelka") : title);
         window->Embed(reinterpret_cast<TWinControl*>(module->GetPanelAddress()));
         window->AddScreenControls();
-        auto* patients = new store::PatientPane(window, *records, dataDir + "/raporty");
-        patients->SetParent(window);
-        patients->SetBounds(0, window->ExtrasTop(), patients->Width(), patients->Height());
-        records->OnChanged = [patients] {
-            if (platform::ControlAlive(patients)) patients->Refresh();
-        };
+        AddPatientPane(window, *records, dataDir);
         const std::vector<uint8_t> chime = SoundCheckWave();
         window->SoundButton()->OnClick = [&chime](TObject*) {
             PlaySound(chime.data(), nullptr, SND_ASYNC | SND_MEMORY);

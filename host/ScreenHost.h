@@ -9,6 +9,12 @@
 
 namespace host {
 
+class HostWindow;
+namespace store {
+class PatientPane;
+class PatientRecords;
+} // namespace store
+
 struct ScreenOptions {
     std::string modulePath;
     std::string hostFolder; // UTF-8, ends with '/'
@@ -19,6 +25,12 @@ struct ScreenOptions {
 // Returns the process's exit code: 0, 1 when the module could not start (its archive is
 // missing or broken: said in a Polish message window), 2 when there is no display or no module.
 int RunOnScreen(const ScreenOptions& options);
+
+// The patients' pane below the window's own controls, its reports in dataDir/raporty, refreshed
+// whenever the records change (until OnChanged is cleared). Call after Embed and any
+// AddScreenControls.
+store::PatientPane* AddPatientPane(HostWindow* window, store::PatientRecords& records,
+                                   const std::string& dataDir);
 
 // The sound check: a short rising chime as a RIFF WAVE image (22,050 Hz, 16-bit mono).
 std::vector<uint8_t> SoundCheckWave();

@@ -20,12 +20,10 @@
 #include "host/ScreenHost.h"
 #include "host/ScriptRunner.h"
 #include "host/SoundNames.h"
-#include "host/store/PatientPane.h"
 #include "host/store/PatientRecords.h"
 #include "platform/backend/HeadlessBackend.h"
 #include "platform/rtl/Clock.h"
 #include "platform/rtl/SysUtils.h"
-#include "platform/vcl/Button.h"
 #include "platform/vcl/Forms.h"
 #include "platform/win/ExePath.h"
 
@@ -193,15 +191,7 @@ int main(int argc, char** argv) {
     host::store::PatientRecords records(std::move(store), panel);
     g_records = &records;
     // With a store on disk the window shows the patients too, as on screen.
-    if (!dataDir.empty() && !dialog) {
-        auto* patients = new host::store::PatientPane(window, records, dataDir + "/raporty");
-        patients->SetParent(window);
-        patients->SetBounds(0, window->StartButton()->Top() + window->StartButton()->Height() + 10,
-                            patients->Width(), patients->Height());
-        records.OnChanged = [patients] {
-            if (platform::ControlAlive(patients)) patients->Refresh();
-        };
-    }
+    if (!dataDir.empty() && !dialog) host::AddPatientPane(window, records, dataDir);
     host::RunnerSetup setup{std::move(lines), screenshotDir, &records};
     host::ScriptRunner runner(std::move(setup), *module, backend, sounds, panel);
     g_runner = &runner;
