@@ -16,25 +16,11 @@
 #include "platform/vcl/Label.h"
 #include "platform/vcl/Shape.h"
 #include "util/Log.h"
+#include "util/WordText.h"
 
 namespace {
 
 const AnsiString kDots = "...";
-
-bool IsTrailingMark(char c) {
-    return c == '.' || c == '!' || c == ',' || c == '?';
-}
-
-// Two letters that the cells hold as one unit, tested in this order on the lower-cased text.
-const char* const kDigraphs[] = {"sz", "cz", "rz", "ch", "dź"_pl, "dż"_pl, "dz"};
-
-bool IsDigraph(const AnsiString& word, size_t at) {
-    if (at + 1 >= word.size()) return false;
-    const AnsiString pair = AnsiLowerCase(word.substr(at, 2));
-    for (const char* d : kDigraphs)
-        if (pair == d) return true;
-    return false;
-}
 
 // Words a line must not end with (compared as stored, case-sensitive).
 bool IsShortWord(const AnsiString& word) {
@@ -139,19 +125,15 @@ void SentenceLayout::buildTaskTexts(const SngQuest& task, RESDATFILE* archive) {
         }
         s.missWord[static_cast<size_t>(i)] = w;
         s.missFirstCell[static_cast<size_t>(i)] = s.cellCount;
-        size_t length = word.size();
-        while (length > 0 && IsTrailingMark(word[length - 1]))
-            --length;
+        const AnsiString stem = StripTrailingMarks(word);
+        const size_t length = stem.size();
         s.missLength[static_cast<size_t>(i)] = static_cast<int>(length);
-        for (size_t at = 0; at < length;) {
-            const size_t unit = IsDigraph(word, at) && at + 2 <= length ? 2 : 1;
+        for (const AnsiString& unit : LetterUnits(stem)) {
             // Letters past the last cell have nowhere to go; the word is still shown whole.
-            if (s.cellCount < kLayoutCells) {
-                s.cellText[static_cast<size_t>(s.cellCount)] = word.substr(at, unit);
-                s.cellChars[static_cast<size_t>(s.cellCount)] = static_cast<int>(unit);
-                ++s.cellCount;
-            }
-            at += unit;
+            if (s.cellCount >= kLayoutCells) break;
+            s.cellText[static_cast<size_t>(s.cellCount)] = unit;
+            s.cellChars[static_cast<size_t>(s.cellCount)] = static_cast<int>(unit.size());
+            ++s.cellCount;
         }
         m_c.LDots[static_cast<size_t>(i)]->SetCaption(kDots);
         if (length < word.size() && length > 0) label->SetCaption(word.substr(length));
