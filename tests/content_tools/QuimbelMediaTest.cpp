@@ -1,5 +1,6 @@
 // quimbel-media end to end: the real program on small materials and tables in a temporary folder.
 #include "tests/support/ChildProcess.h"
+#include "tests/support/TestFolder.h"
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -24,13 +25,7 @@ namespace {
 
 class QuimbelMedia : public ::testing::Test {
 protected:
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        m_dir =
-            fs::temp_directory_path() / ("quimbel-cards-" + std::to_string(::getpid()) + "-" + info->name());
-        fs::remove_all(m_dir);
-        fs::create_directories(m_dir);
-    }
+    void SetUp() override { m_dir = testsupport::FreshTestFolder("quimbel-cards"); }
     void TearDown() override { fs::remove_all(m_dir); }
     testsupport::ChildRun Run(std::vector<std::string> args) {
         args.insert(args.begin(), QUIMBEL_MEDIA_PATH);

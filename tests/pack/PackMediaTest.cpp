@@ -1,6 +1,7 @@
 // quimbel-pack and an author's own media: large photos shrunk, PNGs converted, pictures the
 // module cannot decode refused, sounds in another format converted, speech made for a material.
 #include "tests/support/ChildProcess.h"
+#include "tests/support/TestFolder.h"
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -31,13 +32,7 @@ const std::string kPack = QUIMBEL_PACK_PATH;
 
 class PackAuthorMedia : public ::testing::Test {
 protected:
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        m_dir =
-            fs::temp_directory_path() / ("quimbel-media-" + std::to_string(::getpid()) + "-" + info->name());
-        fs::remove_all(m_dir);
-        fs::create_directories(m_dir);
-    }
+    void SetUp() override { m_dir = testsupport::FreshTestFolder("quimbel-media"); }
     void TearDown() override { fs::remove_all(m_dir); }
 
     testsupport::ChildRun Run(std::vector<std::string> args) {

@@ -1,5 +1,6 @@
 // End-to-end tests of quimbel-pack: the real binary on archives built in temporary folders.
 #include "tests/support/ChildProcess.h"
+#include "tests/support/TestFolder.h"
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -33,13 +34,7 @@ using Result = testsupport::ChildRun;
 
 class TempDir {
 public:
-    TempDir() {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        m_path =
-            fs::temp_directory_path() / ("quimbel-pack-" + std::to_string(::getpid()) + "-" + info->name());
-        fs::remove_all(m_path);
-        fs::create_directories(m_path);
-    }
+    TempDir() : m_path(testsupport::FreshTestFolder("quimbel-pack")) {}
     ~TempDir() { fs::remove_all(m_path); }
     const fs::path& path() const { return m_path; }
     fs::path operator/(const std::string& s) const { return m_path / fs::u8path(s); }
