@@ -319,12 +319,12 @@ int64_t SdlBackend::PaintWindow(TCustomForm* form, Window& w) {
             cairo_image_surface_get_data(w.picture), cairo_image_surface_get_width(w.picture),
             cairo_image_surface_get_height(w.picture), 32, cairo_image_surface_get_stride(w.picture),
             SDL_PIXELFORMAT_ARGB8888);
+        if (source) SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);
         std::vector<SDL_Rect> rects;
         for (const TRect& r : w.damage) {
             SDL_Rect sr{r.Left, r.Top, r.Width(), r.Height()};
             if (source) {
                 SDL_Rect dr = sr;
-                SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);
                 SDL_BlitSurface(source, &sr, screen, &dr);
             }
             rects.push_back(sr);
