@@ -2,7 +2,7 @@
 // The event source and output of the platform: where input comes from, how the event loop
 // waits, and where dialogs, sounds and the pointer go. One implementation per backend, each in
 // one small file pair: HeadlessBackend (virtual time, scripted input, recorded output) and
-// later an on-screen one. Module code never names a backend.
+// SdlBackend (windows on screen, real time). Module code never names a backend.
 //
 // The event loop (EventLoop.h) asks the backend for input, fires due timers itself, and hands
 // the rest of a step to Wait(): a real-time backend blocks until input or the next timer, the
