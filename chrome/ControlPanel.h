@@ -110,5 +110,4 @@ private:
     void BuildInfoArea();
     void ApplyInfoMode();
     ControlButton* const* SlotButton(int slot) const;
-    void ForgetControl(TControl* control);
 };
