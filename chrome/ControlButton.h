@@ -15,6 +15,7 @@ public:
     TColor FrameColor() const { return m_frameColor; }
     void SetFrameColor(TColor color);
 
+protected:
     void Paint(TCanvas& canvas) override;
 
 private:

@@ -26,6 +26,8 @@ public:
     explicit OverviewView(TComponent* owner) : TGraphicControl(owner) {}
     void SetImage(platform::RgbaImage image);
     const platform::RgbaImage& Image() const { return m_image; }
+
+protected:
     void Paint(TCanvas& canvas) override;
 
 private:

@@ -11,6 +11,12 @@
 
 namespace platform {
 
+// The friend TControl names: Paint is protected, and the renderer is what calls it.
+class ControlPainter {
+public:
+    static void Paint(TControl& control, TCanvas& canvas) { control.Paint(canvas); }
+};
+
 namespace {
 
 constexpr TColor clActiveCaption = clSystemColor | 0x02;
@@ -129,7 +135,7 @@ void PaintOne(PaintTarget& target, TControl* control, TPoint at, bool checkVisib
             canvas.Brush()->SetColor(color);
             canvas.Brush()->SetStyle(style);
         }
-        control->Paint(canvas);
+        ControlPainter::Paint(*control, canvas);
     }
     control->ClearNeedsPaint();
 

@@ -7,7 +7,7 @@
 #include "platform/vcl/Forms.h"
 #include "platform/win/Windows.h"
 
-TButton::TButton(TComponent* owner) : TWinControl(owner) {
+TButton::TButton(TComponent* owner) : PressWinControl(owner, true) {
     SetBounds(0, 0, 75, 25);
     SetTabStop(true);
 }
@@ -64,58 +64,20 @@ bool TButton::WantsKey(WORD key) const {
 }
 
 void TButton::KeyDown(WORD& key, TShiftState shift) {
-    TWinControl::KeyDown(key, shift);
-    if (key == VK_SPACE) {
-        m_spaceDown = true;
-        m_pressed = true;
-        Invalidate();
-    } else if (key == VK_RETURN && InputEnabled()) {
+    PressWinControl::KeyDown(key, shift); // Space
+    if (key == VK_RETURN && InputEnabled()) {
         // Enter clicks the focused button itself, default or not.
         key = 0;
         Click();
     }
 }
 
-void TButton::KeyUp(WORD& key, TShiftState shift) {
-    TWinControl::KeyUp(key, shift);
-    if (key == VK_SPACE && m_spaceDown) {
-        m_spaceDown = false;
-        m_pressed = false;
-        Invalidate();
-        if (InputEnabled()) Click();
-    }
-}
-
-void TButton::DoExit() {
-    if (m_spaceDown || m_pressed) {
-        m_spaceDown = false;
-        m_pressed = false;
-        Invalidate();
-    }
-    TWinControl::DoExit();
-}
-
-void TButton::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
-    if (button == mbLeft) {
-        m_pressed = true;
-        Invalidate();
-    }
-    TWinControl::MouseDown(button, shift, x, y);
-}
-
-void TButton::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
-    if (button == mbLeft && m_pressed) {
-        m_pressed = false;
-        Invalidate();
-    }
-    TWinControl::MouseUp(button, shift, x, y);
-}
-
 void TButton::Paint(TCanvas& canvas) {
     TRect rect{0, 0, Width(), Height()};
     const bool focused = Focused();
     if (m_default || focused) platform::Frame3D(canvas, rect, clBlack, clBlack, 1);
-    platform::DrawButtonBorder(canvas, rect, m_pressed);
+    const bool pressed = Pressed();
+    platform::DrawButtonBorder(canvas, rect, pressed);
     canvas.Brush()->SetStyle(bsSolid);
     canvas.Brush()->SetColor(clBtnFace);
     canvas.FillRect(rect);
@@ -123,7 +85,7 @@ void TButton::Paint(TCanvas& canvas) {
     canvas.Font()->Assign(*Font());
     if (!Enabled()) canvas.Font()->SetColor(clGrayText);
     const TSize text = platform::MeasureCaption(*Font(), Caption(), true);
-    const int shift = m_pressed ? 1 : 0;
+    const int shift = pressed ? 1 : 0;
     const int x = (Width() - text.cx) / 2 + shift;
     const int y = (Height() - text.cy) / 2 + shift;
     platform::DrawCaption(canvas, x, y, Caption(), true);

@@ -1,10 +1,12 @@
 #pragma once
 // A push button. A click (mouse, Space or Enter while focused, Enter for the form's Default
 // button, Esc for its Cancel button, or Click() from code) first sets the parent form's
-// ModalResult to the button's (0 included), then runs OnClick.
+// ModalResult to the button's (0 included), then runs OnClick. The face is drawn pressed
+// while the mouse or Space holds it down (Pressed()).
 #include "platform/vcl/Controls.h"
+#include "platform/vcl/PressControl.h"
 
-class TButton : public TWinControl {
+class TButton : public platform::PressWinControl {
 public:
     // 75 x 25, a tab stop, ModalResult mrNone.
     explicit TButton(TComponent* owner);
@@ -28,21 +30,13 @@ public:
     bool TakesFocusOnClick() const override { return true; }
     bool WantsKey(WORD key) const override;
     void KeyDown(WORD& key, TShiftState shift) override;
-    void KeyUp(WORD& key, TShiftState shift) override;
-    void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
-    void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
-
-    // Whether the face is drawn pressed (mouse or Space held on it).
-    bool Pressed() const { return m_pressed; }
-
-    void Paint(TCanvas& canvas) override;
 
 protected:
+    void Paint(TCanvas& canvas) override;
     void TextChanged() override { Invalidate(); }
     void FontChanged() override { Invalidate(); }
     void EnabledChanged() override { Invalidate(); }
     void ParentChanged() override;
-    void DoExit() override;
 
 private:
     void Register();
@@ -50,8 +44,6 @@ private:
     bool m_default = false;
     bool m_cancel = false;
     TModalResult m_modalResult = mrNone;
-    bool m_pressed = false;
-    bool m_spaceDown = false;
 };
 
 namespace platform {

@@ -5,7 +5,6 @@
 
 #include "platform/vcl/Canvas.h"
 #include "platform/vcl/ControlPaint.h"
-#include "platform/win/Windows.h"
 
 namespace platform {
 
@@ -66,7 +65,7 @@ void PaintCheckControl(TControl& control, TCanvas& canvas, TCheckBoxState state,
 
 } // namespace platform
 
-TCheckBox::TCheckBox(TComponent* owner) : TWinControl(owner) {
+TCheckBox::TCheckBox(TComponent* owner) : PressWinControl(owner, false) {
     SetBounds(0, 0, 97, 17);
     SetTabStop(true);
 }
@@ -110,25 +109,6 @@ void TCheckBox::Toggle() {
 
 void TCheckBox::Click() {
     Toggle();
-}
-
-void TCheckBox::KeyDown(WORD& key, TShiftState shift) {
-    TWinControl::KeyDown(key, shift);
-    if (key == VK_SPACE) m_spaceDown = true;
-}
-
-void TCheckBox::KeyUp(WORD& key, TShiftState shift) {
-    TWinControl::KeyUp(key, shift);
-    // Space toggles on release, and only when it was pressed here.
-    if (key == VK_SPACE && m_spaceDown) {
-        m_spaceDown = false;
-        if (InputEnabled()) Toggle();
-    }
-}
-
-void TCheckBox::DoExit() {
-    m_spaceDown = false;
-    TWinControl::DoExit();
 }
 
 void TCheckBox::Paint(TCanvas& canvas) {

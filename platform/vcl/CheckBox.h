@@ -3,10 +3,11 @@
 // changes, at once; a handler may set this or other boxes again and their OnClick runs inside
 // it. A user click (or Space while focused) moves to the next state the same way.
 #include "platform/vcl/Controls.h"
+#include "platform/vcl/PressControl.h"
 
 enum TCheckBoxState { cbUnchecked, cbChecked, cbGrayed };
 
-class TCheckBox : public TWinControl {
+class TCheckBox : public platform::PressWinControl {
 public:
     // 97 x 17, unchecked, grayed state not allowed, a tab stop.
     explicit TCheckBox(TComponent* owner);
@@ -32,23 +33,17 @@ public:
     std::optional<bool> CheckedState() const override { return Checked(); }
     bool TakesFocusOnClick() const override { return true; }
 
-    void Paint(TCanvas& canvas) override;
-
-    void KeyDown(WORD& key, TShiftState shift) override;
-    void KeyUp(WORD& key, TShiftState shift) override;
-
 protected:
+    void Paint(TCanvas& canvas) override;
     void TextChanged() override { Invalidate(); }
     void FontChanged() override { Invalidate(); }
     void ColorChanged() override { Invalidate(); }
     void EnabledChanged() override { Invalidate(); }
-    void DoExit() override;
 
 private:
     TCheckBoxState m_state = cbUnchecked;
     bool m_allowGrayed = false;
     TAlignment m_alignment = taRightJustify;
-    bool m_spaceDown = false;
 };
 
 namespace platform {

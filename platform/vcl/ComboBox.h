@@ -49,12 +49,11 @@ public:
     // A click by the user: the next item (wrapping round).
     void Click() override;
 
-    void Paint(TCanvas& canvas) override;
-
     TNotifyEvent OnChange;
     TNotifyEvent OnSelect;
 
 protected:
+    void Paint(TCanvas& canvas) override;
     void FontChanged() override { Invalidate(); }
     void ColorChanged() override { Invalidate(); }
     void EnabledChanged() override { Invalidate(); }

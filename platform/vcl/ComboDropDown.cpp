@@ -81,6 +81,7 @@ public:
         if (const int row = RowAt(y); row >= 0) Pick(row);
     }
 
+protected:
     void Paint(TCanvas& canvas) override {
         const int count = m_combo->Items()->Count();
         canvas.Brush()->SetStyle(bsSolid);

@@ -20,6 +20,11 @@ class TCanvas;
 class TWinControl;
 class TCustomForm;
 
+namespace platform {
+// The renderer's one door to a control's Paint (platform/render/Renderer.cpp).
+class ControlPainter;
+} // namespace platform
+
 enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
 enum TAlignment { taLeftJustify, taRightJustify, taCenter };
 
@@ -154,8 +159,6 @@ public:
     void Refresh() { Repaint(); }
     bool NeedsPaint() const { return m_needsPaint; }
     void ClearNeedsPaint() { m_needsPaint = false; }
-    // The renderer calls this with a canvas targeted at the control's rectangle.
-    virtual void Paint(TCanvas& canvas) {}
 
     // ---- Introspection for dumps: the checked state, absent for controls without one.
     virtual std::optional<bool> CheckedState() const { return std::nullopt; }
@@ -177,6 +180,10 @@ public:
     TNotifyEvent OnResize; // synchronously on every client-size change
 
 protected:
+    // Called by the renderer alone, with a canvas targeted at the control's rectangle; other
+    // code paints a control through the renderer (platform::RenderControl).
+    virtual void Paint(TCanvas& canvas) {}
+
     // Hooks for derived controls, each run after the change is stored.
     virtual void Resize();        // client size changed: realigns children, fires OnResize
     virtual void FontChanged() {} // font values changed (own or inherited): re-measure
@@ -198,6 +205,7 @@ protected:
 private:
     friend class TWinControl;
     friend class TCustomForm;
+    friend class platform::ControlPainter;
     void FontValuesChanged();
     void ReportDamage(bool now);
     void InheritFromParent(); // ParentFont/ParentColor/ParentShowHint from m_parent

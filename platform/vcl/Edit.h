@@ -50,11 +50,10 @@ public:
     void KeyPress(char& key) override;
     void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
 
-    void Paint(TCanvas& canvas) override;
-
     TNotifyEvent OnChange;
 
 protected:
+    void Paint(TCanvas& canvas) override;
     // The one place OnChange is fired from.
     void TextChanged() override;
     void FontChanged() override;

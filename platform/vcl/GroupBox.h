@@ -9,9 +9,8 @@ public:
     explicit TGroupBox(TComponent* owner);
     ~TGroupBox() override;
 
-    void Paint(TCanvas& canvas) override;
-
 protected:
+    void Paint(TCanvas& canvas) override;
     void TextChanged() override { Invalidate(); }
     void FontChanged() override { Invalidate(); }
     void ColorChanged() override { Invalidate(); }

@@ -30,6 +30,7 @@ public:
     // Where the picture is drawn, in client coordinates; empty when there is nothing to draw.
     TRect DestRect() const;
 
+protected:
     void Paint(TCanvas& canvas) override;
 
 private:

@@ -30,9 +30,8 @@ public:
     // The caption as drawn, without accelerator marks.
     AnsiString ShownCaption() const;
 
-    void Paint(TCanvas& canvas) override;
-
 protected:
+    void Paint(TCanvas& canvas) override;
     void TextChanged() override;
     void FontChanged() override;
     void EnabledChanged() override;

@@ -23,9 +23,8 @@ public:
     TAlignment Alignment() const { return m_alignment; }
     void SetAlignment(TAlignment alignment);
 
-    void Paint(TCanvas& canvas) override;
-
 protected:
+    void Paint(TCanvas& canvas) override;
     void TextChanged() override { Invalidate(); }
     void FontChanged() override { Invalidate(); }
     void ColorChanged() override { Invalidate(); }

@@ -7,7 +7,7 @@
 #include "platform/vcl/Canvas.h"
 #include "platform/win/Windows.h"
 
-TRadioButton::TRadioButton(TComponent* owner) : TWinControl(owner) {
+TRadioButton::TRadioButton(TComponent* owner) : PressWinControl(owner, false) {
     SetBounds(0, 0, 113, 17);
     SetTabStop(true);
 }
@@ -50,11 +50,7 @@ bool TRadioButton::WantsKey(WORD key) const {
 }
 
 void TRadioButton::KeyDown(WORD& key, TShiftState shift) {
-    TWinControl::KeyDown(key, shift);
-    if (key == VK_SPACE) {
-        m_spaceDown = true;
-        return;
-    }
+    PressWinControl::KeyDown(key, shift); // Space
     const bool forward = key == VK_DOWN || key == VK_RIGHT;
     if (!(forward || key == VK_UP || key == VK_LEFT) || !Parent() || !InputEnabled()) return;
     // The group's buttons in their parent's order; the step wraps round.
@@ -69,19 +65,6 @@ void TRadioButton::KeyDown(WORD& key, TShiftState shift) {
     key = 0;
     next->SetFocus();
     next->SetChecked(true);
-}
-
-void TRadioButton::KeyUp(WORD& key, TShiftState shift) {
-    TWinControl::KeyUp(key, shift);
-    if (key == VK_SPACE && m_spaceDown) {
-        m_spaceDown = false;
-        if (InputEnabled()) Click();
-    }
-}
-
-void TRadioButton::DoExit() {
-    m_spaceDown = false;
-    TWinControl::DoExit();
 }
 
 void TRadioButton::Paint(TCanvas& canvas) {

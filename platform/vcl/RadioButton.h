@@ -4,8 +4,9 @@
 // own OnClick. Unchecking from code runs nothing; clicking a checked one does nothing.
 #include "platform/vcl/CheckBox.h"
 #include "platform/vcl/Controls.h"
+#include "platform/vcl/PressControl.h"
 
-class TRadioButton : public TWinControl {
+class TRadioButton : public platform::PressWinControl {
 public:
     // 113 x 17, unchecked, a tab stop.
     explicit TRadioButton(TComponent* owner);
@@ -24,22 +25,18 @@ public:
     std::optional<bool> CheckedState() const override { return m_checked; }
     bool TakesFocusOnClick() const override { return true; }
 
-    void Paint(TCanvas& canvas) override;
-
     // Arrow keys move to the previous or next radio button of the group and check it.
     bool WantsKey(WORD key) const override;
     void KeyDown(WORD& key, TShiftState shift) override;
-    void KeyUp(WORD& key, TShiftState shift) override;
 
 protected:
+    void Paint(TCanvas& canvas) override;
     void TextChanged() override { Invalidate(); }
     void FontChanged() override { Invalidate(); }
     void ColorChanged() override { Invalidate(); }
     void EnabledChanged() override { Invalidate(); }
-    void DoExit() override;
 
 private:
     bool m_checked = false;
     TAlignment m_alignment = taRightJustify;
-    bool m_spaceDown = false;
 };

@@ -24,6 +24,7 @@ public:
     // The generic click: the choice was made on the press.
     void Click() override {}
 
+protected:
     void Paint(TCanvas& canvas) override;
 
 private:

@@ -19,6 +19,7 @@ public:
     // Where the figure is drawn, in the shape's client coordinates (right/bottom exclusive).
     TRect FigureRect() const;
 
+protected:
     void Paint(TCanvas& canvas) override;
 
 private:

@@ -4,7 +4,7 @@
 #include "platform/vcl/Canvas.h"
 #include "platform/vcl/ControlPaint.h"
 
-TSpeedButton::TSpeedButton(TComponent* owner) : TGraphicControl(owner) {
+TSpeedButton::TSpeedButton(TComponent* owner) : PressControl(owner, true) {
     SetBounds(0, 0, 23, 22);
 }
 
@@ -20,25 +20,9 @@ void TSpeedButton::SetDown(bool value) {
     Invalidate();
 }
 
-void TSpeedButton::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
-    if (button == mbLeft) {
-        m_pressed = true;
-        Invalidate();
-    }
-    TGraphicControl::MouseDown(button, shift, x, y);
-}
-
-void TSpeedButton::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
-    if (button == mbLeft && m_pressed) {
-        m_pressed = false;
-        Invalidate();
-    }
-    TGraphicControl::MouseUp(button, shift, x, y);
-}
-
 void TSpeedButton::Paint(TCanvas& canvas) {
     TRect rect{0, 0, Width(), Height()};
-    const bool sunken = m_pressed || m_down;
+    const bool sunken = Pressed() || m_down;
     if (!m_flat || sunken) platform::DrawButtonBorder(canvas, rect, sunken);
     canvas.Brush()->SetStyle(bsSolid);
     canvas.Brush()->SetColor(clBtnFace);

@@ -4,8 +4,9 @@
 // the button. Paint is virtual: a subclass may replace the whole look, drawing on Canvas(),
 // whose font, brush and pen persist between paints.
 #include "platform/vcl/Controls.h"
+#include "platform/vcl/PressControl.h"
 
-class TSpeedButton : public TGraphicControl {
+class TSpeedButton : public platform::PressControl<TGraphicControl> {
 public:
     // 23 x 22.
     explicit TSpeedButton(TComponent* owner);
@@ -16,15 +17,10 @@ public:
     // Drawn pressed while true (a latched button).
     bool Down() const { return m_down; }
     void SetDown(bool value);
-    // Whether the mouse holds the button down right now.
-    bool Pressed() const { return m_pressed; }
-
-    void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
-    void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
-
-    void Paint(TCanvas& canvas) override;
+    // Pressed(): whether the mouse holds the button down right now.
 
 protected:
+    void Paint(TCanvas& canvas) override;
     void TextChanged() override { Invalidate(); }
     void FontChanged() override { Invalidate(); }
     void ColorChanged() override { Invalidate(); }
@@ -33,5 +29,4 @@ protected:
 private:
     bool m_flat = false;
     bool m_down = false;
-    bool m_pressed = false;
 };

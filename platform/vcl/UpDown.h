@@ -57,14 +57,13 @@ public:
     // The generic click of the dispatcher: the arrows already acted on the press.
     void Click() override {}
 
-    void Paint(TCanvas& canvas) override;
-
     // Runs before a step; AllowChange false cancels it (the text is still re-read).
     TUDChangingEvent OnChanging;
     // After a user step, with the arrow pressed; hides the plain OnClick of TControl.
     TUDClickEvent OnClick;
 
 protected:
+    void Paint(TCanvas& canvas) override;
     void Notification(TComponent* component, TOperation operation) override;
     void EnabledChanged() override { Invalidate(); }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "FormFixture.h"
+#include "platform/render/Renderer.h"
 #include "platform/vcl/Canvas.h"
 #include "platform/vcl/SpeedButton.h"
 
@@ -15,12 +16,14 @@ namespace {
 class FramedButton : public TSpeedButton {
 public:
     using TSpeedButton::TSpeedButton;
+    int paints = 0;
+
+protected:
     void Paint(TCanvas& canvas) override {
         ++paints;
         canvas.Brush()->SetColor(Color());
         canvas.FillRect(TRect{3, 3, Width() - 3, Height() - 3});
     }
-    int paints = 0;
 };
 
 class SpeedButtonInput : public FormFixture {
@@ -77,9 +80,9 @@ TEST(SpeedButton, DefaultsAndAPersistentCanvasFont) {
     canvas->Font()->SetSize(15);
     EXPECT_GE(canvas->TextWidth("DALEJ."), width);
 
-    b.Paint(*b.Canvas()); // the subclass's Paint is the one called
+    platform::RenderControl(&b); // the subclass's Paint is the one called
     TSpeedButton& base = b;
-    base.Paint(*base.Canvas());
+    platform::RenderControl(&base);
     EXPECT_EQ(b.paints, 2);
 }
 
