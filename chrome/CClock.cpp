@@ -1,7 +1,6 @@
 #include "chrome/CClock.h"
 
-#include <cstdio>
-
+#include "archive/FixedNames.h"
 #include "archive/ResDatFile.h"
 
 namespace {
@@ -27,28 +26,6 @@ constexpr TileRect kTileRects[CClock::kTiles] = {
     {kInner, kMidY, 0.5f, kOuter},  // dial, lower left
     {0.5f, kMidY, kOuter, kOuter},  // dial, lower right
 };
-
-// Which picture of its series a tile shows in a frame. The quarters run down one after the
-// other as the time falls: upper right, lower right, lower left, upper left; frame 60 (all the
-// time left) has its own full picture.
-int TilePicture(int tile, int f) {
-    if (f >= 60) return tile >= 1 && tile <= 3 ? 0 : 60;
-    switch (tile) {
-    case 4:
-        return f <= 16 ? f : 0x10;
-    case 5:
-        return f <= 45 ? 0 : f;
-    case 6:
-        return f <= 15 ? 0 : f <= 31 ? f : 0x1F;
-    case 7:
-        if (f <= 30) return 0;
-        if (f <= 49) return f;
-        if (f == 50) return 0x31;
-        return f <= 55 ? 0x33 : 0x38;
-    default: // the bands
-        return 0;
-    }
-}
 
 } // namespace
 
@@ -91,12 +68,6 @@ int CClock::frameOf(float fraction) {
     return int(60.0f * fraction + 0.49f);
 }
 
-AnsiString CClock::tileName(int tile, int frame) {
-    char name[32];
-    std::snprintf(name, sizeof name, "std\\clock_%d_%02X.bmp", tile, TilePicture(tile, frame));
-    return name;
-}
-
 void CClock::setFraction(float x) {
     if (!(x >= 0.0f)) x = 0.0f; // NaN as well: no time left is the safe reading
     if (x > 1.0f) x = 1.0f;
@@ -109,7 +80,7 @@ void CClock::setFraction(float x) {
     if (m_archive == nullptr) return;
     bool complete = true;
     for (int i = 0; i < kTiles; ++i) {
-        AnsiString name = tileName(i, m_frame);
+        AnsiString name = ClockTileName(i, m_frame);
         if (name == m_shownNames[i]) continue;
         const int index = m_archive->findEntry(name);
         if (index < 0) { // keeps its picture; tried again at the next call

@@ -2,7 +2,9 @@
 // The small square reaction-time clock of the control bar. It shows the share of the reaction
 // time that is left as one of 61 frames; a frame is eight bitmap tiles (four bands around a
 // dial cut in quarters), each loaded by name from the archive only when its name changes, so
-// a tick costs at most a bitmap or two.
+// a tick costs at most a bitmap or two. The tiles' names are the archive's fixed names
+// (archive/FixedNames.h).
+#include "archive/FixedNames.h"
 #include "platform/rtl/AnsiString.h"
 #include "platform/vcl/Image.h"
 #include "platform/vcl/Panel.h"
@@ -11,8 +13,8 @@ class RESDATFILE;
 
 class CClock : public TPanel {
 public:
-    static constexpr int kTiles = 8;
-    static constexpr int kFrames = 61; // 0 (no time left) to 60 (all of it)
+    static constexpr int kTiles = kClockTiles;
+    static constexpr int kFrames = kClockFrames; // 0 (no time left) to 60 (all of it)
 
     // The clock sits on `owner` (its parent as well); the archive is borrowed, not owned, and
     // may be null or unopened: the tiles then stay blank. Shows fraction 1.
@@ -30,9 +32,8 @@ public:
     // The archive name of the bitmap in a tile; empty until one was loaded.
     const AnsiString& shownName(int index) const { return m_shownNames[index]; }
 
-    // "std\clock_<tile>_<XX>.bmp", XX the two upper-case hexadecimal digits of the picture
-    // the tile shows in that frame. Tile 0..7, frame 0..60.
-    static AnsiString tileName(int tile, int frame);
+    // The bitmap a tile shows in a frame (ClockTileName). Tile 0..7, frame 0..60.
+    static AnsiString tileName(int tile, int frame) { return ClockTileName(tile, frame); }
     // The frame a fraction (already clamped) shows.
     static int frameOf(float fraction);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "archive/FixedNames.h"
 #include "platform/rtl/Cp1250.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/vcl/Canvas.h"
@@ -188,7 +189,7 @@ void ControlPanel::arrange(int variant, bool replay, bool showClock, int share, 
         replayImage->SetParent(this);
         replayImage->SetWidth(side);
         replayImage->SetHeight(replayImage->Width());
-        archive.loadBitmap("std\\_głośnik.bmp"_pl, replayImage);
+        archive.loadBitmap(kSpeakerPicture, replayImage);
         replayImage->SetLeft(right - side);
         replayImage->SetTop(top);
         right = int(right - gap - side);

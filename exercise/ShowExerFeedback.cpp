@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "archive/FixedNames.h"
 #include "chrome/ControlPanel.h"
 #include "exercise/ShowExerUnit.h"
 #include "platform/rtl/Cp1250.h"
@@ -14,12 +15,6 @@ namespace {
 
 constexpr TColor kVerdictGreen = 24612; // RGB 36, 96, 0
 constexpr TColor kVerdictRed = 8416;    // RGB 224, 32, 0
-
-const char* const kNamingInstructionSound = "std\\wav\\Proszę uzupełnić zdanie.wav"_pl;
-const char* const kRepeatingInstructionSound = "std\\wav\\Proszę powtórzyć.wav"_pl;
-const char* const kGoodSound = "wav\\_ping_dobrze.wav";
-const char* const kWrongSound = "wav\\_ping_źle.wav"_pl;
-const char* const kTimeOutSound = "std\\wav\\_saytimeexp.wav";
 
 // Whole seconds of a length, never below 0.
 float WholeSeconds(float seconds) {
@@ -141,10 +136,10 @@ void TQuimbelShowExer::showWrong() {
         LResultWord->Hide();
         if (controlPanel) controlPanel->showMessage(cmNone);
     }
-    if (m_opts.auditoryFeedback) playSound(kWrongSound);
+    if (m_opts.auditoryFeedback) playSound(kWrongSignalSound);
     SetState(SessionState::Wrong);
     // As long as its sound would last, also when it is not played.
-    m_stateTimer = std::max(m_delays.wrong, WholeSeconds(soundLength(kWrongSound)));
+    m_stateTimer = std::max(m_delays.wrong, WholeSeconds(soundLength(kWrongSignalSound)));
     refreshStatus();
     Repaint();
 }
@@ -160,8 +155,8 @@ void TQuimbelShowExer::showSolution() {
             LResultWord->Show();
             if (controlPanel) controlPanel->showMessage(cmDobrze);
         }
-        if (m_opts.auditoryFeedback) playSound(kGoodSound);
-        m_stateTimer = std::max(m_delays.solution, WholeSeconds(soundLength(kGoodSound)));
+        if (m_opts.auditoryFeedback) playSound(kGoodSignalSound);
+        m_stateTimer = std::max(m_delays.solution, WholeSeconds(soundLength(kGoodSignalSound)));
     } else {
         LMainInfo->SetCaption("PRAWIDŁOWE WYKONANIE"_pl);
         centreMainInfo(LResultWord->Top());

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "archive/FixedNames.h"
 #include "archive/MemIStream.h"
 #include "archive/ResDatFile.h"
 #include "platform/rtl/SysUtils.h"
@@ -50,6 +51,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     char line[1000];
     while (text.stream().getline(line, sizeof line)) {
     }
-    reader.findEntry("std\\_g\xB3o\x9Cnik.bmp");
+    reader.findEntry(kSpeakerPicture);
     return 0;
 }

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "archive/FixedNames.h"
 #include "archive/ResDatWriter.h"
 #include "chrome/CClock.h"
-#include "platform/rtl/Cp1250.h"
 
 namespace benchsupport {
 
@@ -56,7 +56,7 @@ struct BarArchive {
                 added.push_back(tileName);
                 writer.Add(tileName, rkBitmap, tile(frame));
             }
-        writer.Add("std\\_głośnik.bmp"_pl, rkBitmap, speaker);
+        writer.Add(kSpeakerPicture, rkBitmap, speaker);
         writer.WriteToFile(path);
     }
     ~BarArchive() { std::remove(path.c_str()); }

@@ -22,6 +22,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "archive/FixedNames.h"
 #include "data/SngQuest.h"
 #include "platform/media/Bmp.h"
 #include "platform/media/Jpeg.h"
@@ -32,7 +33,6 @@
 #include "tools/media/ImageCodec.h"
 #include "tools/media/Speech.h"
 #include "tools/media/ToolProcess.h"
-#include "tools/pack/FixedResources.h"
 #include "tools/pack/PackCommands.h"
 #include "tools/pack/PackMaterial.h"
 #include "tools/pack/PackText.h"
@@ -163,32 +163,24 @@ int Pictures(const std::string& materialPath, const std::string& tablePath, cons
 int Fixed(const std::string& outDir) {
     toolmedia::RequireSoundTools(true);
     const fs::path out(outDir);
-    // The clock tiles the module's frame table names.
+    // The clock's bitmaps, each drawn as the picture of its tile's series it is.
     size_t tiles = 0;
-    for (const AnsiString& name : FixedResourceNames()) {
-        if (name.rfind("std\\clock_", 0) != 0) continue;
-        // "std\clock_T_XX.bmp": the tile and the frame whose picture it is.
-        const int tile = name[10] - '0';
-        const int frame = std::stoi(std::string(name.substr(12, 2)), nullptr, 16);
-        WriteIfChanged(EntryFile(out, name), toolmedia::EncodeBmp(DrawClockTile(tile, frame)));
+    for (const ClockTileBitmap& b : ClockTileBitmaps()) {
+        WriteIfChanged(EntryFile(out, b.name), toolmedia::EncodeBmp(DrawClockTile(b.tile, b.picture)));
         ++tiles;
     }
-    WriteIfChanged(EntryFile(out, "std\\_głośnik.bmp"_pl), toolmedia::EncodeBmp(DrawSpeaker(128)));
+    WriteIfChanged(EntryFile(out, kSpeakerPicture), toolmedia::EncodeBmp(DrawSpeaker(128)));
 
     struct Phrase {
-        const char* name; // UTF-8
-        const char* text;
+        const char* name; // the entry's name, Windows-1250
+        const char* text; // what espeak-ng says, UTF-8
     };
     const Phrase phrases[] = {
-        {"std\\wav\\Proszę uzupełnić zdanie.wav", "Proszę uzupełnić zdanie."},
-        {"std\\wav\\Proszę powtórzyć.wav", "Proszę powtórzyć."},
-        {"std\\wav\\_saytimeexp.wav", "Czas minął."},
+        {kNamingInstructionSound, "Proszę uzupełnić zdanie."},
+        {kRepeatingInstructionSound, "Proszę powtórzyć."},
+        {kTimeOutSound, "Czas minął."},
     };
-    auto entryFile = [&out](const char* utf8) {
-        AnsiString name;
-        ConvertUtf8Name(utf8, name);
-        return EntryFile(out, name);
-    };
+    auto entryFile = [&out](const char* name) { return EntryFile(out, name); };
     std::error_code ec;
     for (const Phrase& p : phrases)
         if (!fs::exists(entryFile(p.name), ec)) {
@@ -198,13 +190,13 @@ int Fixed(const std::string& outDir) {
     // Signals: a rising chime for a right answer, a low falling buzz for a wrong one, two short
     // neutral beeps for an answer that could not be judged.
     const std::pair<const char*, std::vector<std::string>> signals[] = {
-        {"wav\\_ping_dobrze.wav",
+        {kGoodSignalSound,
          {"synth", "0.15", "sine", "880",    "fade", "q", "0.005", "0.15", "0.08", "vol", "0.5", ":",
           "synth", "0.35", "sine", "1318.5", "fade", "q", "0.005", "0.35", "0.3",  "vol", "0.5"}},
-        {"wav\\_ping_źle.wav",
+        {kWrongSignalSound,
          {"synth", "0.22", "square", "220", "fade", "q", "0.01", "0.22", "0.05", "vol", "0.2", ":",
           "synth", "0.4",  "square", "165", "fade", "q", "0.01", "0.4",  "0.25", "vol", "0.2"}},
-        {"wav\\_ping_badans.wav",
+        {kUnjudgedSignalSound,
          {"synth", "0.12", "sine",  "523",  "fade", "q",     "0.005", "0.12", "0.05", "vol",
           "0.4",   ":",    "synth", "0.08", "sine", "523",   "vol",   "0",    ":",    "synth",
           "0.12",  "sine", "523",   "fade", "q",    "0.005", "0.12",  "0.05", "vol",  "0.4"}},

@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "archive/FixedNames.h"
 #include "archive/ResDatFile.h"
 #include "data/MaterialLoader.h"
 #include "data/SngQuest.h"
@@ -17,7 +18,6 @@
 #include "platform/media/Wav.h"
 #include "platform/rtl/SysUtils.h"
 #include "tools/media/Speech.h"
-#include "tools/pack/FixedResources.h"
 #include "tools/pack/PackCommands.h"
 #include "tools/pack/PackRecords.h"
 #include "tools/pack/PackText.h"
@@ -191,7 +191,7 @@ CheckFindings RunCheck(RESDATFILE& archive) {
     }
     f.missingSounds = Absent(archive, soundNames);
     f.missingPictures = Absent(archive, pictureNames);
-    f.missingFixed = Absent(archive, FixedResourceNames());
+    f.missingFixed = Absent(archive, FixedEntryNames());
     CheckMedia(archive, f.badMedia, f.mediaWarnings);
     for (const RESDATREJECT& r : archive.rejected()) {
         f.badRecords.push_back({{"record", r.record},
