@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "data/DataModule.h"
+#include "data/MaterialLoader.h"
 #include "platform/rtl/Random.h"
 #include "platform/rtl/SysUtils.h"
 #include "settings/ControlTree.h"
@@ -179,9 +180,7 @@ int TQuimbelData::AdaptLevel() {
     }
     TQuimbelPanelForm* f = panelForm;
     if (!f) return 0;
-    TUpDown* const maxima[kQuestGroupCount] = {f->UDPoziom, f->VantrelUDPoziomPor, f->VantrelUDPoziomPow,
-                                               f->VantrelUDPoziomPrz};
-    if (levels[group] > maxima[group]->Max()) return 0;
+    if (levels[group] > kMaterialGroupMaxLevel[group]) return 0;
     SettingsToPanel();
     ClampUpDownEdits(f);
     SettingsFromPanel();

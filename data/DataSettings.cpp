@@ -1,7 +1,9 @@
 // The settings record: read from the settings panel's controls, which are its store, and
-// written back after a level change.
+// written back after a level change. The controls are found by the names of the settings
+// table (data/SettingsSchema.h); which record field each one fills is written here.
 #include "data/DataModule.h"
 #include "data/MaterialLoader.h"
+#include "data/SettingsSchema.h"
 #include "platform/rtl/Cp1250.h"
 #include "platform/rtl/SysUtils.h"
 #include "settings/PanelCont.h"
@@ -9,119 +11,193 @@
 
 namespace {
 
+using settings_schema::kSettings;
+using settings_schema::LogItem;
+using settings_schema::LogSource;
+using settings_schema::SettingGroup;
+using settings_schema::SettingId;
+using settings_schema::SettingKind;
+using settings_schema::SettingRow;
+
 // A text that is no number ends the session; the therapist reads why in Polish.
 [[noreturn]] void NotANumber(const TEdit* edit) {
     throw EConvertError("Nieprawidłowa wartość ustawienia: '"_pl + edit->Text() +
                         "' nie jest liczbą całkowitą."_pl);
 }
 
-int ReadNumber(const TEdit* edit) {
-    int value = 0;
-    if (!TryStrToInt(edit->Text(), value)) NotANumber(edit);
-    return value;
-}
-uint8_t ReadBox(const TCheckBox* box) {
-    return box->Checked() ? 1 : 0;
-}
+// The panel's controls of the settings table, found once by their run-time names.
+class PanelControls {
+public:
+    explicit PanelControls(const TQuimbelPanelForm* form) {
+        if (form && form->Panel_Quimbel) Walk(form->Panel_Quimbel);
+    }
 
-void WriteNumber(TEdit* edit, int value) {
-    edit->SetText(IntToStr(value));
-}
+    TControl* Find(SettingId id) const { return m_controls[static_cast<size_t>(id)]; }
+
+    int Number(SettingId id) const {
+        const TEdit* edit = Required<TEdit>(id);
+        int value = 0;
+        if (!TryStrToInt(edit->Text(), value)) NotANumber(edit);
+        return value;
+    }
+    uint8_t Box(SettingId id) const { return On(id) ? 1 : 0; }
+    bool On(SettingId id) const {
+        const TControl* c = Find(id);
+        if (auto* box = dynamic_cast<const TCheckBox*>(c)) return box->Checked();
+        if (auto* radio = dynamic_cast<const TRadioButton*>(c)) return radio->Checked();
+        Missing(id);
+    }
+    int Index(SettingId id) const { return Required<TComboBox>(id)->ItemIndex(); }
+    // A row's value as the record holds it: the number, 1 or 0, the item index.
+    int Value(const SettingRow& row) const {
+        switch (row.kind) {
+        case SettingKind::EditUpDown:
+            return Number(row.id);
+        case SettingKind::Combo:
+            return Index(row.id);
+        default:
+            return Box(row.id);
+        }
+    }
+
+    void SetNumber(SettingId id, int value) const { Required<TEdit>(id)->SetText(IntToStr(value)); }
+    void SetOn(SettingId id, bool on) const {
+        TControl* c = Find(id);
+        if (auto* box = dynamic_cast<TCheckBox*>(c))
+            box->SetChecked(on);
+        else if (auto* radio = dynamic_cast<TRadioButton*>(c))
+            radio->SetChecked(on);
+        else
+            Missing(id);
+    }
+    void SetIndex(SettingId id, int index) const { Required<TComboBox>(id)->SetItemIndex(index); }
+
+private:
+    void Walk(const TWinControl* parent) {
+        for (int i = 0; i < parent->ControlCount(); ++i) {
+            TControl* c = parent->Controls(i);
+            bool isUpDown = false;
+            const SettingRow* row = settings_schema::FindSetting(c->Name(), &isUpDown);
+            if (row && !isUpDown && !m_controls[static_cast<size_t>(row->id)])
+                m_controls[static_cast<size_t>(row->id)] = c;
+            if (auto* win = dynamic_cast<const TWinControl*>(c)) Walk(win);
+        }
+    }
+    template <class T> T* Required(SettingId id) const {
+        if (auto* c = dynamic_cast<T*>(Find(id))) return c;
+        Missing(id);
+    }
+    [[noreturn]] static void Missing(SettingId id) {
+        throw Exception(AnsiString("the settings panel has no control ") + settings_schema::Setting(id).name);
+    }
+
+    TControl* m_controls[settings_schema::kSettingCount] = {};
+};
 
 } // namespace
 
 void TQuimbelData::CheckNumericSettings() const {
-    const TQuimbelPanelForm* f = panelForm;
-    if (!f) return;
-    for (const TEdit* edit :
-         {f->EPoziom, f->VantrelEPoziomPor, f->VantrelEPoziomPow, f->VantrelEPoziomPrz, f->ECzasTreningu,
-          f->ECzasReakcji, f->EPoziomNizszy, f->EPoziomWyzszy, f->ENazPrezSluch, f->EPowPrezSluch})
-        ReadNumber(edit);
+    if (!panelForm) return;
+    const PanelControls panel(panelForm);
+    for (const SettingRow& row : kSettings)
+        if (row.inRecord && row.kind == SettingKind::EditUpDown) panel.Number(row.id);
 }
 
 void TQuimbelData::SettingsFromPanel() {
-    TQuimbelPanelForm* f = panelForm;
-    if (!f) throw Exception("the settings form does not exist");
-    levels[0] = ReadNumber(f->EPoziom);
-    levels[1] = ReadNumber(f->VantrelEPoziomPor);
-    levels[2] = ReadNumber(f->VantrelEPoziomPow);
-    levels[3] = ReadNumber(f->VantrelEPoziomPrz);
-    trainingMinutes = ReadNumber(f->ECzasTreningu);
-    reactionSeconds = ReadNumber(f->ECzasReakcji);
-    reactionCheck = ReadBox(f->CkCzasReakcji);
+    if (!panelForm) throw Exception("the settings form does not exist");
+    const PanelControls panel(panelForm);
+    // Every setting the record holds, read in the table's order (numbers first fail there).
+    int value[settings_schema::kSettingCount] = {};
+    for (const SettingRow& row : kSettings)
+        if (row.inRecord) value[static_cast<size_t>(row.id)] = panel.Value(row);
+    auto v = [&value](SettingId id) { return value[static_cast<size_t>(id)]; };
+    auto flag = [&v](SettingId id) { return static_cast<uint8_t>(v(id) != 0); };
+
+    for (int g = 0; g < 4; ++g)
+        levels[g] = v(settings_schema::NthOf(SettingGroup::Level, g)->id);
+    trainingMinutes = v(SettingId::ECzasTreningu);
+    reactionSeconds = v(SettingId::ECzasReakcji);
+    reactionCheck = flag(SettingId::CkCzasReakcji);
     minTasks = 3;
-    group = ReadBox(f->CkPorownania) * 1 + ReadBox(f->CkPowiedzenia) * 2 + ReadBox(f->CkPrzyslowia) * 3;
-    lowerThreshold = ReadNumber(f->EPoziomNizszy);
-    upperThreshold = ReadNumber(f->EPoziomWyzszy);
-    auditoryFeedback = ReadBox(f->CkInformacjaSluchowa);
-    visualFeedback = ReadBox(f->CkInformacjaWzrokowa);
-    levelChangeInfo = ReadBox(f->CkInformacjaZmianyPoziomu);
-    infoMode = f->CBInfoPanel->ItemIndex();
-    pace = f->CBSzybkosc->ItemIndex() + 1;
+    // The checked material boxes by their group numbers; the general set is none of them.
+    group = 0;
+    for (int g = 1; g < 4; ++g)
+        group += flag(settings_schema::NthOf(SettingGroup::Material, g)->id) * g;
+    lowerThreshold = v(SettingId::EPoziomNizszy);
+    upperThreshold = v(SettingId::EPoziomWyzszy);
+    auditoryFeedback = flag(SettingId::CkInformacjaSluchowa);
+    visualFeedback = flag(SettingId::CkInformacjaWzrokowa);
+    levelChangeInfo = flag(SettingId::CkInformacjaZmianyPoziomu);
+    infoMode = v(SettingId::CBInfoPanel);
+    pace = v(SettingId::CBSzybkosc) + 1;
     analysis = 0;
-    keyboard = ReadBox(f->CkKlawiatura);
-    panelInput = ReadBox(f->CkPanel);
-    mouse = ReadBox(f->CkMysz);
-    touch = ReadBox(f->CkEkran);
-    firstLetter = ReadBox(f->CkPierwszaLitera);
-    firstSyllable = ReadBox(f->CkPierwszaSylaba);
-    form = f->RBNazywanie->Checked() ? 0 : 1;
-    namingPresentations = ReadNumber(f->ENazPrezSluch);
-    repeatingPresentations = ReadNumber(f->EPowPrezSluch);
-    soundPresentation = ReadBox(f->CkPrezDzw);
-    mode = f->RBNadzorowany->Checked() ? 0 : 1;
+    keyboard = flag(SettingId::CkKlawiatura);
+    panelInput = flag(SettingId::CkPanel);
+    mouse = flag(SettingId::CkMysz);
+    touch = flag(SettingId::CkEkran);
+    firstLetter = flag(SettingId::CkPierwszaLitera);
+    firstSyllable = flag(SettingId::CkPierwszaSylaba);
+    form = v(SettingId::RBNazywanie) ? 0 : 1;
+    namingPresentations = v(SettingId::ENazPrezSluch);
+    repeatingPresentations = v(SettingId::EPowPrezSluch);
+    soundPresentation = flag(SettingId::CkPrezDzw);
+    mode = v(SettingId::RBNadzorowany) ? 0 : 1;
 
     AnsiString line = "Właściwości: "_pl;
-    auto item = [&line](const char* key, int value) { line += key + IntToStr(value) + ";"; };
-    item("PoziomMat1=", levels[0]);
-    item("PoziomMat2=", levels[1]);
-    item("PoziomMat3=", levels[2]);
-    item("PoziomMat4=", levels[3]);
-    item("CzasTreningu=", trainingMinutes);
-    item("Analiza=", analysis);
-    item("Zestaw=", group);
-    item("PierwszaLit=", firstLetter);
-    item("PierwszaSyl=", firstSyllable);
-    item("FormaEkspr=", form);
-    item("LPrezNaz=", namingPresentations);
-    item("LPrezPow=", repeatingPresentations);
-    item("PrezDzwiek=", soundPresentation);
-    item("TrybCwicz=", mode);
+    for (const LogItem& item : settings_schema::kLogLine) {
+        int shown = 0;
+        switch (item.source) {
+        case LogSource::Setting:
+            shown = v(item.setting);
+            break;
+        case LogSource::Material:
+            shown = group;
+            break;
+        case LogSource::Form:
+            shown = form;
+            break;
+        case LogSource::Mode:
+            shown = mode;
+            break;
+        case LogSource::Analysis:
+            shown = analysis;
+            break;
+        }
+        line += AnsiString(item.key) + "=" + IntToStr(shown) + ";";
+    }
     WriteLog(kLogName, line);
 }
 
+// In this order: a material box's click handler, the expression form's and the work mode's
+// run as each control changes, and read the controls written before them.
 void TQuimbelData::SettingsToPanel() {
-    TQuimbelPanelForm* f = panelForm;
-    if (!f) throw Exception("the settings form does not exist");
-    WriteNumber(f->EPoziom, levels[0]);
-    WriteNumber(f->VantrelEPoziomPor, levels[1]);
-    WriteNumber(f->VantrelEPoziomPow, levels[2]);
-    WriteNumber(f->VantrelEPoziomPrz, levels[3]);
-    WriteNumber(f->ECzasTreningu, trainingMinutes);
-    WriteNumber(f->ECzasReakcji, reactionSeconds);
-    f->CkCzasReakcji->SetChecked(reactionCheck != 0);
-    f->CBSzybkosc->SetItemIndex(pace - 1);
-    f->CkPoziom->SetChecked(group == 0);
-    f->CkPorownania->SetChecked(group == 1);
-    f->CkPowiedzenia->SetChecked(group == 2);
-    f->CkPrzyslowia->SetChecked(group == 3);
-    WriteNumber(f->EPoziomNizszy, lowerThreshold);
-    WriteNumber(f->EPoziomWyzszy, upperThreshold);
-    f->CkInformacjaSluchowa->SetChecked(auditoryFeedback != 0);
-    f->CkInformacjaWzrokowa->SetChecked(visualFeedback != 0);
-    f->CkKlawiatura->SetChecked(keyboard != 0);
-    f->CkPanel->SetChecked(panelInput != 0);
-    f->CkMysz->SetChecked(mouse != 0);
-    f->CkEkran->SetChecked(touch != 0);
-    f->CkPierwszaLitera->SetChecked(firstLetter != 0);
-    f->CkPierwszaSylaba->SetChecked(firstSyllable != 0);
-    f->RBNazywanie->SetChecked(form == 0);
-    f->RBPowtarzanie->SetChecked(form == 1);
-    WriteNumber(f->ENazPrezSluch, namingPresentations);
-    WriteNumber(f->EPowPrezSluch, repeatingPresentations);
-    f->CkPrezDzw->SetChecked(soundPresentation != 0);
-    f->RBNadzorowany->SetChecked(mode == 0);
-    f->RBSamodzielny->SetChecked(mode == 1);
+    if (!panelForm) throw Exception("the settings form does not exist");
+    const PanelControls panel(panelForm);
+    for (int g = 0; g < 4; ++g)
+        panel.SetNumber(settings_schema::NthOf(SettingGroup::Level, g)->id, levels[g]);
+    panel.SetNumber(SettingId::ECzasTreningu, trainingMinutes);
+    panel.SetNumber(SettingId::ECzasReakcji, reactionSeconds);
+    panel.SetOn(SettingId::CkCzasReakcji, reactionCheck != 0);
+    panel.SetIndex(SettingId::CBSzybkosc, pace - 1);
+    for (int g = 0; g < 4; ++g)
+        panel.SetOn(settings_schema::NthOf(SettingGroup::Material, g)->id, group == g);
+    panel.SetNumber(SettingId::EPoziomNizszy, lowerThreshold);
+    panel.SetNumber(SettingId::EPoziomWyzszy, upperThreshold);
+    panel.SetOn(SettingId::CkInformacjaSluchowa, auditoryFeedback != 0);
+    panel.SetOn(SettingId::CkInformacjaWzrokowa, visualFeedback != 0);
+    panel.SetOn(SettingId::CkKlawiatura, keyboard != 0);
+    panel.SetOn(SettingId::CkPanel, panelInput != 0);
+    panel.SetOn(SettingId::CkMysz, mouse != 0);
+    panel.SetOn(SettingId::CkEkran, touch != 0);
+    panel.SetOn(SettingId::CkPierwszaLitera, firstLetter != 0);
+    panel.SetOn(SettingId::CkPierwszaSylaba, firstSyllable != 0);
+    panel.SetOn(SettingId::RBNazywanie, form == 0);
+    panel.SetOn(SettingId::RBPowtarzanie, form == 1);
+    panel.SetNumber(SettingId::ENazPrezSluch, namingPresentations);
+    panel.SetNumber(SettingId::EPowPrezSluch, repeatingPresentations);
+    panel.SetOn(SettingId::CkPrezDzw, soundPresentation != 0);
+    panel.SetOn(SettingId::RBNadzorowany, mode == 0);
+    panel.SetOn(SettingId::RBSamodzielny, mode == 1);
 }
 
 ExerciseOptions TQuimbelData::Options() const {
@@ -143,10 +219,11 @@ ExerciseOptions TQuimbelData::Options() const {
 
 ControlPanelChoice TQuimbelData::PanelChoice() const {
     ControlPanelChoice c;
-    const TQuimbelPanelForm* f = panelForm;
-    if (!f) return c;
-    c.clock = f->CkCzasReakcji->Checked();
-    c.replay = f->RBPowtarzanie->Checked() || (f->CkPrezDzw && f->CkPrezDzw->Checked());
-    c.supervised = f->RBNadzorowany->Checked();
+    if (!panelForm) return c;
+    const PanelControls panel(panelForm);
+    c.clock = panel.On(SettingId::CkCzasReakcji);
+    c.replay = panel.On(SettingId::RBPowtarzanie) ||
+               (panel.Find(SettingId::CkPrezDzw) && panel.On(SettingId::CkPrezDzw));
+    c.supervised = panel.On(SettingId::RBNadzorowany);
     return c;
 }

@@ -45,6 +45,7 @@
 #include <optional>
 #include <vector>
 
+#include "data/SettingsSchema.h"
 #include "data/SngQuest.h"
 #include "platform/rtl/AnsiString.h"
 
@@ -92,9 +93,14 @@ enum class MaterialProblem {
 };
 inline constexpr MaterialProblem kLastMaterialProblem = MaterialProblem::LevelNeverChosen;
 
-// The highest level the settings panel lets a therapist choose in each group: items of a level
-// outside 1 to this are never handed out.
-inline constexpr int kMaterialGroupMaxLevel[4] = {14, 6, 7, 3};
+// The highest level the settings panel lets a therapist choose in each group (the range of its
+// level edit in the settings table): items of a level outside 1 to this are never handed out.
+inline constexpr int kMaterialGroupMaxLevel[4] = {
+    settings_schema::NthOf(settings_schema::SettingGroup::Level, 0)->max,
+    settings_schema::NthOf(settings_schema::SettingGroup::Level, 1)->max,
+    settings_schema::NthOf(settings_schema::SettingGroup::Level, 2)->max,
+    settings_schema::NthOf(settings_schema::SettingGroup::Level, 3)->max,
+};
 
 struct MaterialNote {
     int line = 0;    // 1-based line number in the material

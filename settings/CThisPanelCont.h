@@ -2,6 +2,8 @@
 // This module's settings panel: the common groups without error information, plus hints,
 // exercise material (one difficulty level per material group), form of expression and work
 // mode, tied together by click handlers; every control then carries the "Quimbel" prefix.
+// Every control with a value is a row of the settings table (data/SettingsSchema.h), with the
+// range and default built here; a test holds the two together.
 #include "settings/CBasePanelCont.h"
 
 class CThisPanelCont : public CBasePanelCont {

@@ -4,6 +4,7 @@
 #include <map>
 #include <set>
 
+#include "data/SettingsSchema.h"
 #include "host/store/Dates.h"
 #include "host/store/PanelSettings.h"
 
@@ -11,13 +12,49 @@ namespace host::store {
 
 namespace {
 
-std::string Get(const Settings& s, const std::string& key) {
-    auto it = s.find("Quimbel" + key);
+using settings_schema::kSettings;
+using settings_schema::NthOf;
+using settings_schema::Setting;
+using settings_schema::SettingGroup;
+using settings_schema::SettingId;
+using settings_schema::SettingRow;
+
+std::string Get(const Settings& s, const SettingRow& row) {
+    auto it = s.find(std::string(settings_schema::kNamePrefix) + row.name);
     return it == s.end() ? std::string() : it->second;
 }
+std::string Get(const Settings& s, SettingId id) {
+    return Get(s, Setting(id));
+}
 
-bool On(const Settings& s, const std::string& key) {
-    return Get(s, key) == "1";
+bool On(const Settings& s, SettingId id) {
+    return Get(s, id) == "1";
+}
+
+std::string Label(SettingId id) {
+    return Setting(id).label;
+}
+std::string Heading(SettingGroup group) {
+    return std::string(settings_schema::Group(group).label) + ": ";
+}
+
+// A number with its unit, as "30 min".
+std::string Amount(const Settings& s, SettingId id) {
+    return Get(s, id) + Setting(id).unit;
+}
+
+// The labels of the group's boxes that are on, in table order.
+std::vector<std::string> LabelsOn(const Settings& s, SettingGroup group) {
+    std::vector<std::string> on;
+    for (const SettingRow& row : kSettings)
+        if (row.group == group && Get(s, row) == "1") on.push_back(row.label);
+    return on;
+}
+
+// The level edit of a material group: the level group's rows are in material order.
+const SettingRow& LevelOf(int group) {
+    const SettingRow* row = NthOf(SettingGroup::Level, group);
+    return row ? *row : *NthOf(SettingGroup::Level, 0);
 }
 
 std::string Join(const std::vector<std::string>& parts, const std::string& none) {
@@ -31,23 +68,15 @@ std::string Join(const std::vector<std::string>& parts, const std::string& none)
 } // namespace
 
 int MaterialGroup(const Settings& settings) {
-    if (On(settings, "CkPorownania")) return 1;
-    if (On(settings, "CkPowiedzenia")) return 2;
-    if (On(settings, "CkPrzyslowia")) return 3;
+    // The first material box that is on; the general set (the first row) when none is.
+    for (int group = 1; const SettingRow* row = NthOf(SettingGroup::Material, group); ++group)
+        if (Get(settings, *row) == "1") return group;
     return 0;
 }
 
 std::string MaterialName(int group) {
-    switch (group) {
-    case 1:
-        return "Porównania";
-    case 2:
-        return "Powiedzenia";
-    case 3:
-        return "Przysłowia";
-    default:
-        return "Zestaw ogólny";
-    }
+    const SettingRow* row = group > 0 ? NthOf(SettingGroup::Material, group) : nullptr;
+    return (row ? row : NthOf(SettingGroup::Material, 0))->label;
 }
 
 double WorkMinutes(const SessionRow& row) {
@@ -90,39 +119,34 @@ std::vector<WeekPractice> PracticeByWeek(const std::vector<SessionRow>& sessions
 }
 
 std::vector<std::string> DescribeSettings(const Settings& s) {
+    using I = SettingId;
     std::vector<std::string> lines;
     const int group = MaterialGroup(s);
-    static const char* const kLevelEdits[] = {"EPoziom", "VantrelEPoziomPor", "VantrelEPoziomPow",
-                                              "VantrelEPoziomPrz"};
-    lines.push_back("Materiał: " + MaterialName(group) + ", poziom " + Get(s, kLevelEdits[group]));
-    lines.push_back("Czas treningu: " + Get(s, "ECzasTreningu") + " min");
-    lines.push_back(std::string("Czas reakcji: ") +
-                    (On(s, "CkCzasReakcji") ? Get(s, "ECzasReakcji") + " s" : std::string("bez limitu")));
-    lines.push_back("Progi poziomu: wyższy " + Get(s, "EPoziomWyzszy") + "%, niższy " +
-                    Get(s, "EPoziomNizszy") + "%");
-    if (On(s, "RBPowtarzanie"))
-        lines.push_back("Forma ekspresji: powtarzanie, prezentacje słuchowe: " + Get(s, "EPowPrezSluch"));
-    else if (On(s, "CkPrezDzw"))
-        lines.push_back("Forma ekspresji: nazywanie, prezentacje słuchowe: " + Get(s, "ENazPrezSluch"));
+    lines.push_back(Heading(SettingGroup::Material) + MaterialName(group) + ", " + LevelOf(group).label +
+                    " " + Get(s, LevelOf(group)));
+    lines.push_back(Label(I::ECzasTreningu) + ": " + Amount(s, I::ECzasTreningu));
+    lines.push_back(
+        Label(I::ECzasReakcji) + ": " +
+        (On(s, I::CkCzasReakcji) ? Amount(s, I::ECzasReakcji) : Setting(I::CkCzasReakcji).offLabel));
+    lines.push_back(Heading(SettingGroup::Thresholds) + Label(I::EPoziomWyzszy) + " " +
+                    Amount(s, I::EPoziomWyzszy) + ", " + Label(I::EPoziomNizszy) + " " +
+                    Amount(s, I::EPoziomNizszy));
+    const std::string form = Heading(SettingGroup::Form);
+    if (On(s, I::RBPowtarzanie))
+        lines.push_back(form + Label(I::RBPowtarzanie) + ", " + Label(I::EPowPrezSluch) + ": " +
+                        Get(s, I::EPowPrezSluch));
+    else if (On(s, I::CkPrezDzw))
+        lines.push_back(form + Label(I::RBNazywanie) + ", " + Label(I::ENazPrezSluch) + ": " +
+                        Get(s, I::ENazPrezSluch));
     else
-        lines.push_back("Forma ekspresji: nazywanie, bez prezentacji słuchowej");
-    lines.push_back(std::string("Tryb pracy: ") + (On(s, "RBSamodzielny") ? "samodzielny" : "nadzorowany"));
-    std::vector<std::string> hints;
-    if (On(s, "CkPierwszaLitera")) hints.push_back("pierwsza litera");
-    if (On(s, "CkPierwszaSylaba")) hints.push_back("pierwsza sylaba");
-    lines.push_back("Podpowiedzi: " + Join(hints, "brak"));
-    std::vector<std::string> feedback;
-    if (On(s, "CkInformacjaWzrokowa")) feedback.push_back("wzrokowa");
-    if (On(s, "CkInformacjaSluchowa")) feedback.push_back("słuchowa");
-    if (On(s, "CkInformacjaZmianyPoziomu")) feedback.push_back("zmiana poziomu");
-    lines.push_back("Informacja zwrotna: " + Join(feedback, "brak"));
-    lines.push_back("Tempo zadania: " + Get(s, "CBSzybkosc") + "; pasek kontrolny: " + Get(s, "CBInfoPanel"));
-    std::vector<std::string> devices;
-    if (On(s, "CkKlawiatura")) devices.push_back("klawiatura");
-    if (On(s, "CkPanel")) devices.push_back("panel");
-    if (On(s, "CkMysz")) devices.push_back("mysz");
-    if (On(s, "CkEkran")) devices.push_back("ekran dotykowy");
-    lines.push_back("Urządzenia: " + Join(devices, "brak"));
+        lines.push_back(form + Label(I::RBNazywanie) + ", " + Setting(I::CkPrezDzw).offLabel);
+    lines.push_back(Heading(SettingGroup::Mode) +
+                    Label(On(s, I::RBSamodzielny) ? I::RBSamodzielny : I::RBNadzorowany));
+    lines.push_back(Heading(SettingGroup::Hints) + Join(LabelsOn(s, SettingGroup::Hints), "brak"));
+    lines.push_back(Heading(SettingGroup::Feedback) + Join(LabelsOn(s, SettingGroup::Feedback), "brak"));
+    lines.push_back(Label(I::CBSzybkosc) + ": " + Get(s, I::CBSzybkosc) + "; " + Label(I::CBInfoPanel) +
+                    ": " + Get(s, I::CBInfoPanel));
+    lines.push_back(Heading(SettingGroup::Devices) + Join(LabelsOn(s, SettingGroup::Devices), "brak"));
     return lines;
 }
 
@@ -130,8 +154,6 @@ std::vector<SettingsRun> SettingsRuns(const std::vector<SessionRow>& sessions) {
     std::vector<SettingsRun> runs;
     std::vector<std::string> lastKey;
     std::string firstLevel, lastLevel;
-    static const char* const kLevelEdits[] = {"EPoziom", "VantrelEPoziomPor", "VantrelEPoziomPow",
-                                              "VantrelEPoziomPrz"};
     for (const SessionRow& s : sessions) {
         const Settings settings = ParseProperties(s.props);
         const std::vector<std::string> lines = DescribeSettings(settings);
@@ -142,13 +164,14 @@ std::vector<SettingsRun> SettingsRuns(const std::vector<SessionRow>& sessions) {
         if (runs.empty() || key != lastKey) {
             runs.push_back({s.endTime, s.endTime, 0, lines});
             lastKey = key;
-            firstLevel = Get(settings, kLevelEdits[group]);
+            firstLevel = Get(settings, LevelOf(group));
         }
-        lastLevel = Get(settings, kLevelEdits[group]);
+        lastLevel = Get(settings, LevelOf(group));
         SettingsRun& run = runs.back();
         run.to = s.endTime;
         ++run.sessions;
-        run.lines.front() = "Materiał: " + MaterialName(group) + ", poziom " +
+        run.lines.front() = Heading(SettingGroup::Material) + MaterialName(group) + ", " +
+                            LevelOf(group).label + " " +
                             (firstLevel == lastLevel ? lastLevel : firstLevel + " → " + lastLevel);
     }
     return runs;

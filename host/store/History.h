@@ -1,6 +1,7 @@
 #pragma once
 // What a therapist reads off a patient's sessions: the material of each, the minutes worked,
 // the practice of each week against the plan, and the settings in words.
+// The settings' Polish words are the labels of the settings table (data/SettingsSchema.h).
 #include <functional>
 #include <optional>
 #include <string>

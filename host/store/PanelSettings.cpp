@@ -6,6 +6,7 @@
 #include <optional>
 #include <set>
 
+#include "data/SettingsSchema.h"
 #include "platform/rtl/Cp1250.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/vcl/CheckBox.h"
@@ -31,16 +32,13 @@ void Walk(TWinControl* root, const std::function<void(TControl*)>& visit) {
     }
 }
 
-// The controls of the panel by name, and which up-down steps which edit.
+// The controls of the panel by name.
 struct PanelMap {
     std::map<std::string, TControl*> byName;
-    std::map<TControl*, TUpDown*> upDownOf;
 
     explicit PanelMap(TWinControl* panel) {
         Walk(panel, [this](TControl* c) {
             if (!c->Name().empty()) byName.emplace(Utf8(c->Name()), c);
-            if (auto* ud = dynamic_cast<TUpDown*>(c))
-                if (ud->Associate()) upDownOf[ud->Associate()] = ud;
         });
     }
     TControl* Find(const std::string& name) const {
@@ -60,49 +58,43 @@ std::optional<int> Decimal(const std::string& v) {
     return std::stoi(v);
 }
 
-const std::string P = "Quimbel";
-const std::vector<std::string> kMaterials = {P + "CkPoziom", P + "CkPorownania", P + "CkPowiedzenia",
-                                             P + "CkPrzyslowia"};
-const std::string kUpper = P + "EPoziomWyzszy";
-const std::string kLower = P + "EPoziomNizszy";
-const std::string kRange = P + "EPoziomAktualny";
-const std::vector<std::string> kHints = {P + "CkPierwszaLitera", P + "CkPierwszaSylaba"};
-const std::vector<std::string> kDevices = {P + "CkKlawiatura", P + "CkPanel", P + "CkMysz", P + "CkEkran"};
-const std::vector<std::vector<std::string>> kRadioPairs = {{P + "RBNazywanie", P + "RBPowtarzanie"},
-                                                           {P + "RBNadzorowany", P + "RBSamodzielny"}};
+using settings_schema::kSettingGroups;
+using settings_schema::kSettings;
+using settings_schema::SettingGroup;
+using settings_schema::SettingId;
+using settings_schema::SettingKind;
+using settings_schema::SettingRow;
+using settings_schema::SettingRule;
 
-// The order values go into the panel: a material before its level, the time check boxes
-// before their edits, the thresholds as a pair, devices and hints so that their "at least
-// one" and "at most one" rules never fire midway, the form before its presentations.
-const std::vector<std::string> kOrder = {
-    P + "EPoziom",
-    P + "VantrelEPoziomPor",
-    P + "VantrelEPoziomPow",
-    P + "VantrelEPoziomPrz",
-    P + "CkCzasTreningu",
-    P + "ECzasTreningu",
-    P + "CkCzasReakcji",
-    P + "ECzasReakcji",
-    P + "CkLiczbaPoprawek",
-    P + "ELiczbaPoprawek",
-    P + "CBInfoPanel",
-    P + "CBSzybkosc",
-    P + "CkInformacjaWzrokowa",
-    P + "CkInformacjaSluchowa",
-    P + "CkInformacjaZmianyPoziomu",
-    P + "RBNazywanie",
-    P + "RBPowtarzanie",
-    P + "CkPrezDzw",
-    P + "ENazPrezSluch",
-    P + "EPowPrezSluch",
-    P + "RBNadzorowany",
-    P + "RBSamodzielny",
-};
+std::string RuntimeName(const SettingRow& row) {
+    return std::string(settings_schema::kNamePrefix) + row.name;
+}
+std::string RuntimeName(SettingId id) {
+    return RuntimeName(settings_schema::Setting(id));
+}
+
+// The run-time names of a group's rows, in table order.
+std::vector<std::string> NamesOf(SettingGroup group) {
+    std::vector<std::string> names;
+    for (const SettingRow& row : kSettings)
+        if (row.group == group) names.push_back(RuntimeName(row));
+    return names;
+}
+
+// The groups in the order the restore sets them (the order of SettingGroup).
+std::vector<SettingGroup> GroupsInRestoreOrder() {
+    std::vector<SettingGroup> groups;
+    for (const auto& g : kSettingGroups)
+        groups.push_back(g.group);
+    std::sort(groups.begin(), groups.end());
+    return groups;
+}
 
 class Restorer {
 public:
     Restorer(TWinControl* panel, const Settings& saved, const Settings& starting)
-        : m_map(panel), m_saved(saved), m_starting(starting) {}
+        : m_map(panel), m_saved(saved), m_starting(starting), m_upper(RuntimeName(SettingId::EPoziomWyzszy)),
+          m_lower(RuntimeName(SettingId::EPoziomNizszy)), m_range(RuntimeName(SettingId::EPoziomAktualny)) {}
 
     std::vector<Refusal> Run() {
         Choose();
@@ -114,46 +106,68 @@ private:
     // The value each control ends with: a saved one that passed, else its starting value.
     void Choose() {
         for (const auto& [name, value] : m_saved) {
-            TControl* c = m_map.Find(name);
-            if (!c || !m_starting.count(name) || Derived(c)) continue;
-            if (auto why = Check(c, value))
+            const SettingRow* row = Restorable(name);
+            if (!row || !m_starting.count(name)) continue;
+            if (auto why = Check(*row, value))
                 Refuse(name, *why);
             else
                 m_target[name] = value;
         }
-        ExactlyOne(kMaterials, "one material is chosen");
-        ExactlyOne(kRadioPairs[0], "one form of expression is chosen");
-        ExactlyOne(kRadioPairs[1], "one work mode is chosen");
-        AtMostOne(kHints, "at most one hint is chosen");
-        AtLeastOne(kDevices, "at least one input device is chosen");
-        ThresholdPair();
+        for (const auto& g : kSettingGroups) {
+            const std::vector<std::string> names = NamesOf(g.group);
+            switch (g.rule) {
+            case SettingRule::ExactlyOne:
+                if (Present(names) && CountOn(names) != 1) RefuseGroup(names, g.reason);
+                break;
+            case SettingRule::AtMostOne:
+                if (Present(names) && CountOn(names) > 1) RefuseGroup(names, g.reason);
+                break;
+            case SettingRule::AtLeastOne:
+                if (Present(names) && CountOn(names) < 1) RefuseGroup(names, g.reason);
+                break;
+            case SettingRule::Pair:
+                ThresholdPair(g.reason);
+                break;
+            case SettingRule::None:
+            case SettingRule::Derived:
+                break;
+            }
+        }
     }
 
-    // Shown values the module computes from others: the up-downs follow their edits and the
-    // current range follows the thresholds.
-    bool Derived(TControl* c) const {
-        if (dynamic_cast<TUpDown*>(c)) return true;
-        if (auto* edit = dynamic_cast<TEdit*>(c)) return !m_map.upDownOf.count(edit);
-        return false;
+    // The row of a setting the restore sets: in the table, in the panel, and no shown value the
+    // module computes from others (the up-downs follow their edits, the current range follows
+    // the thresholds). Names outside the table are left alone: a saved file may be older or
+    // newer than the module.
+    const SettingRow* Restorable(const std::string& name) const {
+        bool isUpDown = false;
+        const SettingRow* row = settings_schema::FindSetting(name, &isUpDown);
+        if (!row || isUpDown || row->kind == SettingKind::Shown || !m_map.Find(name)) return nullptr;
+        return row;
     }
 
-    std::optional<std::string> Check(TControl* c, const std::string& value) const {
-        if (dynamic_cast<TCheckBox*>(c) || dynamic_cast<TRadioButton*>(c)) {
+    static std::optional<std::string> Check(const SettingRow& row, const std::string& value) {
+        switch (row.kind) {
+        case SettingKind::Check:
+        case SettingKind::Radio:
             if (!IsFlag(value)) return std::string("not 0 or 1");
             return std::nullopt;
+        case SettingKind::Combo: {
+            // As the list itself finds an item: case does not matter.
+            const AnsiString wanted = platform::Utf8ToCp1250(value);
+            for (const char* item : row.items)
+                if (AnsiCompareText(item, wanted) == 0) return std::nullopt;
+            return std::string("not an item of the list");
         }
-        if (auto* combo = dynamic_cast<TComboBox*>(c)) {
-            if (combo->Items()->IndexOf(platform::Utf8ToCp1250(value)) < 0)
-                return std::string("not an item of the list");
-            return std::nullopt;
-        }
-        if (auto* edit = dynamic_cast<TEdit*>(c)) {
-            TUpDown* ud = m_map.upDownOf.at(edit);
+        case SettingKind::EditUpDown: {
             auto number = Decimal(value);
             if (!number) return std::string("not a number");
-            if (*number < ud->Min() || *number > ud->Max())
-                return "outside " + std::to_string(ud->Min()) + " - " + std::to_string(ud->Max());
+            if (*number < row.min || *number > row.max)
+                return "outside " + std::to_string(row.min) + " - " + std::to_string(row.max);
             return std::nullopt;
+        }
+        case SettingKind::Shown:
+            break;
         }
         return std::string("not a setting");
     }
@@ -180,29 +194,21 @@ private:
             if (m_target.count(n)) Refuse(n, reason);
     }
 
-    void ExactlyOne(const std::vector<std::string>& names, const std::string& rule) {
-        if (Present(names) && CountOn(names) != 1) RefuseGroup(names, rule);
-    }
-    void AtMostOne(const std::vector<std::string>& names, const std::string& rule) {
-        if (Present(names) && CountOn(names) > 1) RefuseGroup(names, rule);
-    }
-    void AtLeastOne(const std::vector<std::string>& names, const std::string& rule) {
-        if (Present(names) && CountOn(names) < 1) RefuseGroup(names, rule);
-    }
-
     // The thresholds go in together or not at all: one of them alone could break the gap.
-    void ThresholdPair() {
-        if (!m_starting.count(kUpper) || !m_starting.count(kLower)) return;
-        const bool upperSaved = m_saved.count(kUpper) > 0, lowerSaved = m_saved.count(kLower) > 0;
+    void ThresholdPair(const std::string& pairReason) {
+        if (!m_starting.count(m_upper) || !m_starting.count(m_lower)) return;
+        const bool upperSaved = m_saved.count(m_upper) > 0, lowerSaved = m_saved.count(m_lower) > 0;
         if (!upperSaved && !lowerSaved) return;
-        const bool upperOk = m_target.count(kUpper) > 0, lowerOk = m_target.count(kLower) > 0;
+        const bool upperOk = m_target.count(m_upper) > 0, lowerOk = m_target.count(m_lower) > 0;
         if (upperOk && lowerOk) {
-            if (*Decimal(Value(kUpper)) - *Decimal(Value(kLower)) >= 15) return;
-            RefuseGroup({kUpper, kLower}, "the upper threshold is at least 15 above the lower one");
+            if (*Decimal(Value(m_upper)) - *Decimal(Value(m_lower)) >= settings_schema::kThresholdGap) return;
+            RefuseGroup({m_upper, m_lower}, "the upper threshold is at least " +
+                                                std::to_string(settings_schema::kThresholdGap) +
+                                                " above the lower one");
             return;
         }
         // One failed its own check: the other one is refused with it.
-        RefuseGroup({kUpper, kLower}, "the thresholds are restored as a pair");
+        RefuseGroup({m_upper, m_lower}, pairReason);
     }
 
     void Refuse(const std::string& name, const std::string& reason) {
@@ -216,52 +222,72 @@ private:
     void Set(const std::string& name) {
         if (m_done.count(name)) return;
         m_done.insert(name);
+        const SettingRow* row = Restorable(name);
+        if (!row || !m_starting.count(name)) return;
         TControl* c = m_map.Find(name);
-        if (!c || !m_starting.count(name) || Derived(c)) return;
         const std::string value = Value(name);
-        if (auto* box = dynamic_cast<TCheckBox*>(c)) {
-            if (box->Checked() != (value == "1")) box->SetChecked(value == "1");
-        } else if (auto* radio = dynamic_cast<TRadioButton*>(c)) {
+        switch (row->kind) {
+        case SettingKind::Check:
+            if (auto* box = dynamic_cast<TCheckBox*>(c))
+                if (box->Checked() != (value == "1")) box->SetChecked(value == "1");
+            break;
+        case SettingKind::Radio:
             // Checking one button of a pair unchecks the other.
-            if (value == "1" && !radio->Checked()) radio->SetChecked(true);
-        } else if (auto* combo = dynamic_cast<TComboBox*>(c)) {
-            const int index = combo->Items()->IndexOf(platform::Utf8ToCp1250(value));
-            if (index >= 0 && index != combo->ItemIndex()) combo->SetItemIndex(index);
-        } else if (auto* edit = dynamic_cast<TEdit*>(c)) {
-            if (auto number = Decimal(value)) edit->SetText(IntToStr(*number));
+            if (auto* radio = dynamic_cast<TRadioButton*>(c))
+                if (value == "1" && !radio->Checked()) radio->SetChecked(true);
+            break;
+        case SettingKind::Combo:
+            if (auto* combo = dynamic_cast<TComboBox*>(c)) {
+                const int index = combo->Items()->IndexOf(platform::Utf8ToCp1250(value));
+                if (index >= 0 && index != combo->ItemIndex()) combo->SetItemIndex(index);
+            }
+            break;
+        case SettingKind::EditUpDown:
+            if (auto* edit = dynamic_cast<TEdit*>(c))
+                if (auto number = Decimal(value)) edit->SetText(IntToStr(*number));
+            break;
+        case SettingKind::Shown:
+            break;
         }
     }
 
+    // Group by group in the restore's order, each group's rows in table order; a group whose
+    // rule counts the boxes that are on goes in so that the rule never fires midway.
     void Apply() {
-        // The material box that is on, then the others: its click handler keeps one on.
-        for (const std::string& n : kMaterials)
-            if (Value(n) == "1") Set(n);
-        for (const std::string& n : kMaterials)
-            Set(n);
-        for (const std::string& n : kOrder)
-            Set(n);
-        ApplyThresholds();
-        for (const std::string& n : kDevices)
-            if (Value(n) == "1") Set(n);
-        for (const std::string& n : kDevices)
-            Set(n);
-        for (const std::string& n : kHints)
-            if (Value(n) != "1") Set(n);
-        for (const std::string& n : kHints)
-            Set(n);
-        // Whatever else the panel holds, by name.
-        for (const auto& [name, value] : m_starting)
-            Set(name);
+        for (SettingGroup group : GroupsInRestoreOrder()) {
+            const std::vector<std::string> names = NamesOf(group);
+            switch (settings_schema::Group(group).rule) {
+            case SettingRule::ExactlyOne:
+            case SettingRule::AtLeastOne:
+                // Those that are on first: a material box's click handler keeps one on, a
+                // device box's at least one.
+                for (const std::string& n : names)
+                    if (Value(n) == "1") Set(n);
+                break;
+            case SettingRule::AtMostOne:
+                for (const std::string& n : names)
+                    if (Value(n) != "1") Set(n);
+                break;
+            case SettingRule::Pair:
+                ApplyThresholds();
+                break;
+            case SettingRule::None:
+            case SettingRule::Derived:
+                break;
+            }
+            for (const std::string& n : names)
+                Set(n);
+        }
     }
 
     void ApplyThresholds() {
-        auto* upper = dynamic_cast<TEdit*>(m_map.Find(kUpper));
-        auto* lower = dynamic_cast<TEdit*>(m_map.Find(kLower));
-        auto* range = dynamic_cast<TEdit*>(m_map.Find(kRange));
-        m_done.insert(kUpper);
-        m_done.insert(kLower);
+        auto* upper = dynamic_cast<TEdit*>(m_map.Find(m_upper));
+        auto* lower = dynamic_cast<TEdit*>(m_map.Find(m_lower));
+        auto* range = dynamic_cast<TEdit*>(m_map.Find(m_range));
+        m_done.insert(m_upper);
+        m_done.insert(m_lower);
         if (!upper || !lower) return;
-        auto u = Decimal(Value(kUpper)), l = Decimal(Value(kLower));
+        auto u = Decimal(Value(m_upper)), l = Decimal(Value(m_lower));
         if (!u || !l) return;
         const bool changed = upper->Text() != IntToStr(*u) || lower->Text() != IntToStr(*l);
         lower->SetText(IntToStr(*l));
@@ -271,7 +297,7 @@ private:
         // (the panel writes lower-upper once, at creation, then lower+1 - upper-1).
         const std::string plain = std::to_string(*l) + "-" + std::to_string(*u);
         const std::string adjusted = std::to_string(*l + 1) + "-" + std::to_string(*u - 1);
-        auto saved = m_saved.find(kRange);
+        auto saved = m_saved.find(m_range);
         const bool fits = saved != m_saved.end() && (saved->second == plain || saved->second == adjusted);
         range->SetText(platform::Utf8ToCp1250(fits ? saved->second : adjusted));
     }
@@ -279,6 +305,7 @@ private:
     PanelMap m_map;
     const Settings& m_saved;
     const Settings& m_starting;
+    const std::string m_upper, m_lower, m_range;
     Settings m_target;
     std::set<std::string> m_done;
     std::vector<Refusal> m_refused;

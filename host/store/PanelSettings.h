@@ -1,6 +1,8 @@
 #pragma once
 // The exercise's settings panel as a patient's settings: its values read by control name, and
-// saved values set back into it in an order that respects the panel's own couplings.
+// saved values set back into it in an order that respects the panel's own couplings. Which
+// controls are settings, their kinds, ranges, groups, rules and restore order come from the
+// settings table (data/SettingsSchema.h).
 #include <string>
 #include <vector>
 
@@ -26,10 +28,10 @@ struct Refusal {
 };
 
 // Sets the panel to `starting` overlaid with every saved value that passes its check: a number
-// within its up-down's range, a combo box item that exists, 0 or 1 for boxes and buttons, and
-// the panel's rules across controls (one material, the thresholds 15 apart as a pair, at most
-// one hint, at least one input device, one choice of each radio pair). A refused value keeps
-// its starting value. Names the panel lacks are left out quietly: a saved file may be older
+// within its row's range, an item of its list, 0 or 1 for boxes and buttons, and the rules of
+// the table's groups (one material, the thresholds 15 apart as a pair, at most one hint, at
+// least one input device, one choice of each radio pair). A refused value keeps its starting
+// value. Names the panel or the table lacks are left out quietly: a saved file may be older
 // or newer than the module.
 std::vector<Refusal> RestorePanel(TWinControl* panel, const Settings& saved, const Settings& starting);
 
