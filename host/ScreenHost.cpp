@@ -6,7 +6,7 @@
 #include <memory>
 #include <optional>
 
-#include "data/HostRecords.h"
+#include "abi/HostRecords.h"
 #include "host/ControlDump.h"
 #include "host/HostWindow.h"
 #include "host/ModuleLibrary.h"

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "data/HostRecords.h"
+#include "abi/HostRecords.h"
 #include "host/ControlDump.h"
 #include "host/ModuleLibrary.h"
 #include "host/SessionRecord.h"

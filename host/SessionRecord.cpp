@@ -1,6 +1,6 @@
 #include "host/SessionRecord.h"
 
-#include "data/HostRecords.h"
+#include "abi/HostRecords.h"
 #include "host/ControlDump.h"
 
 namespace host {

@@ -12,7 +12,7 @@
 
 #include <CLI/CLI.hpp>
 
-#include "data/HostRecords.h"
+#include "abi/HostRecords.h"
 #include "host/ControlDump.h"
 #include "host/HostWindow.h"
 #include "host/ModuleLibrary.h"
