@@ -5,6 +5,8 @@
 #include <cstring>
 #include <memory>
 
+#include <nlohmann/json.hpp>
+
 #include "abi/HostRecords.h"
 #include "host/ControlDump.h"
 #include "host/HostWindow.h"

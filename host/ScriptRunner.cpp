@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include <nlohmann/json.hpp>
+
 #include "host/ControlDump.h"
 #include "host/ModuleLibrary.h"
 #include "host/SessionState.h"

@@ -1,5 +1,7 @@
 #include "host/SessionRecord.h"
 
+#include <nlohmann/json.hpp>
+
 #include "abi/HostRecords.h"
 #include "host/ControlDump.h"
 
