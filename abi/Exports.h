@@ -17,7 +17,8 @@ class TPanel;
 // The host lends its application and screen objects; 0 when the module is ready, -1 when it
 // is not (its archive is missing or broken).
 QUIMBEL_EXPORT int InitializeScriptForms(TApplication* application, TScreen* screen);
-// Runs one session as a modal window; -1 before a successful initialisation, -2 when it failed.
+// Runs one session as a modal window and returns its modal result; -1 before a successful
+// initialisation, -2 when the session failed.
 QUIMBEL_EXPORT int ShowExerForm(int value1, int value2);
 QUIMBEL_EXPORT TForm* GetExerFormAddress();
 QUIMBEL_EXPORT TForm* GetPropFormAddress();
