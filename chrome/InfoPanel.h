@@ -1,7 +1,7 @@
 #pragma once
 // The training summary shown while a session is paused: date, work time and time left, the
 // first and the current level, the counts and shares of the answers, corrections and replays.
-#include "data/HostRecords.h"
+#include "abi/HostRecords.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/vcl/Label.h"
 #include "platform/vcl/Panel.h"

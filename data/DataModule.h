@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "abi/HostRecords.h"
 #include "archive/ResDatFile.h"
-#include "data/HostRecords.h"
 #include "data/SngQuest.h"
 #include "data/TrainingLevel.h"
 #include "platform/vcl/Forms.h"

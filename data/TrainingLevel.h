@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "data/HostRecords.h"
+#include "abi/HostRecords.h"
 
 struct TrainingLevel : TRN_RESULTS {
     int32_t group = 0;

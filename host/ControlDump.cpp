@@ -1,5 +1,7 @@
 #include "host/ControlDump.h"
 
+#include <nlohmann/json.hpp>
+
 #include "platform/rtl/Cp1250.h"
 #include "platform/vcl/Controls.h"
 

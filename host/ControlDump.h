@@ -2,7 +2,7 @@
 // The `dump` script line: a control tree as JSON, depth first in child order, root first.
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 class TControl;
 

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/rtl/Cp1250.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/vcl/Button.h"

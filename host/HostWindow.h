@@ -2,7 +2,7 @@
 // The host's own window: the module's settings panel embedded in it, as a therapy program
 // shows it, with a start button below. Headless it is never painted but takes focus and keys.
 // On screen it also has a sound check button and a line with the last session's results.
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "platform/vcl/Forms.h"
 

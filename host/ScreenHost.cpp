@@ -4,15 +4,16 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
-#include <optional>
 
-#include "data/HostRecords.h"
+#include <nlohmann/json.hpp>
+
+#include "abi/HostRecords.h"
 #include "host/ControlDump.h"
 #include "host/HostWindow.h"
 #include "host/ModuleLibrary.h"
 #include "host/ReportCommand.h"
 #include "host/ScriptRunner.h"
-#include "host/SessionRecord.h"
+#include "host/SessionState.h"
 #include "host/store/PatientPane.h"
 #include "host/store/PatientRecords.h"
 #include "platform/backend/SdlBackend.h"
@@ -26,15 +27,6 @@
 namespace host {
 
 namespace {
-
-std::optional<nlohmann::json> g_record;
-store::PatientRecords* g_records = nullptr;
-
-void ReceiveResults(TRN_RESULTS& results) {
-    // Stored first: the session is the patient's whatever happens next.
-    if (g_records) g_records->SessionEnded(results);
-    g_record = ResultsJson(results);
-}
 
 void PutLe(std::vector<uint8_t>& out, uint32_t value, int bytes) {
     for (int i = 0; i < bytes; ++i)
@@ -152,8 +144,8 @@ int RunOnScreen(const ScreenOptions& options) {
         ScriptRunner::Print({{"finalize", module->FinalizeScriptForms()}});
         return 2;
     }
-    g_records = records.get();
-    module->SetCallbackFunction(&ReceiveResults);
+    SessionState session(records.get());
+    module->SetCallbackFunction(&SessionState::ResultsCallback);
 
     if (options.dialog) {
         TForm* form = module->GetPropFormAddress();
@@ -170,10 +162,10 @@ int RunOnScreen(const ScreenOptions& options) {
             PlaySound(chime.data(), nullptr, SND_ASYNC | SND_MEMORY);
         };
         window->StartButton()->OnClick = [&](TObject*) {
-            g_record.reset();
+            session.BeginSession();
             const size_t dialogsBefore = backend->Dialogs().size();
             const int result = module->ShowExerForm(0, 0);
-            const nlohmann::json record = g_record ? *g_record : nlohmann::json(nullptr);
+            const nlohmann::json record = session.Record();
             ScriptRunner::Print({{"session",
                                   {{"result", result},
                                    {"record", record},
@@ -197,7 +189,6 @@ int RunOnScreen(const ScreenOptions& options) {
     }
     if (options.dialog) records->Close();
     ScriptRunner::Print({{"finalize", module->FinalizeScriptForms()}});
-    g_records = nullptr;
     module.reset();
     for (const std::string& failure : records->Failures())
         std::fprintf(stderr, "ostrelka-host: %s\n", failure.c_str());

@@ -1,4 +1,6 @@
 // The script lines of the patient records: `patient NAME`, `plan DAYS MINUTES`, `backup FILE`.
+#include <nlohmann/json.hpp>
+
 #include "host/ScriptLine.h"
 #include "host/ScriptRunner.h"
 #include "host/store/PatientRecords.h"

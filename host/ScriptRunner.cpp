@@ -4,10 +4,11 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "data/HostRecords.h"
+#include <nlohmann/json.hpp>
+
 #include "host/ControlDump.h"
 #include "host/ModuleLibrary.h"
-#include "host/SessionRecord.h"
+#include "host/SessionState.h"
 #include "host/SoundNames.h"
 #include "platform/render/Renderer.h"
 #include "platform/rtl/Cp1250.h"
@@ -60,10 +61,10 @@ constexpr KeyName kKeys[] = {
 } // namespace
 
 ScriptRunner::ScriptRunner(RunnerSetup setup, ModuleLibrary& module, platform::HeadlessBackend& backend,
-                           const SoundNames& sounds, TWinControl* settingsPanel)
+                           const SoundNames& sounds, TWinControl* settingsPanel, SessionState& session)
     : m_lines(std::move(setup.lines)), m_screenshotDir(std::move(setup.screenshotDir)),
       m_records(setup.records), m_module(module), m_backend(backend), m_sounds(sounds),
-      m_panel(settingsPanel) {
+      m_panel(settingsPanel), m_session(session) {
     // Sessions do not nest, and every one is closed: check before anything runs.
     const ScriptLine* open = nullptr;
     for (const ScriptLine& line : m_lines) {
@@ -112,10 +113,6 @@ int64_t ScriptRunner::Milliseconds(double seconds) const {
     constexpr double kMaxSeconds = 1e9;
     if (!(seconds <= kMaxSeconds)) Fail("at most 1000000000 seconds in one line");
     return static_cast<int64_t>(std::llround(seconds * 1000.0));
-}
-
-void ScriptRunner::ResultsReceived(const TRN_RESULTS& results) {
-    m_record = ResultsJson(results);
 }
 
 platform::HeadlessBackend::IdleResult ScriptRunner::Step() {
@@ -399,7 +396,7 @@ void ScriptRunner::DoStart(const std::vector<std::string>& args) {
         if (hostWindow->ActiveControl()) hostWindow->SetActiveControl(nullptr);
     m_inSession = true;
     m_endReached = false;
-    m_record.reset();
+    m_session.BeginSession();
     const int result = m_module.ShowExerForm(a, b);
     m_inSession = false;
     // The window closed while the script still waited for a state: that state never came.
@@ -416,10 +413,7 @@ void ScriptRunner::DoStart(const std::vector<std::string>& args) {
             break;
         }
     }
-    Print({{"session",
-            {{"result", result},
-             {"record", m_record ? *m_record : nlohmann::json(nullptr)},
-             {"dialogs", TakeDialogs()}}}});
+    Print({{"session", {{"result", result}, {"record", m_session.Record()}, {"dialogs", TakeDialogs()}}}});
 }
 
 void ScriptRunner::DoKey(const std::string& name) {

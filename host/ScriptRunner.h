@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "host/ScriptLine.h"
 #include "platform/backend/HeadlessBackend.h"
@@ -15,11 +15,11 @@
 class TControl;
 class TForm;
 class TWinControl;
-struct TRN_RESULTS;
 
 namespace host {
 
 class ModuleLibrary;
+class SessionState;
 class SoundNames;
 namespace store {
 class PatientRecords;
@@ -34,13 +34,10 @@ struct RunnerSetup {
 class ScriptRunner {
 public:
     ScriptRunner(RunnerSetup setup, ModuleLibrary& module, platform::HeadlessBackend& backend,
-                 const SoundNames& sounds, TWinControl* settingsPanel);
+                 const SoundNames& sounds, TWinControl* settingsPanel, SessionState& session);
 
     // One unit of script work for the loop that called it.
     platform::HeadlessBackend::IdleResult Step();
-
-    // The module's results callback lands here.
-    void ResultsReceived(const TRN_RESULTS& results);
 
     // Prints one JSON line on standard output.
     static void Print(const nlohmann::json& line);
@@ -89,10 +86,10 @@ private:
     platform::HeadlessBackend& m_backend;
     const SoundNames& m_sounds;
     TWinControl* m_panel;
+    SessionState& m_session; // the results of the sessions the script starts
     Pending m_pending;
     bool m_inSession = false;
-    bool m_endReached = false; // the session's `end` line was read inside the session
-    std::optional<nlohmann::json> m_record;
+    bool m_endReached = false;         // the session's `end` line was read inside the session
     std::vector<TControl*> m_lastDump; // the controls of the last dump, by id
     size_t m_dialogCursor = 0;
     size_t m_soundCursor = 0;

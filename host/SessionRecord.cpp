@@ -1,6 +1,8 @@
 #include "host/SessionRecord.h"
 
-#include "data/HostRecords.h"
+#include <nlohmann/json.hpp>
+
+#include "abi/HostRecords.h"
 #include "host/ControlDump.h"
 
 namespace host {

@@ -1,7 +1,7 @@
 #pragma once
 // The JSON form of a session's results record, as both hosts (headless and on screen) print
 // it in their {"session": ...} lines.
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 struct TRN_RESULTS;
 

@@ -11,14 +11,16 @@
 #include <string>
 
 #include <CLI/CLI.hpp>
+#include <nlohmann/json.hpp>
 
-#include "data/HostRecords.h"
+#include "abi/HostRecords.h"
 #include "host/ControlDump.h"
 #include "host/HostWindow.h"
 #include "host/ModuleLibrary.h"
 #include "host/ReportCommand.h"
 #include "host/ScreenHost.h"
 #include "host/ScriptRunner.h"
+#include "host/SessionState.h"
 #include "host/SoundNames.h"
 #include "host/store/PatientRecords.h"
 #include "platform/backend/HeadlessBackend.h"
@@ -28,15 +30,6 @@
 #include "platform/win/ExePath.h"
 
 namespace {
-
-host::ScriptRunner* g_runner = nullptr;
-host::store::PatientRecords* g_records = nullptr;
-
-void ResultsCallback(TRN_RESULTS& results) {
-    // Stored first: the record is the patient's whatever the script does next.
-    if (g_records) g_records->SessionEnded(results);
-    if (g_runner) g_runner->ResultsReceived(results);
-}
 
 // "2026-12-31T10:00:00" -> a date-time value; false when malformed.
 bool ParseClock(const std::string& text, TDateTime& out) {
@@ -174,7 +167,7 @@ int main(int argc, char** argv) {
 
     const int init = module->InitializeScriptForms(Application, Screen);
     host::ScriptRunner::Print({{"init", init}});
-    module->SetCallbackFunction(&ResultsCallback);
+    module->SetCallbackFunction(&host::SessionState::ResultsCallback);
 
     // The settings panel lives in the host's window, as a therapy program shows it; with
     // --dialog it stays in the module's settings form, which runs as a modal dialog.
@@ -189,12 +182,11 @@ int main(int argc, char** argv) {
 
     host::SoundNames sounds(hostFolder + "kyr_Quimbel.dat");
     host::store::PatientRecords records(std::move(store), panel);
-    g_records = &records;
+    host::SessionState session(&records);
     // With a store on disk the window shows the patients too, as on screen.
     if (!dataDir.empty() && !dialog) host::AddPatientPane(window, records, dataDir);
     host::RunnerSetup setup{std::move(lines), screenshotDir, &records};
-    host::ScriptRunner runner(std::move(setup), *module, backend, sounds, panel);
-    g_runner = &runner;
+    host::ScriptRunner runner(std::move(setup), *module, backend, sounds, panel, session);
     if (propForm) {
         // A script that ends with the dialog still open closes it, as its close box does.
         backend.SetIdleHook([&runner, propForm] {
@@ -230,8 +222,6 @@ int main(int argc, char** argv) {
     window->Free();
     const int finalize = module->FinalizeScriptForms();
     host::ScriptRunner::Print({{"finalize", finalize}});
-    g_runner = nullptr;
-    g_records = nullptr;
     module.reset();
     for (const std::string& failure : records.Failures())
         std::fprintf(stderr, "ostrelka-host: %s\n", failure.c_str());

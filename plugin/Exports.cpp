@@ -1,10 +1,10 @@
 // The module's eight exports: the only way in for the host program. The host lends its
 // application and screen objects; the module creates its three objects under them and
-// destroys them again when finalised.
+// destroys them again when finalised. Their declaration, shared with the hosts, is abi/Exports.h.
 #include <cstring>
 
+#include "abi/Exports.h"
 #include "data/DataModule.h"
-#include "data/HostRecords.h"
 #include "exercise/ShowExerUnit.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/vcl/Forms.h"
@@ -12,8 +12,6 @@
 #include "platform/win/LibraryHooks.h"
 #include "platform/win/Windows.h"
 #include "settings/PanelCont.h"
-
-#define QUIMBEL_EXPORT extern "C" __attribute__((visibility("default")))
 
 namespace {
 

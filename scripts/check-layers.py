@@ -5,6 +5,11 @@ Fails (exit 1, one line per finding) when
   - a module folder includes anything of platform/backend or platform/render, or a Cairo,
     Pango, FreeType, fontconfig or SDL header: the module knows nothing of backends and
     draws only through the platform's canvas;
+  - a module folder includes host/ or tools/: they build on the module, never under it;
+  - abi/, the plug-in boundary and the lowest module folder, includes anything of the
+    repository but platform/rtl: the host builds on it without the rest of the module;
+  - host/ includes a module folder other than abi/ and archive/: it reaches the module through
+    the boundary (dlopen and the exports) and reads the archive, nothing more;
   - two folders include each other, directly or around a longer circle.
 
 Usage: check-layers.py [ROOT]   (default: the repository this script lives in)
@@ -13,7 +18,7 @@ import os
 import re
 import sys
 
-MODULE_FOLDERS = ["archive", "data", "settings", "exercise", "chrome", "plugin", "util"]
+MODULE_FOLDERS = ["abi", "archive", "data", "settings", "exercise", "chrome", "plugin", "util"]
 # Every folder whose includes form the layering; tests, benchmarks and fuzz targets may
 # reach into any of them.
 FOLDERS = MODULE_FOLDERS + [
@@ -26,6 +31,12 @@ FORBIDDEN_IN_MODULE = [
     (re.compile(r"^<(ft2build\.h|SDL\.h|SDL_[^>]*|cairo[^>]*|pango[^>]*)>$"), "a drawing or screen library"),
     (re.compile(r"^FT_[A-Z_]+_H$"), "FreeType"),
 ]
+ABOVE_THE_MODULE = ["host", "tools"]
+ABI_MAY_INCLUDE = ["platform/rtl"]
+HOST_MAY_INCLUDE_OF_THE_MODULE = ["abi", "archive"]
+# Single headers of the module the host may read: the settings table, plain data that names
+# the panel's controls, which the host restores and labels by name.
+HOST_MAY_INCLUDE_FILES = ["data/SettingsSchema.h"]
 INCLUDE = re.compile(r"^\s*#\s*include\s+([<\"][^>\"]+[>\"]|[A-Z_][A-Z0-9_]*)")
 SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".cc", ".c")
 
@@ -89,6 +100,21 @@ def find_cycles(edges):
     return result
 
 
+def reach_finding(src, dst, target=""):
+    """What is wrong with a file of folder src including one of folder dst, or None."""
+    if not dst or dst == src:
+        return None
+    if src == "host" and target in HOST_MAY_INCLUDE_FILES:
+        return None
+    if src in MODULE_FOLDERS and dst in ABOVE_THE_MODULE:
+        return "module code reaching above the module"
+    if src == "abi" and dst not in ABI_MAY_INCLUDE:
+        return "the boundary folder abi/ (it may include only platform/rtl)"
+    if src == "host" and dst in MODULE_FOLDERS and dst not in HOST_MAY_INCLUDE_OF_THE_MODULE:
+        return "the host reaching into the module (only abi/, archive/ and data/SettingsSchema.h)"
+    return None
+
+
 def check(root):
     findings = []
     edges = {}
@@ -103,6 +129,9 @@ def check(root):
                         break
             if target.startswith('"'):
                 dst = folder_of(target.strip('"'))
+                finding = reach_finding(src, dst, target.strip('"'))
+                if finding:
+                    findings.append(f"{path}:{number}: {finding} includes {target}")
                 if dst and dst != src:
                     edges.setdefault(src, set()).add(dst)
                     witness.setdefault((src, dst), f"{path}:{number}")

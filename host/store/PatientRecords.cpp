@@ -1,6 +1,6 @@
 #include "host/store/PatientRecords.h"
 
-#include "data/HostRecords.h"
+#include "abi/HostRecords.h"
 #include "platform/rtl/Cp1250.h"
 
 namespace host::store {

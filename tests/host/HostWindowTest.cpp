@@ -4,6 +4,8 @@
 
 #include <filesystem>
 
+#include <nlohmann/json.hpp>
+
 #include "host/HostWindow.h"
 #include "platform/backend/HeadlessBackend.h"
 #include "platform/render/Renderer.h"

@@ -26,7 +26,11 @@ CLEAN = {
     "platform/win/Backend.h": "#include <vector>\n",
     "platform/render/Renderer.cpp": '#include <cairo.h>\n#include "platform/vcl/Controls.h"\n',
     "archive/ResDatFile.cpp": '#include "platform/vcl/Controls.h"\n#include <cstdio>\n',
-    "data/DataModule.h": '#include "archive/ResDatFile.h"\n',
+    "data/DataModule.h": '#include "archive/ResDatFile.h"\n#include "abi/HostRecords.h"\n',
+    "abi/HostRecords.h": '#include <cstdint>\n#include "platform/rtl/StringPool.h"\n',
+    "abi/Exports.h": '#include "abi/HostRecords.h"\n',
+    "host/ModuleLibrary.h": '#include "abi/Exports.h"\n#include "platform/vcl/Controls.h"\n',
+    "host/SoundNames.cpp": '#include "archive/ResDatFile.h"\n',
 }
 
 
@@ -51,6 +55,28 @@ class CheckLayers(unittest.TestCase):
             ("archive/X.cpp", "#include <fontconfig/fontconfig.h>\n", "<fontconfig/fontconfig.h>"),
             ("exercise/Y.h", '#include "platform/render/Renderer.h"\n', "platform/render/Renderer.h"),
             ("data/Y.h", '#include "platform/backend/HeadlessBackend.h"\n', "platform/backend"),
+        ]
+        for path, line, named in cases:
+            with self.subTest(path=path):
+                code, out = run({**CLEAN, path: line})
+                self.assertEqual(code, 1, out)
+                self.assertIn(path + ":1:", out)
+                self.assertIn(named, out)
+
+    def test_reaching_across_the_boundary_fails(self):
+        # A module file that reaches the host or a tool, the boundary folder that reaches any
+        # module folder or the platform above rtl, the host reaching past abi/ and archive/:
+        # each is named by file and line even where no circle of folders follows.
+        cases = [
+            ("data/X.cpp", '#include "host/ModuleLibrary.h"\n', "above the module"),
+            ("chrome/X.h", '#include "host/store/PatientRecords.h"\n', "above the module"),
+            ("plugin/X.cpp", '#include "tools/pack/Pack.h"\n', "above the module"),
+            ("abi/X.h", '#include "util/Log.h"\n', "abi/"),
+            ("abi/Y.h", '#include "data/DataModule.h"\n', "abi/"),
+            ("abi/Z.h", '#include "platform/vcl/Controls.h"\n', "abi/"),
+            ("abi/W.h", '#include "host/ModuleLibrary.h"\n', "above the module"),
+            ("host/X.cpp", '#include "data/DataModule.h"\n', "only abi/ and archive/"),
+            ("host/store/Y.cpp", '#include "chrome/InfoPanel.h"\n', "only abi/ and archive/"),
         ]
         for path, line, named in cases:
             with self.subTest(path=path):

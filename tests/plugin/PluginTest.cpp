@@ -24,8 +24,8 @@
 #include <sstream>
 #include <string>
 
+#include "abi/Exports.h"
 #include "archive/ResDatWriter.h"
-#include "data/HostRecords.h"
 #include "platform/backend/HeadlessBackend.h"
 #include "platform/rtl/Cp1250.h"
 #include "platform/rtl/StringPool.h"
@@ -45,39 +45,20 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Module {
+// The exports as a host holds them, found with dlsym; Complete() when all eight are there.
+struct Module : quimbel_abi::ModuleExports {
     void* handle = nullptr;
-    int (*InitializeScriptForms)(TApplication*, TScreen*) = nullptr;
-    int (*ShowExerForm)(int, int) = nullptr;
-    TForm* (*GetExerFormAddress)() = nullptr;
-    TForm* (*GetPropFormAddress)() = nullptr;
-    TPanel* (*GetPanelAddress)() = nullptr;
-    int (*FinalizeScriptForms)() = nullptr;
-    int (*GetScriptInfo)(SCRIPT_INIT*) = nullptr;
-    int (*SetCallbackFunction)(TResultsCallback) = nullptr;
+    const char* missing = "the library";
 
     Module() {
         handle = dlopen(MODULE_PATH, RTLD_NOW | RTLD_LOCAL);
         if (!handle) return;
-        Bind("InitializeScriptForms", InitializeScriptForms);
-        Bind("ShowExerForm", ShowExerForm);
-        Bind("GetExerFormAddress", GetExerFormAddress);
-        Bind("GetPropFormAddress", GetPropFormAddress);
-        Bind("GetPanelAddress", GetPanelAddress);
-        Bind("FinalizeScriptForms", FinalizeScriptForms);
-        Bind("GetScriptInfo", GetScriptInfo);
-        Bind("SetCallbackFunction", SetCallbackFunction);
+        missing = quimbel_abi::BindExports(*this, [this](const char* name) { return dlsym(handle, name); });
     }
     ~Module() {
         if (handle) dlclose(handle);
     }
-    template <class Fn> void Bind(const char* name, Fn& fn) {
-        fn = reinterpret_cast<Fn>(dlsym(handle, name));
-    }
-    bool Complete() const {
-        return handle && InitializeScriptForms && ShowExerForm && GetExerFormAddress && GetPropFormAddress &&
-               GetPanelAddress && FinalizeScriptForms && GetScriptInfo && SetCallbackFunction;
-    }
+    bool Complete() const { return handle && !missing; }
 };
 
 void NoCallback(TRN_RESULTS&) {}

@@ -1,6 +1,7 @@
 #pragma once
 // The two records that cross the boundary with the host program. Their byte layout is a
 // binary interface with a host built separately: fixed here, little-endian, checked below.
+// The exports that pass them are declared in abi/Exports.h.
 #include <cstddef>
 #include <cstdint>
 #include <type_traits>

@@ -1,0 +1,45 @@
+#include "host/SessionState.h"
+
+#include <nlohmann/json.hpp>
+
+#include "abi/HostRecords.h"
+#include "host/SessionRecord.h"
+#include "host/store/PatientRecords.h"
+
+namespace host {
+
+namespace {
+SessionState* g_current = nullptr;
+}
+
+SessionState::SessionState(store::PatientRecords* records) : m_records(records) {
+    g_current = this;
+}
+
+SessionState::~SessionState() {
+    if (g_current == this) g_current = nullptr;
+}
+
+SessionState* SessionState::Current() {
+    return g_current;
+}
+
+void SessionState::ResultsCallback(TRN_RESULTS& results) {
+    if (g_current) g_current->Receive(results);
+}
+
+void SessionState::Receive(const TRN_RESULTS& results) {
+    // Stored first: the record is the patient's whatever the host does next.
+    if (m_records) m_records->SessionEnded(results);
+    m_record = std::make_unique<nlohmann::json>(ResultsJson(results));
+}
+
+void SessionState::BeginSession() {
+    m_record.reset();
+}
+
+nlohmann::json SessionState::Record() const {
+    return m_record ? *m_record : nlohmann::json(nullptr);
+}
+
+} // namespace host

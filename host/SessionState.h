@@ -1,0 +1,44 @@
+#pragma once
+// What the host keeps of the sessions it runs, reached by the module's results callback. The
+// callback carries no context, so the one SessionState of a running host is found through one
+// static hook, Current(): set while the object lives, cleared when it goes. Both hosts
+// (main.cpp headless, ScreenHost on screen) make theirs once the patient records exist.
+#include <memory>
+
+#include <nlohmann/json_fwd.hpp>
+
+struct TRN_RESULTS;
+
+namespace host {
+
+namespace store {
+class PatientRecords;
+}
+
+class SessionState {
+public:
+    // Becomes Current() until destroyed; one at a time. `records` (may be null) stores every
+    // session's results for the chosen patient.
+    explicit SessionState(store::PatientRecords* records);
+    ~SessionState();
+    SessionState(const SessionState&) = delete;
+    SessionState& operator=(const SessionState&) = delete;
+
+    // The hook: the running host's state, nullptr while none runs.
+    static SessionState* Current();
+    // What the host hands to SetCallbackFunction: the results go to Current(), if any.
+    static void ResultsCallback(TRN_RESULTS& results);
+
+    // A session starts: the record of the last one is forgotten.
+    void BeginSession();
+    // The results record since BeginSession as the session line prints it; null when none came.
+    nlohmann::json Record() const;
+
+private:
+    void Receive(const TRN_RESULTS& results);
+
+    store::PatientRecords* m_records;
+    std::unique_ptr<nlohmann::json> m_record;
+};
+
+} // namespace host

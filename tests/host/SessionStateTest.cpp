@@ -1,0 +1,69 @@
+// The host's session state as the module's results callback reaches it: through the one hook,
+// only while a host's state lives, the patient's session stored before the record is kept.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "abi/HostRecords.h"
+#include "host/SessionState.h"
+#include "host/store/PatientRecords.h"
+#include "host/store/PatientStore.h"
+
+namespace {
+
+using host::SessionState;
+using host::store::PatientRecords;
+using host::store::PatientStore;
+
+TRN_RESULTS Results(int correct, int incorrect) {
+    TRN_RESULTS r;
+    r.correct = correct;
+    r.incorrect = incorrect;
+    r.total = correct + incorrect;
+    return r;
+}
+
+TEST(HostSessionState, TheCallbackReachesOnlyTheLivingStateAndItsRecords) {
+    // No host runs: the results go nowhere, and nothing breaks.
+    ASSERT_EQ(SessionState::Current(), nullptr);
+    TRN_RESULTS early = Results(1, 0);
+    SessionState::ResultsCallback(early);
+
+    PatientRecords records(PatientStore::OpenMemory(), nullptr);
+    const int64_t ewa = records.Choose("Ewa", 46300.5).patient.id;
+    {
+        SessionState state(&records);
+        EXPECT_EQ(SessionState::Current(), &state);
+        EXPECT_TRUE(state.Record().is_null()) << "no session has ended yet";
+
+        state.BeginSession();
+        TRN_RESULTS first = Results(4, 1);
+        SessionState::ResultsCallback(first);
+        EXPECT_EQ(state.Record().at("correct"), 4);
+        EXPECT_EQ(state.Record().at("total"), 5);
+        ASSERT_EQ(records.Store().Sessions(ewa).size(), 1u);
+        EXPECT_EQ(records.Store().Sessions(ewa)[0].incorrect, 1);
+
+        state.BeginSession();
+        EXPECT_TRUE(state.Record().is_null()) << "a new session forgets the last one's record";
+        TRN_RESULTS second = Results(2, 3);
+        SessionState::ResultsCallback(second);
+        EXPECT_EQ(state.Record().at("incorrect"), 3);
+        EXPECT_EQ(records.Store().Sessions(ewa).size(), 2u);
+    }
+    EXPECT_EQ(SessionState::Current(), nullptr);
+    TRN_RESULTS late = Results(5, 0);
+    SessionState::ResultsCallback(late);
+    EXPECT_EQ(records.Store().Sessions(ewa).size(), 2u)
+        << "results after the host's state went are not stored";
+    EXPECT_TRUE(records.Failures().empty());
+}
+
+TEST(HostSessionState, WithoutRecordsTheRecordIsStillKept) {
+    SessionState state(nullptr);
+    TRN_RESULTS results = Results(3, 0);
+    SessionState::ResultsCallback(results);
+    EXPECT_EQ(state.Record().at("correct"), 3);
+}
+
+} // namespace
