@@ -111,7 +111,7 @@ def reach_finding(src, dst, target=""):
     if src == "abi" and dst not in ABI_MAY_INCLUDE:
         return "the boundary folder abi/ (it may include only platform/rtl)"
     if src == "host" and dst in MODULE_FOLDERS and dst not in HOST_MAY_INCLUDE_OF_THE_MODULE:
-        return "the host reaching into the module (only abi/, archive/ and data/SettingsSchema.h)"
+        return "the host reaching into the module (only abi/ and archive/, and data/SettingsSchema.h)"
     return None
 
 
