@@ -5,11 +5,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include <sqlite3.h>
 
@@ -169,6 +171,22 @@ int64_t PragmaInt(Database& db, const char* pragma) {
     return s.Step() ? s.Int(0) : 0;
 }
 
+// Setting up a store another process is creating or converting at the same moment: SQLite
+// does not wait for every lock there (changing the journal mode, reading a file being made
+// into a store), so the wait is ours.
+template <class Step> void RetryWhileBusy(Database& db, Step step) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(db.LockWaitMs());
+    for (;;) {
+        try {
+            step();
+            return;
+        } catch (const SqliteError& e) {
+            if (e.Primary() != SQLITE_BUSY || std::chrono::steady_clock::now() >= deadline) throw;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
 // The store's own files beside it: its journals, its shared memory, the spool.
 std::vector<std::string> CompanionFiles(const std::string& file) {
     const std::string dir = fs::path(file).parent_path().string();
@@ -250,7 +268,10 @@ std::optional<std::string> InspectExisting(const std::string& file, Database::Mo
         throw StoreError("the store " + file + " was written by a newer version of the program (schema " +
                          std::to_string(version) + "; this version reads up to " +
                          std::to_string(PatientStore::kSchemaVersion) + "); it was left unchanged");
-    if (auto cut = CutShort(file)) problems.insert(problems.begin(), *cut);
+    // With a log the file may lag behind its header (a checkpoint cut off by a full disk): the
+    // log holds those pages and quick_check has read them.
+    if (!NonEmptyFile(file + "-wal"))
+        if (auto cut = CutShort(file)) problems.insert(problems.begin(), *cut);
     if (problems.empty()) return std::nullopt;
     std::string text;
     for (const std::string& p : problems)
@@ -268,7 +289,7 @@ bool SoundWithoutLog(const std::string& file) {
     bool sound = false;
     if (fs::copy_file(file, pattern, fs::copy_options::overwrite_existing, ec)) {
         try {
-            sound = !InspectExisting(pattern, Database::Mode::ReadOnly);
+            sound = !InspectExisting(pattern, Database::Mode::Immutable);
         } catch (const StoreError&) {
         }
     }
@@ -356,8 +377,13 @@ std::unique_ptr<PatientStore> PatientStore::OpenFolder(const std::string& dir, c
                                    "sessions and changes are not stored");
         return store;
     }
+    // Without a log nothing needs reading but the file: no lock or log file is made beside it.
+    auto inspectMode = [&wal] {
+        std::error_code e;
+        return fs::exists(wal, e) ? Database::Mode::ReadOnly : Database::Mode::Immutable;
+    };
     if (exists) {
-        auto damage = InspectExisting(file, Database::Mode::ReadOnly);
+        auto damage = InspectExisting(file, inspectMode());
         // A log that breaks a file that is sound on its own was not written for it (a backup
         // copied over the store with the old log left beside it): set aside, not replayed.
         if (damage && NonEmptyFile(wal) && !OpenElsewhere(file) && SoundWithoutLog(file)) {
@@ -367,7 +393,7 @@ std::unique_ptr<PatientStore> PatientStore::OpenFolder(const std::string& dir, c
             fs::remove(file + "-shm", ec);
             notices.push_back("the write-ahead log beside the store " + file + " does not belong to it (" +
                               *damage + "); it was set aside as " + aside);
-            damage = InspectExisting(file, Database::Mode::ReadOnly);
+            damage = InspectExisting(file, inspectMode());
         }
         if (damage)
             throw StoreError("the store " + file + " is damaged (" + *damage + "); it was left unchanged");
@@ -398,7 +424,8 @@ std::string PatientStore::SpoolFile() const {
 void PatientStore::Prepare() {
     Database& db = *m_db;
     // Checked again on the writing connection: another program may have replaced the file.
-    const int64_t version = PragmaInt(db, "user_version");
+    int64_t version = 0;
+    RetryWhileBusy(db, [&] { version = PragmaInt(db, "user_version"); });
     if (version > kSchemaVersion)
         throw StoreError("the store " + m_file +
                          " was written by a newer version of the program; it was left unchanged");
@@ -407,8 +434,12 @@ void PatientStore::Prepare() {
         return;
     }
     if (!m_file.empty()) {
-        Statement mode = db.Prepare("PRAGMA journal_mode=WAL");
-        if (!mode.Step() || mode.Text(0) != "wal")
+        std::string mode;
+        RetryWhileBusy(db, [&] {
+            Statement s = db.Prepare("PRAGMA journal_mode=WAL");
+            mode = s.Step() ? s.Text(0) : "";
+        });
+        if (mode != "wal")
             throw StoreError("the store " + m_file +
                              " cannot keep a write-ahead log (is the folder writable?)");
     }
@@ -418,13 +449,15 @@ void PatientStore::Prepare() {
     if (version == 0) {
         // One immediate transaction, the version read again inside it: of two hosts starting on
         // an empty folder, the second waits for the first and then finds the schema there.
-        Transaction t(db);
-        if (PragmaInt(db, "user_version") == 0) {
-            db.Exec(kSchema);
-            db.Exec(("PRAGMA application_id=" + std::to_string(kApplicationId)).c_str());
-            db.Exec(("PRAGMA user_version=" + std::to_string(kSchemaVersion)).c_str());
-        }
-        t.Commit();
+        RetryWhileBusy(db, [&] {
+            Transaction t(db);
+            if (PragmaInt(db, "user_version") == 0) {
+                db.Exec(kSchema);
+                db.Exec(("PRAGMA application_id=" + std::to_string(kApplicationId)).c_str());
+                db.Exec(("PRAGMA user_version=" + std::to_string(kSchemaVersion)).c_str());
+            }
+            t.Commit();
+        });
     }
 }
 

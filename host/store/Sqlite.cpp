@@ -34,7 +34,8 @@ std::string UriPath(const std::string& path) {
 
 } // namespace
 
-Database::Database(const std::string& path, Mode mode, int lockWaitMs) : m_path(path) {
+Database::Database(const std::string& path, Mode mode, int lockWaitMs)
+    : m_path(path), m_lockWaitMs(lockWaitMs) {
     int flags = SQLITE_OPEN_NOMUTEX;
     std::string name = path;
     switch (mode) {

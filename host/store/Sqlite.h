@@ -54,11 +54,13 @@ public:
     bool ReadOnly() const;
     sqlite3* Handle() const { return m_db; }
     const std::string& Path() const { return m_path; }
+    int LockWaitMs() const { return m_lockWaitMs; }
     [[noreturn]] void Throw(const std::string& what) const;
 
 private:
     sqlite3* m_db = nullptr;
     std::string m_path;
+    int m_lockWaitMs;
     std::map<std::string, std::unique_ptr<Statement>, std::less<>> m_kept;
 };
 
