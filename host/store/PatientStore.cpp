@@ -241,6 +241,11 @@ std::optional<std::string> InspectExisting(const std::string& file, Database::Mo
     std::vector<std::string> problems;
     try {
         Database db(file, mode);
+        // One snapshot for every question: another host may be creating the store right now.
+        RetryWhileBusy(db, [&db] {
+            if (sqlite3_get_autocommit(db.Handle())) db.Exec("BEGIN");
+            PragmaInt(db, "user_version");
+        });
         appId = PragmaInt(db, "application_id");
         version = PragmaInt(db, "user_version");
         Statement s = db.Prepare("SELECT count(*) FROM sqlite_master");
@@ -377,26 +382,33 @@ std::unique_ptr<PatientStore> PatientStore::OpenFolder(const std::string& dir, c
                                    "sessions and changes are not stored");
         return store;
     }
-    // Without a log nothing needs reading but the file: no lock or log file is made beside it.
-    auto inspectMode = [&wal] {
-        std::error_code e;
-        return fs::exists(wal, e) ? Database::Mode::ReadOnly : Database::Mode::Immutable;
-    };
     if (exists) {
-        auto damage = InspectExisting(file, inspectMode());
-        // A log that breaks a file that is sound on its own was not written for it (a backup
-        // copied over the store with the old log left beside it): set aside, not replayed.
-        if (damage && NonEmptyFile(wal) && !OpenElsewhere(file) && SoundWithoutLog(file)) {
-            const std::string aside = wal + ".set-aside-" + StampNow();
-            fs::rename(wal, aside, ec);
-            if (ec) throw StoreError("cannot set aside the log " + wal + ": " + ec.message());
-            fs::remove(file + "-shm", ec);
-            notices.push_back("the write-ahead log beside the store " + file + " does not belong to it (" +
-                              *damage + "); it was set aside as " + aside);
-            damage = InspectExisting(file, inspectMode());
+        // A refused file is left as it was found: the empty log and shared memory that reading
+        // it made beside it go again.
+        const bool hadWal = fs::exists(wal, ec), hadShm = fs::exists(file + "-shm", ec);
+        try {
+            auto damage = InspectExisting(file, Database::Mode::ReadOnly);
+            // A log that breaks a file that is sound on its own was not written for it (a
+            // backup copied over the store with the old log left beside it): set aside.
+            if (damage && NonEmptyFile(wal) && !OpenElsewhere(file) && SoundWithoutLog(file)) {
+                const std::string aside = wal + ".set-aside-" + StampNow();
+                fs::rename(wal, aside, ec);
+                if (ec) throw StoreError("cannot set aside the log " + wal + ": " + ec.message());
+                fs::remove(file + "-shm", ec);
+                notices.push_back("the write-ahead log beside the store " + file +
+                                  " does not belong to it (" + *damage + "); it was set aside as " + aside);
+                damage = InspectExisting(file, Database::Mode::ReadOnly);
+            }
+            if (damage)
+                throw StoreError("the store " + file + " is damaged (" + *damage +
+                                 "); it was left unchanged");
+        } catch (const StoreError&) {
+            if (!hadWal && !NonEmptyFile(wal) && !OpenElsewhere(file)) {
+                fs::remove(wal, ec);
+                if (!hadShm) fs::remove(file + "-shm", ec);
+            }
+            throw;
         }
-        if (damage)
-            throw StoreError("the store " + file + " is damaged (" + *damage + "); it was left unchanged");
     }
     std::unique_ptr<PatientStore> store;
     try {
