@@ -144,6 +144,36 @@ int RunOnScreen(const ScreenOptions& options) {
         ScriptRunner::Print({{"finalize", module->FinalizeScriptForms()}});
         return 2;
     }
+    for (const std::string& notice : records->Store().Notices()) {
+        std::fprintf(stderr, "ostrelka-host: %s\n", notice.c_str());
+        MessageDlg("Uwaga dotycząca danych pacjentów:\n"_pl + platform::Utf8ToCp1250(notice), mtWarning,
+                   {mbOK}, 0);
+    }
+    // A record the store cannot take is told at once; the therapist reads it when the
+    // exercise window has closed.
+    std::vector<AnsiString> unstored;
+    records->OnSpool = [&unstored](const store::SpoolEvent& event) {
+        ScriptRunner::ReportSpool(event);
+        if (event.kind != store::SpoolEvent::Kind::Kept) return;
+        AnsiString text = "Wyniki sesji pacjenta "_pl + platform::Utf8ToCp1250(event.patient) +
+                          " nie zostały zapisane w bazie danych:\n"_pl + platform::Utf8ToCp1250(event.reason);
+        if (!event.file.empty())
+            text += "\n\nZostały zachowane w pliku\n"_pl + platform::Utf8ToCp1250(event.file) +
+                    "\ni zostaną zapisane w bazie, gdy tylko będzie to możliwe (najpóźniej przy następnym "
+                    "uruchomieniu programu)."_pl;
+        else
+            text +=
+                "\n\nNie udało się ich też zachować w pliku. Zostaną zapisane, jeśli baza danych stanie się "
+                "dostępna przed zamknięciem programu; w przeciwnym razie zostaną utracone."_pl;
+        unstored.push_back(text);
+    };
+    records->Flush();
+    auto tellUnstored = [&unstored] {
+        for (const AnsiString& text : unstored)
+            MessageDlg(text, mtError, {mbOK}, 0);
+        unstored.clear();
+    };
+    tellUnstored();
     SessionState session(records.get());
     module->SetCallbackFunction(&SessionState::ResultsCallback);
 
@@ -171,6 +201,7 @@ int RunOnScreen(const ScreenOptions& options) {
                                    {"record", record},
                                    {"dialogs", DialogsSince(*backend, dialogsBefore)}}}});
             if (platform::ControlAlive(window)) window->ShowResults(result, record);
+            tellUnstored();
         };
         // Enter or Space starts a training at once: the therapist need not find the mouse.
         window->SetActiveControl(window->StartButton());

@@ -10,6 +10,7 @@
 #include "host/ModuleLibrary.h"
 #include "host/SessionState.h"
 #include "host/SoundNames.h"
+#include "host/store/PatientRecords.h"
 #include "platform/render/Renderer.h"
 #include "platform/rtl/Cp1250.h"
 #include "platform/rtl/SysUtils.h"
@@ -94,6 +95,33 @@ void ScriptRunner::Print(const nlohmann::json& line) {
     std::fwrite(text.data(), 1, text.size(), stdout);
     std::fputc('\n', stdout);
     std::fflush(stdout);
+}
+
+void ScriptRunner::ReportSpool(const store::SpoolEvent& event) {
+    if (event.kind == store::SpoolEvent::Kind::Stored) {
+        Print({{"spool", {{"event", "stored"}, {"sessions", event.stored}, {"pending", event.pending}}}});
+        return;
+    }
+    const nlohmann::json file = event.file.empty() ? nlohmann::json(nullptr) : nlohmann::json(event.file);
+    Print({{"spool",
+            {{"event", "kept"},
+             {"patient", event.patient},
+             {"reason", event.reason},
+             {"file", file},
+             {"pending", event.pending}}}});
+    if (!event.file.empty())
+        std::fprintf(
+            stderr,
+            "ostrelka-host: the session of %s was not stored: %s; it is kept in %s and stored as soon "
+            "as the store takes it (at the latest at the next start)\n",
+            event.patient.c_str(), event.reason.c_str(), event.file.c_str());
+    else
+        std::fprintf(
+            stderr,
+            "ostrelka-host: the session of %s was not stored: %s; it could not be kept on disk either "
+            "(%s): it is held in memory and lost if the program ends before the store takes it\n",
+            event.patient.c_str(), event.reason.c_str(), event.spoolError.c_str());
+    std::fflush(stderr);
 }
 
 void ScriptRunner::Fail(const std::string& message) const {

@@ -23,7 +23,8 @@ class SessionState;
 class SoundNames;
 namespace store {
 class PatientRecords;
-}
+struct SpoolEvent;
+} // namespace store
 
 struct RunnerSetup {
     std::vector<ScriptLine> lines;
@@ -41,6 +42,9 @@ public:
 
     // Prints one JSON line on standard output.
     static void Print(const nlohmann::json& line);
+    // A record the store could not take, or waiting records stored now: a `spool` line and,
+    // for a record kept, its reason on standard error (both hosts).
+    static void ReportSpool(const store::SpoolEvent& event);
 
 private:
     [[noreturn]] void Fail(const std::string& message) const;

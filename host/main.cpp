@@ -141,6 +141,8 @@ int main(int argc, char** argv) {
     } catch (const std::exception& e) {
         return Usage(e.what());
     }
+    for (const std::string& notice : store->Notices())
+        std::fprintf(stderr, "ostrelka-host: %s\n", notice.c_str());
 
     // The clock is virtual before the module is loaded: its seed and its log purge see it.
     platform::InstallVirtualClock(start);
@@ -182,6 +184,9 @@ int main(int argc, char** argv) {
 
     host::SoundNames sounds(hostFolder + "kyr_Quimbel.dat");
     host::store::PatientRecords records(std::move(store), panel);
+    // What an earlier run could not store goes in first.
+    records.OnSpool = &host::ScriptRunner::ReportSpool;
+    records.Flush();
     host::SessionState session(&records);
     // With a store on disk the window shows the patients too, as on screen.
     if (!dataDir.empty() && !dialog) host::AddPatientPane(window, records, dataDir);

@@ -6,7 +6,12 @@
 namespace host::store {
 
 PatientRecords::PatientRecords(std::unique_ptr<PatientStore> store, TWinControl* panel)
-    : m_store(std::move(store)), m_panel(panel), m_starting(CollectPanel(panel)) {}
+    : m_store(std::move(store)), m_panel(panel), m_starting(CollectPanel(panel)) {
+    if (m_store->File().empty() || m_store->ReadOnly()) return;
+    m_spool = std::make_unique<Spool>(m_store->SpoolFile());
+    m_spool->Reserve();
+    m_pending = m_spool->Load();
+}
 
 PatientRecords::~PatientRecords() = default;
 
@@ -38,13 +43,14 @@ SessionRow ToSessionRow(const TRN_RESULTS& r) {
 }
 
 void PatientRecords::SavePanel() {
-    if (!m_current || !m_panel) return;
+    if (!m_current || !m_panel || m_store->ReadOnly()) return;
     m_store->SaveSettings(m_current->id, CollectPanel(m_panel));
 }
 
 ChooseResult PatientRecords::Choose(const std::string& name, double now) {
     const std::string trimmed = TrimName(name);
     if (auto why = CheckPatientName(trimmed)) throw StoreError(*why);
+    Flush();
     SavePanel();
     ChooseResult result;
     if (auto found = m_store->FindPatient(trimmed)) {
@@ -62,15 +68,88 @@ ChooseResult PatientRecords::Choose(const std::string& name, double now) {
     return result;
 }
 
+void PatientRecords::StoreEntry(const SpoolEntry& e) {
+    // The patient by number, unless that number is gone or now another's; else by name.
+    std::optional<Patient> patient = m_store->PatientById(e.patientId);
+    if (!patient || patient->name != e.patient) patient = m_store->FindPatient(e.patient);
+    if (!patient) patient = m_store->AddPatient(e.patient, "", e.row.endTime);
+    m_store->AddSessionOnce(patient->id, e.row, e.settings);
+}
+
+std::string PatientRecords::StoreWaiting() {
+    size_t done = 0;
+    std::string why;
+    for (; done < m_pending.size(); ++done) {
+        try {
+            StoreEntry(m_pending[done]);
+        } catch (const std::exception& e) {
+            why = e.what();
+            break;
+        }
+    }
+    if (done == 0) return why;
+    const std::vector<SpoolEntry> stored(m_pending.begin(), m_pending.begin() + static_cast<long>(done));
+    m_pending.erase(m_pending.begin(), m_pending.begin() + static_cast<long>(done));
+    if (m_spool) {
+        try {
+            m_spool->Remove(stored);
+        } catch (const std::exception&) {
+            // Left in the file: the store knows them when they are read again.
+        }
+    }
+    if (OnChanged) OnChanged();
+    if (OnSpool) {
+        SpoolEvent event;
+        event.kind = SpoolEvent::Kind::Stored;
+        event.stored = static_cast<int>(stored.size());
+        event.pending = m_pending.size();
+        OnSpool(event);
+    }
+    return why;
+}
+
+void PatientRecords::Flush() {
+    if (!m_pending.empty()) StoreWaiting();
+}
+
 void PatientRecords::SessionEnded(const TRN_RESULTS& results) {
     if (!m_current) return;
+    SpoolEntry entry;
+    std::string why;
     try {
-        const SessionRow row = ToSessionRow(results);
-        m_store->AddSession(m_current->id, row, ParseProperties(row.props));
-        if (OnChanged) OnChanged();
+        entry.patientId = m_current->id;
+        entry.patient = m_current->name;
+        entry.row = ToSessionRow(results);
+        entry.settings = ParseProperties(entry.row.props);
+        // Oldest first: what waits goes in before this one.
+        if (!m_pending.empty()) why = StoreWaiting();
+        if (m_pending.empty()) {
+            m_store->AddSession(entry.patientId, entry.row, entry.settings);
+            if (OnChanged) OnChanged();
+            return;
+        }
+        why = "earlier sessions wait for the store: " + why;
     } catch (const std::exception& e) {
-        m_failures.push_back(std::string("a session of ") + m_current->name + " was not stored: " + e.what());
+        why = e.what();
     }
+    SpoolEvent event;
+    event.patient = entry.patient;
+    event.reason = why;
+    if (m_spool) {
+        try {
+            m_spool->Append(entry);
+            event.file = m_spool->File();
+        } catch (const std::exception& e) {
+            event.spoolError = e.what();
+        }
+    } else {
+        event.spoolError = m_store->File().empty()
+                               ? "the store lives in memory only"
+                               : "the folder of the store " + m_store->File() + " cannot be written";
+    }
+    m_pending.push_back(std::move(entry));
+    event.pending = m_pending.size();
+    if (OnSpool) OnSpool(event);
 }
 
 void PatientRecords::ReloadCurrent() {
@@ -84,6 +163,16 @@ void PatientRecords::Close() {
         m_failures.push_back(std::string("the settings of ") + m_current->name +
                              " were not saved: " + e.what());
     }
+    if (m_pending.empty()) return;
+    const std::string why = StoreWaiting();
+    if (m_pending.empty()) return;
+    const std::string count =
+        std::to_string(m_pending.size()) + (m_pending.size() == 1 ? " session" : " sessions");
+    if (m_spool)
+        m_failures.push_back(count + " not stored (" + why + "): kept in " + m_spool->File() +
+                             ", stored at the next start");
+    else
+        m_failures.push_back(count + " not stored (" + why + ") and lost: the store cannot be written");
 }
 
 void PatientRecords::SetPlan(const PracticePlan& plan, double now) {

@@ -10,6 +10,7 @@
 
 #include "host/store/PanelSettings.h"
 #include "host/store/PatientStore.h"
+#include "host/store/Spool.h"
 
 class TWinControl;
 struct TRN_RESULTS;
@@ -21,6 +22,17 @@ struct ChooseResult {
     bool created = false;
     int sessions = 0;
     std::vector<Refusal> refused;
+};
+
+// What happened to records the store could not take, told at once.
+struct SpoolEvent {
+    enum class Kind { Kept, Stored } kind = Kind::Kept;
+    std::string patient;    // Kept: whose session
+    std::string reason;     // Kept: why the store did not take it
+    std::string file;       // Kept: the spool file that holds it; empty: held in memory only
+    std::string spoolError; // Kept in memory only: why the spool could not take it
+    int stored = 0;         // Stored: how many waiting records the store took now
+    size_t pending = 0;     // records still waiting
 };
 
 class PatientRecords {
@@ -40,10 +52,17 @@ public:
     std::function<void()> OnChanged;
 
     // The module's results: stored with their settings for the current patient; nothing
-    // happens before a patient is chosen. A failure is kept for Failures(), never thrown into
-    // the module that called back.
+    // happens before a patient is chosen. A record the store cannot take is kept (in memory
+    // and in the spool beside the store, synced before this returns), told through OnSpool,
+    // and stored by a later Flush(); nothing is thrown into the module that called back.
     void SessionEnded(const TRN_RESULTS& results);
-    // The panel's settings of the current patient, saved.
+    // Stores the records that wait (a spool left by an earlier run among them), oldest first;
+    // also run by SessionEnded, Choose and Close.
+    void Flush();
+    size_t Pending() const { return m_pending.size(); }
+    std::function<void(const SpoolEvent&)> OnSpool;
+    // The panel's settings of the current patient, saved; what still waits is listed in
+    // Failures().
     void Close();
 
     void SetPlan(const PracticePlan& plan, double now); // of the current patient
@@ -52,8 +71,13 @@ public:
 
 private:
     void SavePanel();
+    // Why the records that wait could not be stored; empty when none waits.
+    std::string StoreWaiting();
+    void StoreEntry(const SpoolEntry& entry);
 
     std::unique_ptr<PatientStore> m_store;
+    std::unique_ptr<Spool> m_spool; // none for a store in memory or one that cannot be written
+    std::vector<SpoolEntry> m_pending;
     TWinControl* m_panel;
     Settings m_starting;
     std::optional<Patient> m_current;

@@ -1,8 +1,17 @@
 #include "host/store/PatientStore.h"
 
+#include <fcntl.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <cstring>
+#include <ctime>
 #include <filesystem>
+#include <fstream>
+#include <thread>
 
 #include <sqlite3.h>
 
@@ -162,18 +171,99 @@ int64_t PragmaInt(Database& db, const char* pragma) {
     return s.Step() ? s.Int(0) : 0;
 }
 
-// Reads what the file says it is without writing to it (no journal replay, no checkpoint).
-void InspectExisting(const std::string& file) {
+// Setting up a store another process is creating or converting at the same moment: SQLite
+// does not wait for every lock there (changing the journal mode, reading a file being made
+// into a store), so the wait is ours.
+template <class Step> void RetryWhileBusy(Database& db, Step step) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(db.LockWaitMs());
+    for (;;) {
+        try {
+            step();
+            return;
+        } catch (const SqliteError& e) {
+            if (e.Primary() != SQLITE_BUSY || std::chrono::steady_clock::now() >= deadline) throw;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
+// The store's own files beside it: its journals, its shared memory, the spool.
+std::vector<std::string> CompanionFiles(const std::string& file) {
+    const std::string dir = fs::path(file).parent_path().string();
+    return {file + "-wal", file + "-shm", file + "-journal",
+            (fs::path(dir) / PatientStore::kSpoolFileName).string()};
+}
+
+bool NonEmptyFile(const std::string& path) {
+    std::error_code ec;
+    return fs::is_regular_file(path, ec) && fs::file_size(path, ec) > 0 && !ec;
+}
+
+// True when another process has the store open: every SQLite connection in WAL mode holds a
+// shared lock on one byte of the shared-memory file for as long as it is open.
+bool OpenElsewhere(const std::string& file) {
+    const int fd = ::open((file + "-shm").c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = 128; // the "dead man switch" byte of SQLite's unix shared memory
+    lock.l_len = 1;
+    const bool held = ::fcntl(fd, F_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
+    ::close(fd);
+    return held;
+}
+
+// What the file's header says of its size against what the file holds: a cut file is damaged
+// whatever its pages say. Empty when the header agrees (or says nothing).
+std::optional<std::string> CutShort(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    unsigned char h[100] = {};
+    if (!in.read(reinterpret_cast<char*>(h), sizeof h)) return std::nullopt;
+    auto be32 = [&h](int at) {
+        return (uint32_t{h[at]} << 24) | (uint32_t{h[at + 1]} << 16) | (uint32_t{h[at + 2]} << 8) | h[at + 3];
+    };
+    const uint32_t rawPage = (uint32_t{h[16]} << 8) | h[17];
+    const uint64_t pageSize = rawPage == 1 ? 65536 : rawPage;
+    // The page count is valid only when the change counter and "version valid for" agree.
+    if (pageSize < 512 || be32(24) != be32(92)) return std::nullopt;
+    std::error_code ec;
+    const uint64_t size = fs::file_size(file, ec);
+    const uint64_t expected = pageSize * be32(28);
+    if (ec || size >= expected) return std::nullopt;
+    return "the file is " + std::to_string(size) + " bytes long, its header says " + std::to_string(expected);
+}
+
+// Reads what the file says it is and checks it, without writing to it (no journal replay, no
+// checkpoint). Returns why it is damaged; throws for a file that is no store of ours.
+std::optional<std::string> InspectExisting(const std::string& file, Database::Mode mode) {
     int64_t version = 0, appId = 0, tables = 0;
+    std::vector<std::string> problems;
     try {
-        Database db(file, Database::Mode::ReadOnly);
+        Database db(file, mode);
+        // One snapshot for every question: another host may be creating the store right now.
+        RetryWhileBusy(db, [&db] {
+            if (sqlite3_get_autocommit(db.Handle())) db.Exec("BEGIN");
+            PragmaInt(db, "user_version");
+        });
         appId = PragmaInt(db, "application_id");
         version = PragmaInt(db, "user_version");
         Statement s = db.Prepare("SELECT count(*) FROM sqlite_master");
         tables = s.Step() ? s.Int(0) : 0;
+        if (appId == kApplicationId && version <= PatientStore::kSchemaVersion) {
+            // quick_check reads every page once: milliseconds for years of sessions.
+            Statement check = db.Prepare("PRAGMA quick_check(5)");
+            while (check.Step())
+                if (check.Text(0) != "ok") problems.push_back(check.Text(0));
+        }
     } catch (const SqliteError& e) {
-        throw StoreError("the file " + file +
-                         " is not a store of this program, or it is damaged: " + e.what());
+        const int primary = e.Primary();
+        if (primary == SQLITE_NOTADB)
+            throw StoreError("the file " + file + " is not a store of this program, or it is damaged: " +
+                             e.what() + "; it was left unchanged");
+        if (primary != SQLITE_CORRUPT)
+            throw StoreError("cannot read the store " + file + ": " + e.what() + "; it was left unchanged");
+        problems.push_back(e.what());
     }
     if (appId != 0 && appId != kApplicationId)
         throw StoreError("the file " + file + " is not a store of this program; it was left unchanged");
@@ -183,6 +273,52 @@ void InspectExisting(const std::string& file) {
         throw StoreError("the store " + file + " was written by a newer version of the program (schema " +
                          std::to_string(version) + "; this version reads up to " +
                          std::to_string(PatientStore::kSchemaVersion) + "); it was left unchanged");
+    // With a log the file may lag behind its header (a checkpoint cut off by a full disk): the
+    // log holds those pages and quick_check has read them.
+    if (!NonEmptyFile(file + "-wal"))
+        if (auto cut = CutShort(file)) problems.insert(problems.begin(), *cut);
+    if (problems.empty()) return std::nullopt;
+    std::string text;
+    for (const std::string& p : problems)
+        text += (text.empty() ? "" : "; ") + p;
+    return text;
+}
+
+// Checks the store file as if the log beside it were not there (a copy of the file alone).
+bool SoundWithoutLog(const std::string& file) {
+    std::string pattern = (fs::temp_directory_path() / "ostrelka-check-XXXXXX").string();
+    const int fd = ::mkstemp(pattern.data());
+    if (fd < 0) return false;
+    ::close(fd);
+    std::error_code ec;
+    bool sound = false;
+    if (fs::copy_file(file, pattern, fs::copy_options::overwrite_existing, ec)) {
+        try {
+            sound = !InspectExisting(pattern, Database::Mode::Immutable);
+        } catch (const StoreError&) {
+        }
+    }
+    for (const std::string& f : {pattern, pattern + "-wal", pattern + "-shm"})
+        fs::remove(f, ec);
+    return sound;
+}
+
+std::string StampNow() {
+    const std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    ::localtime_r(&now, &tm);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &tm);
+    return text;
+}
+
+// A store on a medium (or in a folder) this process cannot write.
+bool CannotWrite(const std::string& dir, const std::string& file) {
+    struct statvfs fsInfo {};
+    if (::statvfs(dir.c_str(), &fsInfo) == 0 && (fsInfo.f_flag & ST_RDONLY)) return true;
+    if (::access(dir.c_str(), W_OK) != 0) return true;
+    std::error_code ec;
+    return fs::exists(file, ec) && ::access(file.c_str(), W_OK) != 0;
 }
 
 } // namespace
@@ -216,20 +352,73 @@ PatientStore::PatientStore(std::unique_ptr<Database> db, std::string file)
 
 PatientStore::~PatientStore() = default;
 
-std::unique_ptr<PatientStore> PatientStore::OpenFolder(const std::string& dir) {
+std::unique_ptr<PatientStore> PatientStore::OpenFolder(const std::string& dir, const OpenOptions& options) {
     std::error_code ec;
     fs::create_directories(dir, ec);
     if (ec) throw StoreError("cannot create the data folder " + dir + ": " + ec.message());
     const std::string file = (fs::path(dir) / kFileName).string();
-    if (fs::exists(file, ec)) InspectExisting(file);
+    const std::string wal = file + "-wal";
+    const bool exists = fs::exists(file, ec);
+    std::vector<std::string> notices;
+    if (CannotWrite(dir, file)) {
+        // Reports still work; nothing is written, so SQLite needs no lock file beside it when
+        // no log is left to read.
+        if (!exists)
+            throw StoreError("the data folder " + dir + " cannot be written (" + std::strerror(EROFS) +
+                             " or no permission) and holds no store");
+        const Database::Mode mode = NonEmptyFile(wal) ? Database::Mode::ReadOnly : Database::Mode::Immutable;
+        if (auto damage = InspectExisting(file, mode))
+            throw StoreError("the store " + file + " is damaged (" + *damage + "); it was left unchanged");
+        std::unique_ptr<PatientStore> store;
+        try {
+            store.reset(new PatientStore(std::make_unique<Database>(file, mode, options.lockWaitMs), file));
+            store->m_readOnly = true;
+            store->Prepare();
+        } catch (const SqliteError& e) {
+            throw StoreError(e.what());
+        }
+        store->m_notices.push_back("the store " + file +
+                                   " is on a medium that cannot be written: it is open for reading only, "
+                                   "sessions and changes are not stored");
+        return store;
+    }
+    if (exists) {
+        // A refused file is left as it was found: the empty log and shared memory that reading
+        // it made beside it go again.
+        const bool hadWal = fs::exists(wal, ec), hadShm = fs::exists(file + "-shm", ec);
+        try {
+            auto damage = InspectExisting(file, Database::Mode::ReadOnly);
+            // A log that breaks a file that is sound on its own was not written for it (a
+            // backup copied over the store with the old log left beside it): set aside.
+            if (damage && NonEmptyFile(wal) && !OpenElsewhere(file) && SoundWithoutLog(file)) {
+                const std::string aside = wal + ".set-aside-" + StampNow();
+                fs::rename(wal, aside, ec);
+                if (ec) throw StoreError("cannot set aside the log " + wal + ": " + ec.message());
+                fs::remove(file + "-shm", ec);
+                notices.push_back("the write-ahead log beside the store " + file +
+                                  " does not belong to it (" + *damage + "); it was set aside as " + aside);
+                damage = InspectExisting(file, Database::Mode::ReadOnly);
+            }
+            if (damage)
+                throw StoreError("the store " + file + " is damaged (" + *damage +
+                                 "); it was left unchanged");
+        } catch (const StoreError&) {
+            if (!hadWal && !NonEmptyFile(wal) && !OpenElsewhere(file)) {
+                fs::remove(wal, ec);
+                if (!hadShm) fs::remove(file + "-shm", ec);
+            }
+            throw;
+        }
+    }
     std::unique_ptr<PatientStore> store;
     try {
-        store.reset(
-            new PatientStore(std::make_unique<Database>(file, Database::Mode::ReadWriteCreate), file));
+        store.reset(new PatientStore(
+            std::make_unique<Database>(file, Database::Mode::ReadWriteCreate, options.lockWaitMs), file));
         store->Prepare();
     } catch (const SqliteError& e) {
         throw StoreError(e.what());
     }
+    store->m_notices = std::move(notices);
     return store;
 }
 
@@ -240,16 +429,29 @@ std::unique_ptr<PatientStore> PatientStore::OpenMemory() {
     return store;
 }
 
+std::string PatientStore::SpoolFile() const {
+    return m_file.empty() ? std::string() : (fs::path(m_file).parent_path() / kSpoolFileName).string();
+}
+
 void PatientStore::Prepare() {
     Database& db = *m_db;
     // Checked again on the writing connection: another program may have replaced the file.
-    const int64_t version = PragmaInt(db, "user_version");
+    int64_t version = 0;
+    RetryWhileBusy(db, [&] { version = PragmaInt(db, "user_version"); });
     if (version > kSchemaVersion)
         throw StoreError("the store " + m_file +
                          " was written by a newer version of the program; it was left unchanged");
+    if (m_readOnly) {
+        if (version == 0) throw StoreError("the store " + m_file + " is empty and cannot be written");
+        return;
+    }
     if (!m_file.empty()) {
-        Statement mode = db.Prepare("PRAGMA journal_mode=WAL");
-        if (!mode.Step() || mode.Text(0) != "wal")
+        std::string mode;
+        RetryWhileBusy(db, [&] {
+            Statement s = db.Prepare("PRAGMA journal_mode=WAL");
+            mode = s.Step() ? s.Text(0) : "";
+        });
+        if (mode != "wal")
             throw StoreError("the store " + m_file +
                              " cannot keep a write-ahead log (is the folder writable?)");
     }
@@ -257,11 +459,17 @@ void PatientStore::Prepare() {
     db.Exec("PRAGMA synchronous=FULL");
     db.Exec("PRAGMA foreign_keys=ON");
     if (version == 0) {
-        Transaction t(db);
-        db.Exec(kSchema);
-        db.Exec(("PRAGMA application_id=" + std::to_string(kApplicationId)).c_str());
-        db.Exec(("PRAGMA user_version=" + std::to_string(kSchemaVersion)).c_str());
-        t.Commit();
+        // One immediate transaction, the version read again inside it: of two hosts starting on
+        // an empty folder, the second waits for the first and then finds the schema there.
+        RetryWhileBusy(db, [&] {
+            Transaction t(db);
+            if (PragmaInt(db, "user_version") == 0) {
+                db.Exec(kSchema);
+                db.Exec(("PRAGMA application_id=" + std::to_string(kApplicationId)).c_str());
+                db.Exec(("PRAGMA user_version=" + std::to_string(kSchemaVersion)).c_str());
+            }
+            t.Commit();
+        });
     }
 }
 
@@ -273,10 +481,10 @@ std::optional<Patient> PatientStore::FindPatient(const std::string& name) const 
 }
 
 std::optional<Patient> PatientStore::PatientById(int64_t id) const {
-    Statement s = m_db->Prepare("SELECT id, name, note, archived, created FROM patients WHERE id = ?1");
-    s.Bind(1, id);
-    if (!s.Step()) return std::nullopt;
-    return ReadPatient(s);
+    auto s = m_db->Reuse("SELECT id, name, note, archived, created FROM patients WHERE id = ?1");
+    s->Bind(1, id);
+    if (!s->Step()) return std::nullopt;
+    return ReadPatient(*s);
 }
 
 std::vector<Patient> PatientStore::Patients(bool withArchived) const {
@@ -357,13 +565,14 @@ void PatientStore::DeletePatient(int64_t id) {
 int64_t PatientStore::AddSession(int64_t patientId, const SessionRow& r, const Settings& settings) {
     Transaction t(*m_db);
     RequirePatient(patientId);
-    Statement s = m_db->Prepare(
+    auto lease = m_db->Reuse(
         "INSERT INTO sessions(patient_id, ended_at, end_time, work_time, pause_time, host_arg1, host_arg2, "
         "level_start, level_stop, correct, incorrect, total, time_exp, pauses, replays, corrections, score, "
         "reaction_min, reaction_max, reaction_mean, script, props, scale, interrupted) VALUES "
         "(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18, ?19, ?20, ?21, "
         "?22, "
         "?23, ?24)");
+    Statement& s = *lease;
     int i = 1;
     s.Bind(i++, patientId);
     s.Bind(i++, IsoDateTime(Finite(r.endTime)));
@@ -383,6 +592,24 @@ int64_t PatientStore::AddSession(int64_t patientId, const SessionRow& r, const S
     if (!settings.empty()) WriteSettings(patientId, settings);
     t.Commit();
     return id;
+}
+
+bool PatientStore::AddSessionOnce(int64_t patientId, const SessionRow& r, const Settings& settings) {
+    Transaction t(*m_db);
+    {
+        auto s =
+            m_db->Reuse("SELECT 1 FROM sessions WHERE patient_id = ?1 AND end_time = ?2 AND work_time = ?3 "
+                        "AND pause_time = ?4 AND host_arg1 = ?5 AND host_arg2 = ?6 AND props = ?7");
+        s->Bind(1, patientId)
+            .Bind(2, Finite(r.endTime))
+            .Bind(3, Finite(r.workTime))
+            .Bind(4, Finite(r.pauseTime));
+        s->Bind(5, r.hostArg1).Bind(6, r.hostArg2).Bind(7, r.props);
+        if (s->Step()) return false;
+    }
+    AddSession(patientId, r, settings);
+    t.Commit();
+    return true;
 }
 
 std::vector<SessionRow> PatientStore::Sessions(int64_t patientId, std::optional<double> from,
@@ -421,11 +648,27 @@ Settings PatientStore::LoadSettings(int64_t patientId) const {
 }
 
 void PatientStore::WriteSettings(int64_t patientId, const Settings& settings) {
-    m_db->Prepare("DELETE FROM settings WHERE patient_id = ?1").Bind(1, patientId).Run();
-    Statement insert = m_db->Prepare("INSERT INTO settings(patient_id, name, value) VALUES (?1, ?2, ?3)");
+    // Only what changed is written: a session changes a setting or two of the panel's dozens.
+    Settings stored;
+    {
+        auto s = m_db->Reuse("SELECT name, value FROM settings WHERE patient_id = ?1");
+        s->Bind(1, patientId);
+        while (s->Step())
+            stored[s->Text(0)] = s->Text(1);
+    }
+    auto put = m_db->Reuse("INSERT INTO settings(patient_id, name, value) VALUES (?1, ?2, ?3) "
+                           "ON CONFLICT(patient_id, name) DO UPDATE SET value = excluded.value");
     for (const auto& [name, value] : settings) {
-        insert.Bind(1, patientId).Bind(2, name).Bind(3, value).Run();
-        insert.Reset();
+        const auto it = stored.find(name);
+        if (it != stored.end() && it->second == value) continue;
+        put->Bind(1, patientId).Bind(2, name).Bind(3, value).Run();
+        put->Reset();
+    }
+    auto drop = m_db->Reuse("DELETE FROM settings WHERE patient_id = ?1 AND name = ?2");
+    for (const auto& [name, value] : stored) {
+        if (settings.count(name)) continue;
+        drop->Bind(1, patientId).Bind(2, name).Run();
+        drop->Reset();
     }
 }
 
@@ -477,10 +720,29 @@ void PatientStore::SetPlan(int64_t patientId, const PracticePlan& plan, double n
 
 void PatientStore::Backup(const std::string& target) const {
     std::error_code ec;
-    if (!m_file.empty() && fs::exists(target, ec) && fs::equivalent(target, m_file, ec))
-        throw StoreError("a backup cannot overwrite the store itself");
-    const std::string part = target + ".part";
-    fs::remove(part, ec);
+    if (!m_file.empty()) {
+        // By name and, for a name that exists, by the file it is (a link, another spelling).
+        const fs::path wanted = fs::weakly_canonical(target, ec);
+        std::vector<std::string> own = CompanionFiles(m_file);
+        own.insert(own.begin(), m_file);
+        for (const std::string& f : own) {
+            std::error_code e1, e2;
+            const bool sameName = fs::weakly_canonical(f, e1) == wanted && !e1;
+            const bool sameFile =
+                fs::exists(target, e2) && fs::exists(f, e2) && fs::equivalent(target, f, e2);
+            if (sameName || sameFile) throw StoreError("a backup cannot overwrite the store's own file " + f);
+        }
+    }
+    // A part file of this backup's own: two backups to one name do not remove each other's.
+    std::string part = target + ".part-XXXXXX";
+    const int fd = ::mkstemp(part.data());
+    if (fd < 0) throw StoreError("cannot write the backup " + target + ": " + std::strerror(errno));
+    ::close(fd);
+    auto dropPart = [&part] {
+        std::error_code e;
+        for (const std::string& f : {part, part + "-journal", part + "-wal", part + "-shm"})
+            fs::remove(f, e);
+    };
     try {
         Database copy(part, Database::Mode::ReadWriteCreate);
         sqlite3_backup* backup = sqlite3_backup_init(copy.Handle(), "main", m_db->Handle(), "main");
@@ -489,12 +751,12 @@ void PatientStore::Backup(const std::string& target) const {
         sqlite3_backup_finish(backup);
         if (rc != SQLITE_DONE) copy.Throw("the backup failed");
     } catch (const SqliteError& e) {
-        fs::remove(part, ec);
+        dropPart();
         throw StoreError(e.what());
     }
     fs::rename(part, target, ec);
     if (ec) {
-        fs::remove(part, ec);
+        dropPart();
         throw StoreError("cannot write the backup " + target + ": " + ec.message());
     }
 }

@@ -65,13 +65,24 @@ std::optional<std::string> CheckPatientNote(const std::string& note);
 // Leading and trailing blanks removed.
 std::string TrimName(const std::string& name);
 
+struct OpenOptions {
+    // How long a write waits for another process's lock before it gives up (and the host
+    // keeps the record in its spool).
+    int lockWaitMs = 30000;
+};
+
 class PatientStore {
 public:
     static constexpr int kSchemaVersion = 1;
     static constexpr const char* kFileName = "ostrelka.db";
+    // Beside the store: the records it could not take yet (see Spool).
+    static constexpr const char* kSpoolFileName = "ostrelka.spool";
 
-    // DIR/ostrelka.db, the folder and the file created when missing.
-    static std::unique_ptr<PatientStore> OpenFolder(const std::string& dir);
+    // DIR/ostrelka.db, the folder and the file created when missing. An existing file is
+    // checked first and refused unchanged when it is damaged; a write-ahead log beside it that
+    // does not belong to it is set aside (Notices() says so). On a medium that cannot be
+    // written the store opens read-only (ReadOnly()).
+    static std::unique_ptr<PatientStore> OpenFolder(const std::string& dir, const OpenOptions& options = {});
     // A store that lives only as long as the program: nothing is written anywhere.
     static std::unique_ptr<PatientStore> OpenMemory();
     ~PatientStore();
@@ -79,6 +90,10 @@ public:
     PatientStore& operator=(const PatientStore&) = delete;
 
     const std::string& File() const { return m_file; } // empty for a store in memory
+    std::string SpoolFile() const;                     // empty for a store in memory
+    bool ReadOnly() const { return m_readOnly; }
+    // What opening the store did that the person at the program should hear of.
+    const std::vector<std::string>& Notices() const { return m_notices; }
 
     std::optional<Patient> FindPatient(const std::string& name) const;
     std::optional<Patient> PatientById(int64_t id) const;
@@ -93,6 +108,9 @@ public:
 
     // The record and the settings it carries, in one transaction. Returns the session's id.
     int64_t AddSession(int64_t patientId, const SessionRow& row, const Settings& settings);
+    // As AddSession, unless the patient has this very session already (the same end, times,
+    // host values and properties): then nothing is written and it returns false.
+    bool AddSessionOnce(int64_t patientId, const SessionRow& row, const Settings& settings);
     // Oldest first; endTime within [from, to) when given.
     std::vector<SessionRow> Sessions(int64_t patientId, std::optional<double> from = std::nullopt,
                                      std::optional<double> to = std::nullopt) const;
@@ -109,7 +127,8 @@ public:
     void SetPlan(int64_t patientId, const PracticePlan& plan, double now);
 
     // A consistent copy of the whole store in `target` (written beside it, then renamed into
-    // place), taken while the program keeps running.
+    // place), taken while the program keeps running. Refuses the store's own files (the store,
+    // its journal and shared memory, the spool).
     void Backup(const std::string& target) const;
 
 private:
@@ -120,6 +139,8 @@ private:
 
     std::unique_ptr<Database> m_db;
     std::string m_file;
+    bool m_readOnly = false;
+    std::vector<std::string> m_notices;
 };
 
 } // namespace host::store
