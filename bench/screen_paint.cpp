@@ -6,8 +6,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "bench/support/BarArchive.h"
 #include "chrome/ControlPanel.h"
@@ -142,6 +144,38 @@ void BM_ClockTickRepaint(benchmark::State& state) {
     }
     state.counters["pixels/tick"] = benchmark::Counter(double(pixels) / double(state.iterations()));
 }
-BENCHMARK(BM_ClockTickRepaint)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ClockTickRepaint)->Name("ClockRepaint/ours")->Unit(benchmark::kMicrosecond);
+
+// The peer of the repaint: the same ticks' damaged rectangles copied row by row from a kept
+// frame of the whole screen, as a compositor with every frame in hand would do it.
+void BM_ClockTickCopy(benchmark::State& state) {
+    Frame f;
+    cairo_surface_t* surface = f.target.Surface();
+    cairo_surface_flush(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    const unsigned char* screen = cairo_image_surface_get_data(surface);
+    const std::vector<unsigned char> kept(screen, screen + size_t(stride) * size_t(f.target.Height()));
+    unsigned char* out = cairo_image_surface_get_data(surface);
+    int tick = 0;
+    int64_t pixels = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        f.bar->setClock((100 - tick++ % 101) / 100.0f);
+        state.ResumeTiming();
+        for (const TRect& r : f.backend->damage) {
+            const TRect c = platform::IntersectRect(r, TRect{0, 0, f.target.Width(), f.target.Height()});
+            if (c.Right <= c.Left || c.Bottom <= c.Top) continue;
+            for (int y = c.Top; y < c.Bottom; ++y)
+                std::memcpy(out + size_t(y) * stride + size_t(c.Left) * 4,
+                            kept.data() + size_t(y) * stride + size_t(c.Left) * 4, size_t(c.Width()) * 4);
+            pixels += int64_t{c.Width()} * c.Height();
+        }
+        f.backend->damage.clear();
+        benchmark::ClobberMemory();
+    }
+    cairo_surface_mark_dirty(surface);
+    state.counters["pixels/tick"] = benchmark::Counter(double(pixels) / double(state.iterations()));
+}
+BENCHMARK(BM_ClockTickCopy)->Name("ClockRepaint/peer")->Unit(benchmark::kMicrosecond);
 
 } // namespace

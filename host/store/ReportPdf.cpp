@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <vector>
 
 #include <cairo-pdf.h>
 #include <cairo.h>
@@ -55,19 +56,25 @@ struct Column {
     Align align;
 };
 
-// Lays pages out top to bottom. The first pass only counts pages (nothing is kept of it), so
-// the footer of the second can say "Strona 1 z 3".
+// Lays pages out top to bottom in one pass. Each page is drawn into a group (a recording
+// surface on a PDF) and kept; Finish() replays them onto the document with their footers, once
+// the count for "Strona 1 z 3" is known.
 class PageWriter {
 public:
-    PageWriter(cairo_t* cr, std::string footer, int totalPages)
-        : m_cr(cr), m_footer(std::move(footer)), m_total(totalPages) {
+    PageWriter(cairo_t* cr, std::string footer) : m_cr(cr), m_text(cr), m_footer(std::move(footer)) {
         m_y = kTop;
+        cairo_push_group(m_cr);
     }
+    ~PageWriter() {
+        for (cairo_pattern_t* page : m_done)
+            cairo_pattern_destroy(page);
+    }
+    PageWriter(const PageWriter&) = delete;
+    PageWriter& operator=(const PageWriter&) = delete;
 
     cairo_t* Cr() const { return m_cr; }
     double Y() const { return m_y; }
     void Advance(double dy) { m_y += dy; }
-    int Pages() const { return m_page; }
 
     // A new page when fewer than `height` points are left.
     bool Need(double height) {
@@ -76,12 +83,20 @@ public:
         return true;
     }
     void NextPage() {
-        Footer();
-        cairo_show_page(m_cr);
+        m_done.push_back(cairo_pop_group(m_cr));
+        cairo_push_group(m_cr);
         ++m_page;
         m_y = kTop;
     }
-    void Finish() { Footer(); }
+    void Finish() {
+        m_done.push_back(cairo_pop_group(m_cr));
+        for (size_t i = 0; i < m_done.size(); ++i) {
+            if (i > 0) cairo_show_page(m_cr);
+            cairo_set_source(m_cr, m_done[i]);
+            cairo_paint(m_cr);
+            Footer(static_cast<int>(i) + 1);
+        }
+    }
 
     void Heading(const std::string& text) {
         Need(60);
@@ -151,9 +166,19 @@ public:
     }
 
 private:
-    void Footer() {
+    // Text in the writer goes through the document's kept layouts: one per font, not one per text.
+    void MeasureText(cairo_t*, const std::string& text, const TextStyle& style, double width, double& outW,
+                     double& outH) {
+        m_text.Measure(text, style, width, outW, outH);
+    }
+    double DrawText(cairo_t*, double x, double y, const std::string& text, const TextStyle& style,
+                    double width = 0, Align align = Align::Left) {
+        return m_text.Draw(x, y, text, style, width, align);
+    }
+
+    void Footer(int number) {
         char page[64];
-        std::snprintf(page, sizeof page, "Strona %d z %d", m_page, std::max(m_total, m_page));
+        std::snprintf(page, sizeof page, "Strona %d z %d", number, m_page);
         cairo_set_source_rgb(m_cr, 0.75, 0.75, 0.75);
         cairo_set_line_width(m_cr, 0.5);
         cairo_move_to(m_cr, kMargin, kPageH - kBottom + 14);
@@ -164,8 +189,9 @@ private:
     }
 
     cairo_t* m_cr;
+    TextLayouts m_text;
     std::string m_footer;
-    int m_total;
+    std::vector<cairo_pattern_t*> m_done; // the pages before the current one
     int m_page = 1;
     double m_y;
 };
@@ -331,32 +357,20 @@ void Render(cairo_t* cr, PageWriter& page, const PatientStore& store, const Pati
     page.Finish();
 }
 
-cairo_status_t Discard(void*, const unsigned char*, unsigned int) {
-    return CAIRO_STATUS_SUCCESS;
-}
-
 } // namespace
 
 void WritePdfReport(const PatientStore& store, const Patient& patient, const ReportPeriod& period,
                     const std::vector<SessionRow>& sessions, const std::string& file, double now) {
     const std::string footer = "Ostrelka – raport postępów: " + patient.name;
-    int pages = 1;
-    {
-        cairo_surface_t* counting = cairo_pdf_surface_create_for_stream(Discard, nullptr, kPageW, kPageH);
-        cairo_t* cr = cairo_create(counting);
-        PageWriter page(cr, footer, 0);
-        Render(cr, page, store, patient, period, sessions, now);
-        pages = page.Pages();
-        cairo_destroy(cr);
-        cairo_surface_destroy(counting);
-    }
     cairo_surface_t* surface = cairo_pdf_surface_create(file.c_str(), kPageW, kPageH);
     cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE,
                                    ("Raport postępów: " + patient.name).c_str());
     cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, "ostrelka-host");
     cairo_t* cr = cairo_create(surface);
-    PageWriter page(cr, footer, pages);
-    Render(cr, page, store, patient, period, sessions, now);
+    {
+        PageWriter page(cr, footer);
+        Render(cr, page, store, patient, period, sessions, now);
+    }
     cairo_destroy(cr);
     cairo_surface_finish(surface);
     const cairo_status_t status = cairo_surface_status(surface);

@@ -207,6 +207,21 @@ TEST(StoreReport, ALongHistoryRunsOverPagesWithTheTableHeaderOnEach) {
               std::string::npos);
     EXPECT_GE(Count(text, "Przekr. czasu"), 3u) << "the session table's header on every page it runs over";
     EXPECT_NE(text.find("Zestaw ogólny"), std::string::npos);
+    // The pages are drawn once and laid down in order, each under its own footer.
+    std::vector<std::string> page(1);
+    for (const char c : text)
+        if (c == '\f')
+            page.emplace_back();
+        else
+            page.back().push_back(c);
+    ASSERT_GE(page.size(), size_t(pages));
+    for (int k = 1; k <= pages; ++k)
+        EXPECT_EQ(Count(page[k - 1], "Strona " + std::to_string(k) + " z " + std::to_string(pages)), 1u)
+            << "page " << k << ":\n"
+            << page[k - 1];
+    EXPECT_NE(page.front().find("Raport postępów"), std::string::npos);
+    EXPECT_NE(page[pages - 1].find("Ustawienia ćwiczenia"), std::string::npos);
+    EXPECT_EQ(Count(text, "Ustawienia ćwiczenia"), 1u);
 }
 
 TEST(StoreReport, AFileThatCannotBeWrittenLeavesNothingBehind) {
