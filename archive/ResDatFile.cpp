@@ -33,6 +33,44 @@ const std::array<char, 256>& LowerTable() {
     return table;
 }
 
+// Lower-cases n bytes from `from` into `to` (which may be the same place) as the table does:
+// eight bytes at a time while they are ASCII, where the table only turns A-Z into a-z (it is
+// checked once that it does), and the table for a group holding any other byte.
+void LowerInto(char* to, const char* from, size_t n) {
+    const std::array<char, 256>& lower = LowerTable();
+    static const bool asciiPlain = [&] {
+        for (int c = 0; c < 128; ++c)
+            if (lower[size_t(c)] != char(c >= 'A' && c <= 'Z' ? c + 32 : c)) return false;
+        return true;
+    }();
+    constexpr uint64_t kOnes = 0x0101010101010101u;
+    constexpr uint64_t kHigh = 0x8080808080808080u;
+    // The eight bytes at `at`, when they are ASCII; false leaves them to the table.
+    auto word = [&](size_t at) {
+        uint64_t w;
+        std::memcpy(&w, from + at, 8);
+        if ((w & kHigh) != 0) return false;
+        // A byte's high bit set in `atLeastA` when it is 'A' or more, in `pastZ` when it is
+        // beyond 'Z'; bytes below 0x80 never carry into their neighbours here.
+        const uint64_t atLeastA = w + (0x80 - 'A') * kOnes;
+        const uint64_t pastZ = w + (0x80 - 'Z' - 1) * kOnes;
+        w |= ((atLeastA & ~pastZ) & kHigh) >> 2;
+        std::memcpy(to + at, &w, 8);
+        return true;
+    };
+    auto table = [&](size_t at, size_t end) {
+        for (; at < end; ++at)
+            to[at] = lower[static_cast<unsigned char>(from[at])];
+    };
+    if (!asciiPlain || n < 8) return table(0, n);
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8)
+        if (!word(i)) table(i, i + 8);
+    // The last bytes as the last eight, again for those done already: lower-casing a lower-case
+    // byte leaves it as it is.
+    if (i < n && !word(n - 8)) table(i, n);
+}
+
 // Up to 8 bytes from `from` as a big-endian number, zeros past the end. Names hold no zero
 // byte, so numeric order of keys is the ordinal order of those bytes, a shorter name first.
 uint64_t KeyAt(const char* name, size_t length, size_t from) {
@@ -182,7 +220,6 @@ bool RESDATFILE::readDirectory() {
     // Why a record that does not fit the bytes read is cut: it runs past the window, or past
     // the end of the file.
     auto cut = [&] { return got == size_t(kDirectoryWindow) ? rrPastWindow : rrPastRead; };
-    const std::array<char, 256>& lower = LowerTable();
     size_t common = 0;
     size_t cursor = 4;
     for (size_t i = 0; i < declared; ++i) {
@@ -211,8 +248,7 @@ bool RESDATFILE::readDirectory() {
         }
         char* name = m_bytes.get() + nameAt;
         const size_t n = size_t(zero - name);
-        for (size_t k = 0; k < n; ++k)
-            name[k] = lower[static_cast<unsigned char>(name[k])];
+        LowerInto(name, name, n);
         const size_t fieldsAt = nameAt + n + 1;
         if (got - fieldsAt < 12 && !more(fieldsAt + 12)) return false;
         if (got - fieldsAt < 12) {
@@ -238,8 +274,13 @@ bool RESDATFILE::readDirectory() {
             common = n;
         } else {
             const char* first = m_directory.front().name.data();
-            size_t k = 0;
             const size_t upTo = std::min(common, n);
+            size_t k = 0;
+            for (uint64_t a, b; k + 8 <= upTo; k += 8) {
+                std::memcpy(&a, name + k, 8);
+                std::memcpy(&b, first + k, 8);
+                if (a != b) break;
+            }
             while (k < upTo && name[k] == first[k])
                 ++k;
             common = k;
@@ -303,10 +344,8 @@ int RESDATFILE::findEntry(const AnsiString& name) const {
         large.resize(name.size());
         key = large.data();
     }
-    const std::array<char, 256>& lower = LowerTable();
     const size_t length = name.size();
-    for (size_t i = 0; i < length; ++i)
-        key[i] = lower[static_cast<unsigned char>(name[i])];
+    LowerInto(key, name.data(), length);
     // Every stored name begins with the common prefix; a name that does not is absent.
     const size_t common = m_commonLength;
     if (length < common || std::memcmp(key, m_directory.front().name.data(), common) != 0) return -1;
