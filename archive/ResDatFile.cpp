@@ -1,8 +1,12 @@
 // Opening, indexing and lookup of the resource archive; the format is drawn in ResDatFile.h.
 #include "archive/ResDatFile.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cerrno>
 #include <cstring>
 #include <memory>
 #include <string_view>
@@ -29,9 +33,52 @@ const std::array<char, 256>& LowerTable() {
     return table;
 }
 
+// Lower-cases n bytes from `from` into `to` (which may be the same place) as the table does:
+// eight bytes at a time while they are ASCII, where the table only turns A-Z into a-z (it is
+// checked once that it does), and the table for a group holding any other byte.
+void LowerInto(char* to, const char* from, size_t n) {
+    const std::array<char, 256>& lower = LowerTable();
+    static const bool asciiPlain = [&] {
+        for (int c = 0; c < 128; ++c)
+            if (lower[size_t(c)] != char(c >= 'A' && c <= 'Z' ? c + 32 : c)) return false;
+        return true;
+    }();
+    constexpr uint64_t kOnes = 0x0101010101010101u;
+    constexpr uint64_t kHigh = 0x8080808080808080u;
+    // The eight bytes at `at`, when they are ASCII; false leaves them to the table.
+    auto word = [&](size_t at) {
+        uint64_t w;
+        std::memcpy(&w, from + at, 8);
+        if ((w & kHigh) != 0) return false;
+        // A byte's high bit set in `atLeastA` when it is 'A' or more, in `pastZ` when it is
+        // beyond 'Z'; bytes below 0x80 never carry into their neighbours here.
+        const uint64_t atLeastA = w + (0x80 - 'A') * kOnes;
+        const uint64_t pastZ = w + (0x80 - 'Z' - 1) * kOnes;
+        w |= ((atLeastA & ~pastZ) & kHigh) >> 2;
+        std::memcpy(to + at, &w, 8);
+        return true;
+    };
+    auto table = [&](size_t at, size_t end) {
+        for (; at < end; ++at)
+            to[at] = lower[static_cast<unsigned char>(from[at])];
+    };
+    if (!asciiPlain || n < 8) return table(0, n);
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8)
+        if (!word(i)) table(i, i + 8);
+    // The last bytes as the last eight, again for those done already: lower-casing a lower-case
+    // byte leaves it as it is.
+    if (i < n && !word(n - 8)) table(i, n);
+}
+
 // Up to 8 bytes from `from` as a big-endian number, zeros past the end. Names hold no zero
 // byte, so numeric order of keys is the ordinal order of those bytes, a shorter name first.
 uint64_t KeyAt(const char* name, size_t length, size_t from) {
+    if (length >= from + 8) {
+        uint64_t raw;
+        std::memcpy(&raw, name + from, 8);
+        return std::endian::native == std::endian::little ? __builtin_bswap64(raw) : raw;
+    }
     uint64_t key = 0;
     for (size_t i = 0; i < 8; ++i) {
         const size_t at = from + i;
@@ -41,17 +88,19 @@ uint64_t KeyAt(const char* name, size_t length, size_t from) {
 }
 
 // Ordinal comparison of the parts of two names from `from` on.
-int CompareFrom(const char* a, size_t aLength, const char* b, size_t bLength, size_t from) {
-    const std::string_view x =
-        aLength > from ? std::string_view(a + from, aLength - from) : std::string_view();
-    const std::string_view y =
-        bLength > from ? std::string_view(b + from, bLength - from) : std::string_view();
+int CompareFrom(std::string_view a, std::string_view b, size_t from) {
+    const std::string_view x = a.size() > from ? a.substr(from) : std::string_view();
+    const std::string_view y = b.size() > from ? b.substr(from) : std::string_view();
     return x.compare(y);
 }
 
+// A first guess at a record's length (17 bytes and the name), for the first read of the
+// directory: too small costs a second read, too large reads data bytes for nothing.
+constexpr size_t kGuessedRecordBytes = 48;
+
 } // namespace
 
-uint8_t ResKindFromName(const AnsiString& lowerName) {
+uint8_t ResKindFromName(std::string_view lowerName) {
     // Every extension of the table is 4 or 5 bytes long, dot included.
     const size_t n = lowerName.size();
     size_t dot = AnsiString::npos;
@@ -68,12 +117,10 @@ uint8_t ResKindFromName(const AnsiString& lowerName) {
     return rkUnknown;
 }
 
-FILEENTRY::FILEENTRY(const AnsiString& name, uint8_t kind, int32_t offset, int32_t size)
-    : name(name), size(size), offset(offset), kind(kind == rkUnknown ? ResKindFromName(this->name) : kind) {}
-
-FILEENTRY::FILEENTRY(AnsiString&& name, uint8_t kind, int32_t offset, int32_t size)
-    : name(std::move(name)), size(size), offset(offset),
-      kind(kind == rkUnknown ? ResKindFromName(this->name) : kind) {}
+FILEENTRY::FILEENTRY(std::string_view name, uint8_t kind, int32_t offset, int32_t size)
+    : name(name), size(size), offset(offset), kind(kind) {
+    if (kind == rkUnknown) this->kind = ResKindFromName(name);
+}
 
 const char* ResRejectReasonText(TResRejectReason reason) {
     switch (reason) {
@@ -125,122 +172,164 @@ RESDATFILE::~RESDATFILE() {
     if (m_file != nullptr) std::fclose(m_file);
 }
 
+// Makes the first `want` bytes of the file (at most `limit`) readable in m_bytes, reading only
+// those not read yet; got is how many are. A short read (a file cut meanwhile) lowers limit's
+// effect: got then stays below want. False on an I/O error.
+bool RESDATFILE::readMore(size_t& got, size_t want, size_t limit) {
+    want = std::min(want, limit);
+    if (want <= got) return true;
+    if (want > m_bytesRoom) {
+        std::unique_ptr<char[]> larger(new char[want]);
+        std::memcpy(larger.get(), m_bytes.get(), got);
+        // The entries taken so far point into the old buffer: the same places in the new one.
+        for (FILEENTRY& e : m_directory)
+            e.name = ResName(larger.get() + (e.name.data() - m_bytes.get()), e.name.size());
+        m_bytes = std::move(larger);
+        m_bytesRoom = want;
+    }
+    const int fd = ::fileno(m_file);
+    while (got < want) {
+        const ssize_t n = ::pread(fd, m_bytes.get() + got, want - got, off_t(got));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+        if (n == 0) break; // the file ends sooner than it did
+        got += size_t(n);
+    }
+    return true;
+}
+
 bool RESDATFILE::readDirectory() {
-    if (std::fseek(m_file, 0, SEEK_END) != 0) return false;
-    m_fileSize = std::ftell(m_file);
-    if (m_fileSize < 0 || std::fseek(m_file, 0, SEEK_SET) != 0) return false;
+    const int fd = ::fileno(m_file);
+    const off_t end = ::lseek(fd, 0, SEEK_END);
+    if (end < 0) return false;
+    m_fileSize = int64_t(end);
 
-    // One read of the window, or of the whole file when it is smaller.
-    const size_t want = size_t(std::min<int64_t>(m_fileSize, kDirectoryWindow));
-    const std::unique_ptr<uint8_t[]> window(new uint8_t[std::max<size_t>(want, 1)]);
-    const size_t got = std::fread(window.get(), 1, want, m_file);
-    if (std::ferror(m_file)) return false;
-    const uint8_t* buf = window.get();
-    // Where a record that does not fit ends: at the end of the file, or of the window.
-    const TResRejectReason cut = got == size_t(kDirectoryWindow) ? rrPastWindow : rrPastRead;
-
+    // The count, then the records as far as the window or the file goes, whichever is nearer.
+    size_t limit = size_t(std::min<int64_t>(m_fileSize, kDirectoryWindow));
+    size_t got = 0;
+    if (!readMore(got, 4, limit)) return false;
     if (got < 4) {
-        m_rejected.push_back({0, AnsiString(), cut});
+        m_rejected.push_back({0, AnsiString(), rrPastRead});
         return true;
     }
-    m_declaredCount = Get32(buf);
-    if (m_declaredCount > 0) m_directory.reserve(std::min<size_t>(size_t(m_declaredCount), got / 17));
+    m_declaredCount = Get32(reinterpret_cast<const uint8_t*>(m_bytes.get()));
+    const size_t declared = m_declaredCount > 0 ? size_t(m_declaredCount) : 0;
+    if (!readMore(got, 4 + declared * kGuessedRecordBytes, limit)) return false;
+    if (declared > 0) m_directory.reserve(std::min(declared, limit / 17));
 
-    const std::array<char, 256>& lower = LowerTable();
+    // Why a record that does not fit the bytes read is cut: it runs past the window, or past
+    // the end of the file.
+    auto cut = [&] { return got == size_t(kDirectoryWindow) ? rrPastWindow : rrPastRead; };
+    size_t common = 0;
     size_t cursor = 4;
-    for (int32_t i = 0; i < m_declaredCount; ++i) {
+    for (size_t i = 0; i < declared; ++i) {
+        // More is read when the guess fell short: as much again as the records so far took
+        // on average for each of those still to come.
+        auto more = [&](size_t need) {
+            const size_t perRecord = i > 0 ? (cursor - 4) / i + 1 : kGuessedRecordBytes;
+            return readMore(got, std::max(need, cursor + (declared - i) * perRecord), limit);
+        };
         const size_t nameAt = cursor + 4;
+        if (nameAt >= got && !more(nameAt + 1)) return false;
         if (nameAt >= got) {
-            m_rejected.push_back({i, AnsiString(), cut});
+            m_rejected.push_back({int(i), AnsiString(), cut()});
             break;
         }
-        const void* zero = std::memchr(buf + nameAt, 0, got - nameAt);
+        const char* zero = static_cast<const char*>(std::memchr(m_bytes.get() + nameAt, 0, got - nameAt));
+        while (zero == nullptr && got < limit) {
+            const size_t searched = got;
+            if (!more(got + 1)) return false;
+            if (got == searched) break;
+            zero = static_cast<const char*>(std::memchr(m_bytes.get() + searched, 0, got - searched));
+        }
         if (zero == nullptr) {
-            m_rejected.push_back({i, AnsiString(), rrUnterminatedName});
+            m_rejected.push_back({int(i), AnsiString(), rrUnterminatedName});
             break;
         }
-        const size_t n = size_t(static_cast<const uint8_t*>(zero) - (buf + nameAt));
-        AnsiString name(reinterpret_cast<const char*>(buf + nameAt), n);
-        for (char& c : name)
-            c = lower[static_cast<unsigned char>(c)];
+        char* name = m_bytes.get() + nameAt;
+        const size_t n = size_t(zero - name);
+        LowerInto(name, name, n);
         const size_t fieldsAt = nameAt + n + 1;
+        if (got - fieldsAt < 12 && !more(fieldsAt + 12)) return false;
         if (got - fieldsAt < 12) {
-            m_rejected.push_back({i, std::move(name), cut});
+            m_rejected.push_back({int(i), AnsiString(name, n), cut()});
             break;
         }
-        const int32_t offset = Get32(buf + fieldsAt);
-        const int32_t size = Get32(buf + fieldsAt + 4);
-        const uint8_t kind = uint8_t(Get32(buf + fieldsAt + 8) & 0xFF);
+        name = m_bytes.get() + nameAt; // the buffer may have moved
+        const auto* fields = reinterpret_cast<const uint8_t*>(m_bytes.get() + fieldsAt);
+        const int32_t offset = Get32(fields);
+        const int32_t size = Get32(fields + 4);
+        const uint8_t kind = uint8_t(Get32(fields + 8) & 0xFF);
         cursor = fieldsAt + 12;
 
         if (offset < 0 || size < 0 || int64_t(offset) + size > m_fileSize) {
             const TResRejectReason why = offset < 0 ? rrNegativeOffset
                                          : size < 0 ? rrNegativeSize
                                                     : rrPastEnd;
-            m_rejected.push_back({i, std::move(name), why, offset, size});
+            m_rejected.push_back({int(i), AnsiString(name, n), why, offset, size});
             continue;
         }
-        m_directory.emplace_back(std::move(name), kind, offset, size);
+        // The bytes every name taken so far begins with, against the first one.
+        if (m_directory.empty()) {
+            common = n;
+        } else {
+            const char* first = m_directory.front().name.data();
+            const size_t upTo = std::min(common, n);
+            size_t k = 0;
+            for (uint64_t a, b; k + 8 <= upTo; k += 8) {
+                std::memcpy(&a, name + k, 8);
+                std::memcpy(&b, first + k, 8);
+                if (a != b) break;
+            }
+            while (k < upTo && name[k] == first[k])
+                ++k;
+            common = k;
+        }
+        m_directory.emplace_back(std::string_view(name, n), kind, offset, size);
     }
+    m_commonLength = common;
     return true;
 }
 
-// Sorts ascending by name, ordinally; the order among equal names is left to the sort.
-// Entries are sorted as (key, index) pairs, which are cheap to move and mostly compare as
-// integers, and then put in that order once.
+// Sorts ascending by name, ordinally; the order among equal names is left to the sort. The
+// keys are computed in one pass that also tells whether the records are in order already (as
+// CResDatWriter writes them); only when they are not, the entries are sorted as (key, index)
+// pairs, which are cheap to move and mostly compare as integers, and put in that order once.
 void RESDATFILE::sortDirectory() {
-    m_commonPrefix.clear();
     m_keys.clear();
     if (m_directory.empty()) return;
-    size_t common = m_directory[0].name.size();
-    for (const FILEENTRY& e : m_directory) {
-        const size_t n = std::min(common, e.name.size());
-        size_t i = 0;
-        while (i < n && e.name[i] == m_directory[0].name[i])
-            ++i;
-        common = i;
+    const size_t common = m_commonLength;
+    const size_t tail = common + 8;
+    m_keys.resize(m_directory.size());
+    bool sorted = true;
+    for (size_t i = 0; i < m_directory.size(); ++i) {
+        const ResName& name = m_directory[i].name;
+        m_keys[i] = KeyAt(name.data(), name.size(), common);
+        if (sorted && i > 0 &&
+            (m_keys[i] < m_keys[i - 1] ||
+             (m_keys[i] == m_keys[i - 1] && CompareFrom(name, m_directory[i - 1].name, tail) < 0)))
+            sorted = false;
     }
-    m_commonPrefix = m_directory[0].name.substr(0, common);
+    if (sorted) return;
 
     struct Sortable {
         uint64_t key;
         uint32_t index;
     };
     std::vector<Sortable> order(m_directory.size());
-    for (size_t i = 0; i < m_directory.size(); ++i) {
-        const AnsiString& name = m_directory[i].name;
-        order[i] = {KeyAt(name.data(), name.size(), common), uint32_t(i)};
-    }
-    m_keys.reserve(m_directory.size());
-    const size_t tail = common + 8;
-    auto less = [&](const Sortable& a, const Sortable& b) {
+    for (size_t i = 0; i < m_directory.size(); ++i)
+        order[i] = {m_keys[i], uint32_t(i)};
+    std::sort(order.begin(), order.end(), [&](const Sortable& a, const Sortable& b) {
         if (a.key != b.key) return a.key < b.key;
-        const AnsiString& x = m_directory[a.index].name;
-        const AnsiString& y = m_directory[b.index].name;
-        return CompareFrom(x.data(), x.size(), y.data(), y.size(), tail) < 0;
-    };
-    // Archives written in name order (as CResDatWriter writes them) need no sorting.
-    if (std::is_sorted(order.begin(), order.end(), less)) {
-        for (const Sortable& s : order)
-            m_keys.push_back(s.key);
-        return;
+        return CompareFrom(m_directory[a.index].name, m_directory[b.index].name, tail) < 0;
+    });
+    RESDATFILEHDR inOrder;
+    inOrder.reserve(m_directory.size());
+    for (size_t i = 0; i < order.size(); ++i) {
+        inOrder.push_back(m_directory[order[i].index]);
+        m_keys[i] = order[i].key;
     }
-    std::sort(order.begin(), order.end(), less);
-    RESDATFILEHDR sorted;
-    sorted.reserve(m_directory.size());
-    for (const Sortable& s : order) {
-        sorted.push_back(std::move(m_directory[s.index]));
-        m_keys.push_back(s.key);
-    }
-    m_directory = std::move(sorted);
-}
-
-// <0, 0, >0 as the entry at index sorts before, equal to or after the requested name, whose
-// common prefix has been checked and whose key is given.
-int RESDATFILE::compareAt(size_t index, uint64_t key, const char* name, size_t length) const {
-    if (m_keys[index] != key) return m_keys[index] < key ? -1 : 1;
-    const AnsiString& e = m_directory[index].name;
-    return CompareFrom(e.data(), e.size(), name, length, m_commonPrefix.size() + 8);
+    m_directory = std::move(inOrder);
 }
 
 int RESDATFILE::findEntry(const AnsiString& name) const {
@@ -250,32 +339,35 @@ int RESDATFILE::findEntry(const AnsiString& name) const {
     // Lower-cased like the directory's names; on the stack for any name a directory holds.
     char small[256];
     AnsiString large;
-    const char* key = small;
-    const std::array<char, 256>& lower = LowerTable();
-    if (name.size() <= sizeof small) {
-        for (size_t i = 0; i < name.size(); ++i)
-            small[i] = lower[static_cast<unsigned char>(name[i])];
-    } else {
-        large = name;
-        for (char& c : large)
-            c = lower[static_cast<unsigned char>(c)];
+    char* key = small;
+    if (name.size() > sizeof small) {
+        large.resize(name.size());
         key = large.data();
     }
     const size_t length = name.size();
+    LowerInto(key, name.data(), length);
     // Every stored name begins with the common prefix; a name that does not is absent.
-    const size_t common = m_commonPrefix.size();
-    if (length < common || std::memcmp(key, m_commonPrefix.data(), common) != 0) return -1;
+    const size_t common = m_commonLength;
+    if (length < common || std::memcmp(key, m_directory.front().name.data(), common) != 0) return -1;
     const uint64_t k = KeyAt(key, length, common);
 
-    size_t lo = 0, hi = m_directory.size();
-    while (lo < hi) {
-        const size_t mid = (lo + hi) / 2;
-        const int c = compareAt(mid, k, key, length);
-        if (c == 0) return int(mid);
-        if (c > 0)
-            hi = mid;
-        else
-            lo = mid + 1;
+    // The first key not below k, without branches on the comparisons, then the names of that
+    // key in order.
+    const uint64_t* keys = m_keys.data();
+    const uint64_t* base = keys;
+    size_t n = m_keys.size();
+    while (n > 1) {
+        const size_t half = n / 2;
+        base = base[half - 1] < k ? base + half : base;
+        n -= half;
+    }
+    size_t at = size_t(base - keys) + (*base < k ? 1 : 0);
+    const std::string_view wanted(key, length);
+    const size_t tail = common + 8;
+    for (; at < m_keys.size() && keys[at] == k; ++at) {
+        const int c = CompareFrom(m_directory[at].name, wanted, tail);
+        if (c == 0) return int(at);
+        if (c > 0) break;
     }
     return -1;
 }

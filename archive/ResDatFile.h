@@ -13,9 +13,11 @@
 //                                  4 bitmap, 255 unknown (derived from the name's extension)
 //   anywhere entry data, size bytes at offset
 //
-// The count and every record lie in the first 262,144 bytes: the directory is read from that
-// window in one read, lower-cased, sorted ordinally and searched in memory; the file stays
-// open so that an entry costs one seek and one read.
+// The count and every record lie in the first 262,144 bytes: the reader reads the count, then
+// only the directory's bytes from that window (more than one read only when its first guess
+// of their length falls short), keeps them in one buffer with the names lower-cased in place,
+// sorts ordinally and searches in memory; the file stays open so that an entry costs one seek
+// and one read.
 //
 // What the reader refuses, and how (every refusal is listed in rejected()):
 // - a record that runs past the bytes actually read or past the window, or whose name has no
@@ -24,6 +26,8 @@
 //   the record is left out of the directory, so its name is not found and nothing reads it.
 #include <cstdint>
 #include <cstdio>
+#include <memory>
+#include <string_view>
 #include <vector>
 
 #include "platform/rtl/AnsiString.h"
@@ -36,17 +40,26 @@ enum : uint8_t { rkText = 1, rkJpeg = 2, rkWave = 3, rkBitmap = 4, rkUnknown = 2
 
 // The kind a name's extension gives: that of the last "\"-separated component, from its
 // last dot, compared case-sensitively, so lower-case the name first. rkUnknown otherwise.
-uint8_t ResKindFromName(const AnsiString& lowerName);
+uint8_t ResKindFromName(std::string_view lowerName);
+
+// A name of the directory: a view of the bytes the reader keeps, valid as long as the reader.
+// Opening thus copies no name; a caller that keeps one beyond the reader converts it to an
+// AnsiString, which it does implicitly where an AnsiString is wanted.
+struct ResName : std::string_view {
+    using std::string_view::string_view;
+    constexpr ResName(std::string_view view) noexcept : std::string_view(view) {}
+    operator AnsiString() const { return AnsiString(data(), size()); }
+};
 
 struct FILEENTRY {
-    AnsiString name; // lower-cased
+    ResName name; // lower-cased
     int32_t size;
     int32_t offset;
     uint8_t kind;
 
-    // A kind of rkUnknown (255) is derived from the name's extension; any other is kept.
-    FILEENTRY(const AnsiString& name, uint8_t kind, int32_t offset, int32_t size);
-    FILEENTRY(AnsiString&& name, uint8_t kind, int32_t offset, int32_t size);
+    // A kind of rkUnknown (255) is derived from the name's extension; any other is kept. The
+    // name's bytes must outlive the entry.
+    FILEENTRY(std::string_view name, uint8_t kind, int32_t offset, int32_t size);
 };
 
 // The directory, sorted ascending by name (ordinal: unsigned bytes, a prefix first).
@@ -125,8 +138,8 @@ public:
 
 private:
     bool readDirectory();
+    bool readMore(size_t& got, size_t want, size_t limit);
     void sortDirectory();
-    int compareAt(size_t index, uint64_t key, const char* name, size_t length) const;
     void stopOwnSound();
 
     // The reader whose sound buffer the sound that plays came from, if any.
@@ -138,10 +151,15 @@ private:
     int32_t m_error = 0;
     TMemoryStream* m_soundBuffer = nullptr;
 
-    // The lookup's fast path: the bytes every name begins with, and per entry (in directory
-    // order) the 8 bytes after them as a big-endian number, so that most comparisons are one
-    // integer comparison.
-    AnsiString m_commonPrefix;
+    // The directory's bytes from the start of the file, names lower-cased in place: every
+    // entry's name points here.
+    std::unique_ptr<char[]> m_bytes;
+    size_t m_bytesRoom = 0;
+
+    // The lookup's fast path: the length of the bytes every name begins with, and per entry
+    // (in directory order) the 8 bytes after them as a big-endian number, so that most
+    // comparisons are one integer comparison.
+    size_t m_commonLength = 0;
     std::vector<uint64_t> m_keys;
 
     int64_t m_fileSize = 0;

@@ -37,7 +37,8 @@ int RESDATFILE::loadPictureEntry(int index, TImage* image, int sizeHint) {
     const TJPEGImage empty;
     image->Picture()->SetGraphic(&empty);
     // Bytes that could not be read are as undecodable as broken ones.
-    if (!stream) throw EInvalidGraphic("JPEG error: entry " + entry(index).name + " could not be read");
+    if (!stream)
+        throw EInvalidGraphic("JPEG error: entry " + AnsiString(entry(index).name) + " could not be read");
     static_cast<TJPEGImage*>(image->Picture()->Graphic())->LoadFromStream(stream.get(), sizeHint);
     return 1;
 }

@@ -18,11 +18,20 @@ public:
         AnsiString name; // as given (Windows-1250)
         uint8_t kind;    // as stored; rkUnknown lets the reader derive it
         std::vector<uint8_t> bytes;
+        // An entry whose bytes are a file's, copied from it when the archive is written:
+        // sourcePath non-empty, and the file must then hold exactly sourceSize bytes.
+        std::string sourcePath;
+        int64_t sourceSize = 0;
+        int64_t Size() const { return sourcePath.empty() ? int64_t(bytes.size()) : sourceSize; }
     };
 
     // Raises EResDatWrite for an empty name, a name holding a zero byte, a name already added
     // (the reader ignores case, so neither does this), or data of 2 GiB or more.
     void Add(const AnsiString& name, uint8_t kind, std::vector<uint8_t> bytes);
+    // The same for an entry of the file at path (a path of this system) as it is, size bytes:
+    // its bytes go from the file to the archive's without being held here. Writing the archive
+    // raises EResDatWrite when the file then holds other than size bytes.
+    void AddFile(const AnsiString& name, uint8_t kind, const std::string& path, int64_t size);
     const std::vector<Item>& Items() const { return m_items; }
 
     // Bytes the count and the records take: must not exceed RESDATFILE::kDirectoryWindow.
@@ -38,6 +47,12 @@ public:
     void WriteToFile(const AnsiString& path) const;
 
 private:
+    void Admit(const AnsiString& name, int64_t size);
+    // The items in the order Build() stores them, after the checks it names.
+    std::vector<const Item*> Layout() const;
+    // The count and the records for items in that order.
+    std::vector<uint8_t> Directory(const std::vector<const Item*>& sorted) const;
+
     std::vector<Item> m_items;
     std::vector<AnsiString> m_lowerNames; // sorted, for the duplicate check
 };

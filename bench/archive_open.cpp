@@ -1,6 +1,15 @@
 // Opening the archive and looking names up: an archive of 5,000 entries with 30-byte names,
-// as large a directory as the module's content is expected to reach.
+// as large a directory as the module's content is expected to reach, beside its peers.
+//
+// Figure / peer pairs (ours first):
+//   BM_Open/ours/sorted       BM_Open/peer_pread/sorted      (one pread of the directory's bytes)
+//   BM_Open/ours/scattered    BM_Open/peer_pread/scattered
+//   BM_Open/ours/sorted       BM_Open/peer_libzip            (zip_open of a ZIP of the same files)
+//   BM_Lookup/ours            BM_Lookup/peer_libzip          (zip_name_locate, hashed, exact)
+//   BM_Lookup/ours/missing    BM_Lookup/peer_libzip_nocase   (its case-blind lookup, for scale)
+#include <fcntl.h>
 #include <unistd.h>
+#include <zip.h>
 
 #include <cctype>
 #include <cstdio>
@@ -86,52 +95,130 @@ void Open(benchmark::State& state, const std::string& path) {
     }
 }
 
-void BM_OpenArchive5000(benchmark::State& state) {
+// The least an open can do: open the file and read the count and the records in one pread
+// (their length known beforehand), into a buffer kept from one iteration to the next.
+void PreadDirectory(benchmark::State& state, const std::string& path) {
+    const size_t bytes = 4 + size_t(kEntries) * (17 + NameOf(0).size());
+    std::vector<char> buffer(bytes);
+    for (auto _ : state) {
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0 || ::pread(fd, buffer.data(), bytes, 0) != ssize_t(bytes))
+            state.SkipWithError("cannot read");
+        ::close(fd);
+        benchmark::DoNotOptimize(buffer.data());
+    }
+    state.counters["dir_bytes"] = double(bytes);
+}
+
+void BM_OpenOursSorted(benchmark::State& state) {
     Open(state, Files().Sorted());
 }
-BENCHMARK(BM_OpenArchive5000)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
-
-void BM_OpenArchive5000Scattered(benchmark::State& state) {
+void BM_OpenOursScattered(benchmark::State& state) {
     Open(state, Files().Scattered());
 }
-BENCHMARK(BM_OpenArchive5000Scattered)
-    ->Unit(benchmark::kMicrosecond)
-    ->Repetitions(9)
-    ->ReportAggregatesOnly(true);
+void BM_OpenPreadSorted(benchmark::State& state) {
+    PreadDirectory(state, Files().Sorted());
+}
+void BM_OpenPreadScattered(benchmark::State& state) {
+    PreadDirectory(state, Files().Scattered());
+}
+BENCHMARK(BM_OpenOursSorted)->Name("BM_Open/ours/sorted")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OpenPreadSorted)->Name("BM_Open/peer_pread/sorted")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OpenOursScattered)->Name("BM_Open/ours/scattered")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OpenPreadScattered)->Name("BM_Open/peer_pread/scattered")->Unit(benchmark::kMicrosecond);
 
-void BM_FindEntry5000(benchmark::State& state) {
-    RESDATFILE reader(Files().Scattered());
-    // Requested in capitals, as the module's callers may: the lookup lower-cases every time.
+// A ZIP of the same entries (stored, not compressed), as libzip writes it.
+const std::string& ZipFile() {
+    static const std::string path = [] {
+        const std::string p = std::filesystem::path(Files().Sorted()).replace_extension(".zip").string();
+        int error = 0;
+        zip_t* z = zip_open(p.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+        if (z == nullptr) std::abort();
+        static std::vector<std::vector<uint8_t>> contents;
+        contents.reserve(kEntries);
+        for (int i = 0; i < kEntries; ++i) {
+            contents.emplace_back(16, uint8_t(i));
+            zip_source_t* src = zip_source_buffer(z, contents.back().data(), contents.back().size(), 0);
+            const zip_int64_t at = zip_file_add(z, NameOf(i).c_str(), src, ZIP_FL_ENC_RAW);
+            if (at < 0) std::abort();
+            zip_set_file_compression(z, zip_uint64_t(at), ZIP_CM_STORE, 0);
+        }
+        if (zip_close(z) != 0) std::abort();
+        return p;
+    }();
+    return path;
+}
+
+void BM_OpenLibzip(benchmark::State& state) {
+    const std::string& path = ZipFile();
+    for (auto _ : state) {
+        int error = 0;
+        zip_t* z = zip_open(path.c_str(), ZIP_RDONLY, &error);
+        if (z == nullptr || zip_get_num_entries(z, 0) != kEntries) state.SkipWithError("libzip open failed");
+        benchmark::DoNotOptimize(z);
+        zip_discard(z);
+    }
+}
+BENCHMARK(BM_OpenLibzip)->Name("BM_Open/peer_libzip")->Unit(benchmark::kMicrosecond);
+
+// Requested as stored for libzip's exact lookup; in capitals for ours, which ignores case and so
+// lower-cases every request (the module's callers may ask either way).
+std::vector<std::string> Requests(bool capitals, const char* suffix = "") {
     std::vector<std::string> requests;
     for (int i = 0; i < kEntries; i += 3) {
-        std::string name = NameOf(i);
-        for (char& c : name)
-            c = char(std::toupper(static_cast<unsigned char>(c)));
+        std::string name = NameOf(i) + suffix;
+        if (capitals)
+            for (char& c : name)
+                c = char(std::toupper(static_cast<unsigned char>(c)));
         requests.push_back(name);
     }
+    return requests;
+}
+
+void Lookup(benchmark::State& state, bool present) {
+    RESDATFILE reader(Files().Scattered());
+    const std::vector<std::string> requests = Requests(true, present ? "" : "x");
     size_t next = 0;
     for (auto _ : state) {
         const int index = reader.findEntry(requests[next]);
+        if ((index >= 0) != present) state.SkipWithError("wrong lookup result");
+        benchmark::DoNotOptimize(index);
+        if (++next == requests.size()) next = 0;
+    }
+}
+void BM_LookupOurs(benchmark::State& state) {
+    Lookup(state, true);
+}
+void BM_LookupOursMissing(benchmark::State& state) {
+    Lookup(state, false);
+}
+
+void LookupLibzip(benchmark::State& state, zip_flags_t flags, bool capitals) {
+    int error = 0;
+    zip_t* z = zip_open(ZipFile().c_str(), ZIP_RDONLY, &error);
+    if (z == nullptr) {
+        state.SkipWithError("libzip open failed");
+        return;
+    }
+    const std::vector<std::string> requests = Requests(capitals);
+    size_t next = 0;
+    for (auto _ : state) {
+        const zip_int64_t index = zip_name_locate(z, requests[next].c_str(), flags);
         if (index < 0) state.SkipWithError("name not found");
         benchmark::DoNotOptimize(index);
         if (++next == requests.size()) next = 0;
     }
+    zip_discard(z);
 }
-BENCHMARK(BM_FindEntry5000)->Unit(benchmark::kNanosecond)->Repetitions(9)->ReportAggregatesOnly(true);
-
-void BM_FindMissing5000(benchmark::State& state) {
-    RESDATFILE reader(Files().Scattered());
-    std::vector<std::string> requests;
-    for (int i = 0; i < kEntries; i += 3)
-        requests.push_back(NameOf(i) + "x");
-    size_t next = 0;
-    for (auto _ : state) {
-        const int index = reader.findEntry(requests[next]);
-        if (index >= 0) state.SkipWithError("absent name found");
-        benchmark::DoNotOptimize(index);
-        if (++next == requests.size()) next = 0;
-    }
+void BM_LookupLibzip(benchmark::State& state) {
+    LookupLibzip(state, ZIP_FL_ENC_RAW, false);
 }
-BENCHMARK(BM_FindMissing5000)->Unit(benchmark::kNanosecond)->Repetitions(9)->ReportAggregatesOnly(true);
+void BM_LookupLibzipNocase(benchmark::State& state) {
+    LookupLibzip(state, ZIP_FL_ENC_RAW | ZIP_FL_NOCASE, true);
+}
+BENCHMARK(BM_LookupOurs)->Name("BM_Lookup/ours")->Unit(benchmark::kNanosecond);
+BENCHMARK(BM_LookupLibzip)->Name("BM_Lookup/peer_libzip")->Unit(benchmark::kNanosecond);
+BENCHMARK(BM_LookupOursMissing)->Name("BM_Lookup/ours/missing")->Unit(benchmark::kNanosecond);
+BENCHMARK(BM_LookupLibzipNocase)->Name("BM_Lookup/peer_libzip_nocase")->Unit(benchmark::kMicrosecond);
 
 } // namespace

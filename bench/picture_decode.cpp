@@ -2,9 +2,18 @@
 // content's size) at its 1920 x 1080 and 1024 x 768 layout sizes, three camera-sized
 // pictures (1600 x 1200) with the hint, and beside them a plain full-size libjpeg-turbo
 // decode of the same files, which is what every picture cost before the hint.
+//
+// Figure / peer pairs (ours first):
+//   BM_TaskPrep/ours/{1,2,3}pic  BM_TaskPrep/peer/{1,2,3}pic
+//     a task's pictures of the demo archive at 1920 x 1080, loaded as the module loads them
+//     (read from the archive into the task's images at the layout's size) / the same files'
+//     bytes through plain libjpeg-turbo at the same scale into a kept buffer
+//   BM_Card512/ours              BM_Card512/peer
+//     one 512 x 512 drawn card, DecodeJpeg / plain libjpeg-turbo into a kept buffer
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -14,8 +23,10 @@
 #include "archive/ResDatFile.h"
 #include "data/SngQuest.h"
 #include "exercise/SentenceLayout.h"
+#include "platform/backend/HeadlessBackend.h"
 #include "platform/media/Jpeg.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/vcl/Image.h"
 #include "platform/win/ExePath.h"
 #include "tests/support/TestJpeg.h"
 
@@ -137,6 +148,129 @@ void BM_DemoArchivePicture(benchmark::State& state) {
     state.counters["pictures"] = double(pictures.size());
 }
 BENCHMARK(BM_DemoArchivePicture)->Args({1920, 1080})->Args({1024, 768})->Unit(benchmark::kMicrosecond);
+
+// libjpeg-turbo alone at the scale ours picks, into a buffer kept between calls, as 4-byte
+// pixels like ours: what a decode costs with nothing around it.
+void PlainDecode(const std::vector<uint8_t>& file, int hint, std::vector<uint8_t>& pixels) {
+    jpeg_decompress_struct cinfo{};
+    jpeg_error_mgr jerr{};
+    cinfo.err = jpeg_std_error(&jerr);
+    jpeg_create_decompress(&cinfo);
+    jpeg_mem_src(&cinfo, file.data(), static_cast<unsigned long>(file.size()));
+    jpeg_read_header(&cinfo, TRUE);
+    cinfo.out_color_space = JCS_EXT_BGRA;
+    cinfo.scale_num = unsigned(platform::JpegScaleFor(int(cinfo.image_width), int(cinfo.image_height), hint));
+    cinfo.scale_denom = 8;
+    jpeg_start_decompress(&cinfo);
+    const size_t stride = size_t(cinfo.output_width) * 4;
+    if (pixels.size() < stride * cinfo.output_height) pixels.resize(stride * cinfo.output_height);
+    while (cinfo.output_scanline < cinfo.output_height) {
+        JSAMPROW rows[16];
+        for (int k = 0; k < 16; ++k)
+            rows[k] = pixels.data() +
+                      stride * std::min(cinfo.output_height - 1, cinfo.output_scanline + unsigned(k));
+        jpeg_read_scanlines(&cinfo, rows, 16);
+    }
+    jpeg_finish_decompress(&cinfo);
+    jpeg_destroy_decompress(&cinfo);
+}
+
+// The side the layout gives each picture of a task with `pictures` gaps at 1920 x 1080.
+int TaskSide(int pictures, int index) {
+    SngQuest task;
+    task.words = {"Kot", "i", "pies", "i", "mysz."};
+    task.gaps.clear();
+    for (int i = 0; i < pictures; ++i)
+        task.gaps.push_back(2 * i);
+    task.group = 1;
+    task.level = 1;
+    return SentenceLayout::largestPictureSide(task, index, 1920, 1080);
+}
+
+struct DemoArchive {
+    DemoArchive() {
+        platform::UseHeadlessBackend();
+        AnsiString folder = platform::ExecutablePath();
+        folder.resize(folder.rfind('/') + 1);
+        archive = std::make_unique<RESDATFILE>(folder + "kyr_Quimbel.dat");
+        for (int i = 0; i < archive->count() && archive->error() == 0; ++i)
+            if (archive->entry(i).name.rfind("pic\\", 0) == 0 && archive->entry(i).size > 0)
+                pictures.push_back(i);
+    }
+    std::unique_ptr<RESDATFILE> archive;
+    std::vector<int> pictures;
+};
+
+DemoArchive& DemoPictures() {
+    static DemoArchive demo;
+    return demo;
+}
+
+template <int kPictures> void BM_TaskPrepOurs(benchmark::State& state) {
+    DemoArchive& demo = DemoPictures();
+    if (demo.pictures.empty()) {
+        state.SkipWithError("no kyr_Quimbel.dat beside the benchmark");
+        return;
+    }
+    const int n = kPictures;
+    TComponent owner(nullptr);
+    std::vector<TImage*> images;
+    for (int i = 0; i < n; ++i)
+        images.push_back(new TImage(&owner));
+    size_t next = 0;
+    for (auto _ : state) {
+        for (int i = 0; i < n; ++i)
+            demo.archive->loadPictureEntry(demo.pictures[next++ % demo.pictures.size()], images[size_t(i)],
+                                           TaskSide(n, i));
+        benchmark::DoNotOptimize(images.data());
+    }
+}
+
+template <int kPictures> void BM_TaskPrepPeer(benchmark::State& state) {
+    DemoArchive& demo = DemoPictures();
+    if (demo.pictures.empty()) {
+        state.SkipWithError("no kyr_Quimbel.dat beside the benchmark");
+        return;
+    }
+    const int n = kPictures;
+    std::vector<std::vector<uint8_t>> files;
+    for (int index : demo.pictures) {
+        files.emplace_back(size_t(demo.archive->entry(index).size));
+        demo.archive->readEntry(index, files.back().data());
+    }
+    std::vector<std::vector<uint8_t>> buffers(static_cast<size_t>(n));
+    size_t next = 0;
+    for (auto _ : state) {
+        for (int i = 0; i < n; ++i)
+            PlainDecode(files[next++ % files.size()], TaskSide(n, i), buffers[size_t(i)]);
+        benchmark::DoNotOptimize(buffers.data());
+    }
+}
+BENCHMARK(BM_TaskPrepOurs<1>)->Name("BM_TaskPrep/ours/1pic")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TaskPrepPeer<1>)->Name("BM_TaskPrep/peer/1pic")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TaskPrepOurs<2>)->Name("BM_TaskPrep/ours/2pic")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TaskPrepPeer<2>)->Name("BM_TaskPrep/peer/2pic")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TaskPrepOurs<3>)->Name("BM_TaskPrep/ours/3pic")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TaskPrepPeer<3>)->Name("BM_TaskPrep/peer/3pic")->Unit(benchmark::kMicrosecond);
+
+void BM_Card512Ours(benchmark::State& state) {
+    const std::vector<uint8_t>& file = Demo(true);
+    platform::RgbaImage img;
+    for (auto _ : state) {
+        img = platform::DecodeJpeg(file.data(), file.size());
+        benchmark::DoNotOptimize(img.pixels.data());
+    }
+}
+void BM_Card512Peer(benchmark::State& state) {
+    const std::vector<uint8_t>& file = Demo(true);
+    std::vector<uint8_t> pixels;
+    for (auto _ : state) {
+        PlainDecode(file, 0, pixels);
+        benchmark::DoNotOptimize(pixels.data());
+    }
+}
+BENCHMARK(BM_Card512Ours)->Name("BM_Card512/ours")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Card512Peer)->Name("BM_Card512/peer")->Unit(benchmark::kMicrosecond);
 
 // The three pictures of one task, decoded with the hint of the layout at this client size.
 void BM_ThreeCameraPictures(benchmark::State& state) {

@@ -6,7 +6,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
-bash scripts/build.sh build
+# Only what the demonstration runs: the module, the platform library, the host, the tools and
+# the demo archive (scripts/test.sh builds the tests and benchmarks as well).
+bash scripts/build.sh build -- kyr_Quimbel platform ostrelka-host quimbel-pack quimbel-media demo_archive
 if [ -t 1 ] && [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && [ -z "${QUIMBEL_DEMO_HEADLESS:-}" ]; then
   bin=$PWD/build/bin
   if [ -e "$bin/kyr_Quimbel.dat" ]; then

@@ -10,6 +10,8 @@ PACKAGES=(
   espeak-ng sox xvfb xauth xdotool
   clang-format-14 python3
   libsqlite3-dev poppler-utils dpkg-dev file
+  # Only the benchmarks link it: the archive benchmark's peer.
+  libzip-dev
 )
 
 missing=()

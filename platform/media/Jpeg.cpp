@@ -113,15 +113,15 @@ bool DecodeInto(Session& s, const uint8_t* data, size_t size, int sizeHint, Rgba
     if (fourChannel) row.resize(size_t(width) * 4);
     out.width = int(width);
     out.height = int(height);
-    // The picture grows with the rows decoded (the vector doubles its room as it goes): a few
-    // hundred bytes of header may claim 64 million pixels, and a cut file should fail before
-    // that much memory is taken.
+    // Allocated once at the size the header gives, within the caps checked above, and never
+    // zero-filled: memory is only touched as rows are decoded, so a cut file that claims
+    // millions of pixels fails before it costs more than the rows it really holds.
+    out.pixels.resize(size_t(width) * height);
     constexpr unsigned kRowsPerRead = 16;
 
     while (cinfo.output_scanline < height) {
         const unsigned y = cinfo.output_scanline;
         const unsigned n = fourChannel ? 1 : std::min(kRowsPerRead, height - y);
-        if (out.pixels.size() < size_t(y + n) * width) out.pixels.resize(size_t(y + n) * width);
         JSAMPROW rows[kRowsPerRead];
         for (unsigned k = 0; k < n; ++k)
             rows[k] = fourChannel ? row.data()

@@ -1,9 +1,26 @@
 #pragma once
 // A decoded picture as the renderer wants it: 32-bit pixels, top row first.
 #include <cstdint>
+#include <memory>
+#include <utility>
 #include <vector>
 
 namespace platform {
+
+// An allocator whose resize leaves new elements uninitialised: a decoder writes every pixel,
+// so zero-filling a picture first only costs a pass over its memory.
+template <class T> struct UninitAllocator : std::allocator<T> {
+    template <class U> struct rebind { using other = UninitAllocator<U>; };
+    UninitAllocator() noexcept = default;
+    template <class U> UninitAllocator(const UninitAllocator<U>&) noexcept {}
+    template <class U> void construct(U* p) noexcept { ::new (static_cast<void*>(p)) U; }
+    template <class U, class... Args> void construct(U* p, Args&&... args) {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+};
+
+// width * height pixels, row after row from the top, each 0xAARRGGBB.
+using PixelBuffer = std::vector<uint32_t, UninitAllocator<uint32_t>>;
 
 // Decoders refuse pictures larger than this before allocating anything: no picture of the
 // module comes near, and a forged header must not make us reserve gigabytes.
@@ -14,7 +31,7 @@ struct RgbaImage {
     int width = 0, height = 0;
     // width * height pixels, row after row from the top, each 0xAARRGGBB. Decoders give opaque
     // pixels only (alpha 255), so the values are valid cairo ARGB32 (premultiplied) as they stand.
-    std::vector<uint32_t> pixels;
+    PixelBuffer pixels;
     bool Empty() const { return width == 0 || height == 0; }
 };
 

@@ -1,27 +1,59 @@
 // Pictures with forged headers: a few bytes that claim a huge picture must fail before the
-// picture's memory is taken, and wide bit-field channels keep their colour.
+// picture's memory is taken (a bitmap) or touched (a JPEG, whose picture is allocated at the
+// claimed size, within the caps, and filled only as rows decode), and wide bit-field channels
+// keep their colour.
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <cstdlib>
 #include <new>
+#include <vector>
 
 #include "platform/media/Bmp.h"
 #include "platform/media/Jpeg.h"
 #include "tests/adversarial/Adversarial.h"
 #include "tests/support/TestJpeg.h"
 
-// The largest single allocation while a test watches; operator new of the whole test program.
-// GCC sees the free() of memory from this operator new and warns of a mismatch that is none.
+// The largest single allocation while a test watches, and how much of it was in memory (had
+// been written) when it was freed; operator new of the whole test program. GCC sees the free()
+// of memory from this operator new and warns of a mismatch that is none.
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 namespace {
 std::atomic<bool> g_watch{false};
 std::atomic<size_t> g_largest{0};
+std::atomic<void*> g_largestAt{nullptr};
+std::atomic<size_t> g_largestResident{0};
+
+// Bytes of [p, p + n) whose pages are resident, by mincore.
+size_t ResidentBytes(void* p, size_t n) {
+    const uintptr_t page = uintptr_t(::sysconf(_SC_PAGESIZE));
+    const uintptr_t from = uintptr_t(p) & ~(page - 1);
+    const size_t pages = (uintptr_t(p) + n - from + page - 1) / page;
+    std::vector<unsigned char> in(pages);
+    if (::mincore(reinterpret_cast<void*>(from), pages * page, in.data()) != 0) return n;
+    size_t resident = 0;
+    for (unsigned char b : in)
+        resident += (b & 1) ? page : 0;
+    return resident;
+}
+
+void Freeing(void* p) {
+    if (p != nullptr && g_watch.load(std::memory_order_relaxed) &&
+        p == g_largestAt.load(std::memory_order_relaxed))
+        g_largestResident.store(ResidentBytes(p, g_largest.load(std::memory_order_relaxed)),
+                                std::memory_order_relaxed);
+}
 } // namespace
 
 void* operator new(size_t n) {
-    if (g_watch.load(std::memory_order_relaxed) && n > g_largest.load(std::memory_order_relaxed))
+    void* p = std::malloc(n == 0 ? 1 : n);
+    if (p == nullptr) throw std::bad_alloc();
+    if (g_watch.load(std::memory_order_relaxed) && n > g_largest.load(std::memory_order_relaxed)) {
         g_largest.store(n, std::memory_order_relaxed);
-    if (void* p = std::malloc(n == 0 ? 1 : n)) return p;
-    throw std::bad_alloc();
+        g_largestAt.store(p, std::memory_order_relaxed);
+    }
+    return p;
 }
 void* operator new[](size_t n) {
     return operator new(n);
@@ -39,21 +71,27 @@ void* operator new[](size_t n, const std::nothrow_t&) noexcept {
     return operator new(n, std::nothrow);
 }
 void operator delete(void* p, const std::nothrow_t&) noexcept {
+    Freeing(p);
     std::free(p);
 }
 void operator delete[](void* p, const std::nothrow_t&) noexcept {
+    Freeing(p);
     std::free(p);
 }
 void operator delete(void* p) noexcept {
+    Freeing(p);
     std::free(p);
 }
 void operator delete[](void* p) noexcept {
+    Freeing(p);
     std::free(p);
 }
 void operator delete(void* p, size_t) noexcept {
+    Freeing(p);
     std::free(p);
 }
 void operator delete[](void* p, size_t) noexcept {
+    Freeing(p);
     std::free(p);
 }
 
@@ -64,10 +102,14 @@ class Watch {
 public:
     Watch() {
         g_largest = 0;
+        g_largestAt = nullptr;
+        g_largestResident = 0;
         g_watch = true;
     }
     ~Watch() { g_watch = false; }
     size_t Largest() const { return g_largest; }
+    // How much of the largest allocation had been written when it was freed.
+    size_t LargestResident() const { return g_largestResident; }
 };
 
 Bytes BmpHeader(int32_t width, int32_t height, uint16_t bits, uint32_t compression, uint32_t pixelOffset) {
@@ -118,15 +160,25 @@ TEST(ForgedPictures, HugeClaimsFailBeforeThePictureIsAllocated) {
     };
     for (const Case& c : cases) {
         Watch watch;
-        if (c.bmp)
+        if (c.bmp) {
             EXPECT_THROW(platform::DecodeBmp(c.bytes.data(), c.bytes.size()), EInvalidGraphic) << c.name;
-        else
+            EXPECT_LT(watch.Largest(), size_t(16) << 20) << c.name;
+        } else {
             EXPECT_THROW(platform::DecodeJpeg(c.bytes.data(), c.bytes.size()), EInvalidGraphic) << c.name;
-        EXPECT_LT(watch.Largest(), size_t(16) << 20) << c.name;
+            EXPECT_LE(watch.Largest(), size_t(platform::kMaxImagePixels) * 4) << c.name;
+            EXPECT_LT(watch.LargestResident(), size_t(16) << 20) << c.name;
+        }
     }
-    // A whole picture still decodes, all of it.
+    // A whole picture still decodes, all of it, and its memory counts as written: the
+    // measure above sees what a decoder touches.
     const platform::RgbaImage img = platform::DecodeJpeg(jpeg.data(), jpeg.size());
     EXPECT_EQ(img.pixels.size(), 256u);
+    const Bytes large = testsupport::SolidJpeg(2048, 1024, 0x808080);
+    {
+        Watch watch;
+        platform::DecodeJpeg(large.data(), large.size());
+        EXPECT_GE(watch.LargestResident(), size_t(2048) * 1024 * 4);
+    }
 }
 
 TEST(ForgedPictures, WideBitFieldChannelsKeepTheirColour) {

@@ -89,7 +89,7 @@ TEST_F(ResDatMedia, BitmapLoadsAndBadBytesLeaveAnEmptyBitmap) {
     EXPECT_EQ(image->Picture()->Width(), 2);
     EXPECT_EQ(image->Picture()->Height(), 2);
     const platform::RgbaImage& px = image->Picture()->Graphic()->Image();
-    EXPECT_EQ(px.pixels, (std::vector<uint32_t>{0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF}));
+    EXPECT_EQ(px.pixels, (platform::PixelBuffer{0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF}));
 
     // Absent: -1, and the picture shown stays.
     EXPECT_EQ(r.loadBitmap("std\\brak.bmp", image.get()), -1);

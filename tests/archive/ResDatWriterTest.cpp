@@ -1,5 +1,6 @@
 // The archive builder: what it writes is what the reader finds, byte for byte, and what the
 // reader could not index is refused with a message.
+#include <cstdio>
 #include <filesystem>
 
 #include <gtest/gtest.h>
@@ -143,6 +144,44 @@ TEST(ResDatWriter, UnwritablePathRaises) {
     TempDir dir;
     EXPECT_THROW(w.WriteToFile(dir.File("missing/folder/a.dat")), EResDatWrite);
     EXPECT_THROW(w.WriteToFile(dir.File("")), EResDatWrite); // a folder
+}
+
+// An entry of a file is written from the file as it is then: the same archive as from the
+// bytes in memory, and an error (and no archive) when the file no longer holds what was said.
+TEST(ResDatWriter, EntriesOfFilesAreCopiedFromThemAndMustNotHaveChanged) {
+    TempDir dir;
+    auto put = [&](const std::string& name, const std::string& text) {
+        std::FILE* f = std::fopen(dir.File(name).c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fwrite(text.data(), 1, text.size(), f);
+        std::fclose(f);
+    };
+    put("b.bin", "bee bytes");
+    put("c.txt", "");
+    CResDatWriter inMemory, fromFiles;
+    inMemory.Add("a.txt", rkText, B("a"));
+    inMemory.Add("B.bin", rkUnknown, B("bee bytes"));
+    inMemory.Add("c.txt", rkText, B(""));
+    fromFiles.Add("a.txt", rkText, B("a"));
+    fromFiles.AddFile("B.bin", rkUnknown, dir.File("b.bin"), 9);
+    fromFiles.AddFile("c.txt", rkText, dir.File("c.txt"), 0);
+    EXPECT_EQ(fromFiles.DirectorySize(), inMemory.DirectorySize());
+    EXPECT_EQ(fromFiles.Build(), inMemory.Build());
+    fromFiles.WriteToFile(dir.File("a.dat"));
+    std::FILE* f = std::fopen(dir.File("a.dat").c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    Bytes written(1000);
+    written.resize(std::fread(written.data(), 1, written.size(), f));
+    std::fclose(f);
+    EXPECT_EQ(written, inMemory.Build());
+    EXPECT_THROW(fromFiles.AddFile("b.BIN", rkUnknown, dir.File("b.bin"), 9), EResDatWrite); // twice
+
+    for (const char* now : {"bee", "bee bytes and more"}) {
+        put("b.bin", now);
+        EXPECT_THROW(fromFiles.Build(), EResDatWrite) << now;
+        EXPECT_THROW(fromFiles.WriteToFile(dir.File("x.dat")), EResDatWrite) << now;
+        EXPECT_FALSE(std::filesystem::exists(dir.File("x.dat"))) << now;
+    }
 }
 
 TEST(ResDatWriter, EmptyArchive) {

@@ -198,7 +198,7 @@ TEST(BmpHandWritten, TwoByTwoTrueColour) {
     const RgbaImage img = DecodeBmp(file.data(), file.size());
     ASSERT_EQ(img.width, 2);
     ASSERT_EQ(img.height, 2);
-    EXPECT_EQ(img.pixels, (std::vector<uint32_t>{0xFF0000FF, 0xFF302010, 0xFFFF0000, 0xFF00FF00}));
+    EXPECT_EQ(img.pixels, (platform::PixelBuffer{0xFF0000FF, 0xFF302010, 0xFFFF0000, 0xFF00FF00}));
 }
 
 // 1 bit per pixel, most significant bit first; the palette says which colour is which.
@@ -212,7 +212,7 @@ TEST(BmpHandWritten, MonochromeBitOrder) {
     file.insert(file.end(), rest.begin(), rest.end());
     const RgbaImage img = DecodeBmp(file.data(), file.size());
     const uint32_t W = 0xFFFFFFFF, R = 0xFF800000;
-    EXPECT_EQ(img.pixels, (std::vector<uint32_t>{R, W, R, R, W, W, W, W, W, R}));
+    EXPECT_EQ(img.pixels, (platform::PixelBuffer{R, W, R, R, W, W, W, W, W, R}));
 }
 
 // RLE8: a run, an absolute run (odd, padded), a delta, end of line, end of bitmap.
@@ -238,7 +238,7 @@ TEST(BmpRle, Rle8AllCodes) {
     file.insert(file.end(), rle.begin(), rle.end());
     const RgbaImage img = DecodeBmp(file.data(), file.size());
     const uint32_t K = 0xFF000000, R = 0xFFFF0000, G = 0xFF00FF00, B = 0xFF0000FF;
-    EXPECT_EQ(img.pixels, (std::vector<uint32_t>{G, G, G, G, G, //
+    EXPECT_EQ(img.pixels, (platform::PixelBuffer{G, G, G, G, G, //
                                                  K, B, B, K, K, //
                                                  R, R, R, G, B}));
     for (size_t len = 0; len < file.size(); ++len)
@@ -256,7 +256,7 @@ TEST(BmpRle, Rle4Nibbles) {
     const Bytes rle = {3, 0x12, 0, 1}; // three pixels alternating 1 2 1, end of bitmap
     file.insert(file.end(), rle.begin(), rle.end());
     const RgbaImage img = DecodeBmp(file.data(), file.size());
-    EXPECT_EQ(img.pixels, (std::vector<uint32_t>{0xFFFF0000, 0xFF00FF00, 0xFFFF0000, 0xFF000000}));
+    EXPECT_EQ(img.pixels, (platform::PixelBuffer{0xFFFF0000, 0xFF00FF00, 0xFFFF0000, 0xFF000000}));
 }
 
 // Each damage applied to a valid 8-bit, 3 x 2 file.

@@ -4,8 +4,10 @@
 #include "tests/support/TestFolder.h"
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -184,6 +186,74 @@ TEST_F(PackAuthorMedia, CreateRefusesPicturesTheModuleCannotDecode) {
         EXPECT_EQ(Run({"create", "--keep-media", src.string(), dat.string()}).exit, 2) << c.name;
         EXPECT_EQ(Run({"create", "--raw", src.string(), dat.string()}).exit, 0) << c.name;
     }
+}
+
+// create remembers beside the archive which pictures it checked (size and time of each file):
+// a rebuild gives the bytes a build from scratch gives, checks again what changed, and a cache
+// file that is damaged anywhere is not used at all.
+TEST_F(PackAuthorMedia, CreateChecksAgainOnlyWhatChangedAndIgnoresADamagedCache) {
+    const fs::path src = *this / "src";
+    const std::string good = Bytes(toolmedia::EncodeJpeg(Gradient(64, 48), 85));
+    const std::string other = Bytes(toolmedia::EncodeJpeg(Gradient(48, 64), 85));
+    std::string cut = good.substr(0, good.size() / 2);
+    cut.resize(good.size(), '\0'); // as long as the good one: only the time tells them apart
+    WriteFile(src / "pic/a.jpg", good);
+    WriteFile(src / "pic/b.jpg", other);
+    WriteFile(src / "notatka.txt", "zażółć\n");
+    WriteFile(src / "wav/cisza.wav", testsupport::SilentWav(100));
+    const fs::path dat = *this / "a.dat";
+    const fs::path cache = *this / "a.dat.cache";
+    auto fresh = [&](const std::string& name) {
+        const fs::path out = *this / name;
+        EXPECT_EQ(Run({"create", src.string(), out.string()}).exit, 0);
+        fs::remove(fs::path(out.string() + ".cache"));
+        return ReadFile(out);
+    };
+    auto later = [&](const fs::path& file) {
+        fs::last_write_time(file, fs::last_write_time(file) + std::chrono::seconds(10));
+    };
+
+    ASSERT_EQ(Run({"create", src.string(), dat.string()}).exit, 0);
+    ASSERT_TRUE(fs::exists(cache));
+    EXPECT_NE(ReadFile(cache).find("pic/a.jpg"), std::string::npos);
+    // Nothing changed, then one line of a text: the same bytes as from scratch.
+    ASSERT_EQ(Run({"create", src.string(), dat.string()}).exit, 0);
+    EXPECT_EQ(ReadFile(dat), fresh("f1.dat"));
+    WriteFile(src / "notatka.txt", "zażółć gęślą\n");
+    ASSERT_EQ(Run({"create", src.string(), dat.string()}).exit, 0);
+    EXPECT_EQ(ReadFile(dat), fresh("f2.dat"));
+
+    // A picture replaced by a broken one of the same size, its time moved on: checked again.
+    WriteFile(src / "pic/b.jpg", cut);
+    later(src / "pic/b.jpg");
+    const auto broken = Run({"create", src.string(), dat.string()});
+    EXPECT_EQ(broken.exit, 2);
+    EXPECT_NE(broken.err.find("b.jpg' is a JPEG the module cannot decode"), std::string::npos) << broken.err;
+
+    // A cache that vouches for the broken picture at its very size and time, with one malformed
+    // line, or of other settings: not used, the picture is checked and refused.
+    struct stat st {};
+    ASSERT_EQ(::stat((src / "pic/b.jpg").c_str(), &st), 0);
+    const std::string vouch = std::to_string(st.st_size) + " " +
+                              std::to_string(int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec) +
+                              " " + (src / "pic/b.jpg").string() + "\n";
+    for (const std::string& damaged : {"quimbel-pack create cache 1 media=0 side=1024\n" + vouch + "12 x y\n",
+                                       "quimbel-pack create cache 1 media=1 side=1024\n" + vouch,
+                                       "quimbel-pack create cache 0 media=0 side=1024\n" + vouch}) {
+        WriteFile(cache, damaged);
+        const auto r = Run({"create", src.string(), dat.string()});
+        EXPECT_EQ(r.exit, 2) << damaged;
+        EXPECT_NE(r.err.find("cannot decode"), std::string::npos) << damaged << r.err;
+    }
+    // The same cache whole: believed (size and time are what a check is skipped on), so it is
+    // those lines above that made the others count for nothing.
+    WriteFile(cache, "quimbel-pack create cache 1 media=0 side=1024\n" + vouch);
+    EXPECT_EQ(Run({"create", src.string(), dat.string()}).exit, 0);
+    // The good picture back: the archive is again what a build from scratch gives.
+    WriteFile(src / "pic/b.jpg", other);
+    later(src / "pic/b.jpg");
+    ASSERT_EQ(Run({"create", src.string(), dat.string()}).exit, 0);
+    EXPECT_EQ(ReadFile(dat), fresh("f3.dat"));
 }
 
 TEST_F(PackAuthorMedia, CreateConvertsSoundsToTheModulesFormatAndCheckWarnsOfOthers) {

@@ -46,10 +46,12 @@ void Check(const ProgramRun& run, const std::string& what) {
 }
 
 // sox writes beside the target and the result is renamed into place, so that an interrupted
-// build never leaves half a sound that a later run would take as done.
+// build never leaves half a sound that a later run would take as done. -R: sox's dither (and
+// any other randomness) starts from the same seed, so the same input gives the same bytes and
+// the same content the same archive.
 void SoxInto(std::vector<std::string> input, const std::vector<std::string>& effects, const fs::path& out) {
     const fs::path part = out.parent_path() / ("." + out.filename().string() + ".part");
-    std::vector<std::string> argv = {"sox"};
+    std::vector<std::string> argv = {"sox", "-R"};
     argv.insert(argv.end(), input.begin(), input.end());
     argv.insert(argv.end(),
                 {"-r", "44100", "-b", "16", "-c", "1", "-e", "signed-integer", "-t", "wav", part.string()});

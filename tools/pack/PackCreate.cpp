@@ -1,14 +1,15 @@
 // quimbel-pack create DIR OUT.dat: every file below DIR becomes one entry.
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <stdlib.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <system_error>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "tools/media/ImageCodec.h"
 #include "tools/media/Speech.h"
 #include "tools/pack/PackCommands.h"
+#include "tools/pack/PackCreateCache.h"
 #include "tools/pack/PackText.h"
 
 namespace fs = std::filesystem;
@@ -31,8 +33,10 @@ struct SourceFile {
     std::string entryName; // UTF-8, "\" between folders
 };
 
-// skip: the archive being written, when it lies inside the folder (from an earlier run).
+// skip: the archive being written, when it lies inside the folder (from an earlier run), and
+// its cache file.
 std::vector<SourceFile> CollectFiles(const fs::path& dir, const fs::path& skip) {
+    const fs::path skipCache = CCreateCache::PathFor(skip);
     std::error_code ec;
     if (!fs::is_directory(dir, ec)) throw CPackError("'" + dir.string() + "' is not a folder");
     std::vector<SourceFile> files;
@@ -41,7 +45,7 @@ std::vector<SourceFile> CollectFiles(const fs::path& dir, const fs::path& skip) 
     for (; it != end; it.increment(ec)) {
         if (ec) throw CPackError("cannot read below '" + dir.string() + "': " + ec.message());
         if (!it->is_regular_file(ec)) continue;
-        if (fs::equivalent(it->path(), skip, ec)) continue;
+        if (fs::equivalent(it->path(), skip, ec) || fs::equivalent(it->path(), skipCache, ec)) continue;
         // A sound or picture the content tools were writing when they were stopped.
         const std::string file = it->path().filename().string();
         if (file.size() > 6 && file[0] == '.' && file.compare(file.size() - 5, 5, ".part") == 0) continue;
@@ -65,11 +69,44 @@ std::vector<SourceFile> CollectFiles(const fs::path& dir, const fs::path& skip) 
     return files;
 }
 
-std::vector<uint8_t> ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw CPackError("cannot read '" + path.string() + "'");
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) throw CPackError("cannot read '" + path.string() + "'");
+CFileStamp StampOf(const struct stat& st) {
+    return {uint64_t(st.st_size), int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+}
+
+// The writer's refusal of an entry (its name, its size) named with the file it came from.
+template <class AddFn> void AddToArchive(CResDatWriter&, const SourceFile& file, AddFn add) {
+    try {
+        add();
+    } catch (const EResDatWrite& e) {
+        throw CPackError("'" + file.path.string() + "': " + e.what());
+    }
+}
+
+// The whole file in one read at the size it has, and that size and its modification time as
+// they were when it was read.
+std::vector<uint8_t> ReadFile(const fs::path& path, CFileStamp* stamp = nullptr) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) throw CPackError("cannot read '" + path.string() + "'");
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        throw CPackError("cannot read '" + path.string() + "'");
+    }
+    std::vector<uint8_t> bytes(size_t(st.st_size));
+    size_t got = 0;
+    while (got < bytes.size()) {
+        const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        got += size_t(n);
+    }
+    // A file that changed while it was read: the stamp no longer describes these bytes.
+    const bool whole = got == bytes.size();
+    char more = 0;
+    const bool grew = whole && ::read(fd, &more, 1) > 0;
+    ::close(fd);
+    if (!whole || grew) throw CPackError("'" + path.string() + "' changed while it was read");
+    if (stamp != nullptr) *stamp = StampOf(st);
     return bytes;
 }
 
@@ -194,6 +231,12 @@ int PackCreate(const std::string& dir, const std::string& out, TCreateMedia medi
         }
     ScratchFolder scratch;
     std::vector<std::string> notes;
+    // The pictures the last build of this archive checked, for the same settings.
+    const fs::path cachePath = CCreateCache::PathFor(fs::path(out));
+    const std::string settings =
+        "media=" + std::to_string(int(media)) + " side=" + std::to_string(kMaxPictureSide);
+    CCreateCache cache;
+    cache.Load(cachePath, settings);
 
     CResDatWriter writer;
     uint64_t totalBytes = 0;
@@ -206,8 +249,28 @@ int PackCreate(const std::string& dir, const std::string& out, TCreateMedia medi
                 throw CPackError("the file name '" + file.entryName +
                                  "' is not UTF-8 or has characters that Windows-1250 cannot hold");
             const uint8_t kind = ResKindFromName(AnsiLowerCase(name));
-            std::vector<uint8_t> bytes = ReadFile(file.path);
-            if (kind == rkText && !raw) {
+            // Pictures and sounds are checked (and converted when they must be); a file the
+            // cache knows as fit at the size and time it has now, or one that no check applies
+            // to, goes from its file to the archive as it is, unread here.
+            const bool checked = (kind == rkJpeg && !raw) || (kind == rkWave && media == TCreateMedia::Fit);
+            const bool converted = kind == rkText && !raw;
+            const std::string key = file.path.string();
+            if (!converted) {
+                struct stat st {};
+                if (::stat(file.path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+                    throw CPackError("cannot read '" + key + "'");
+                const CFileStamp stamp = StampOf(st);
+                if (!checked || cache.CheckedFit(key, stamp)) {
+                    if (checked) cache.RememberFit(key, stamp);
+                    totalBytes += stamp.size;
+                    AddToArchive(writer, file, [&] { writer.AddFile(name, kind, key, int64_t(stamp.size)); });
+                    progress.Step(++done);
+                    continue;
+                }
+            }
+            CFileStamp stamp;
+            std::vector<uint8_t> bytes = ReadFile(file.path, &stamp);
+            if (converted) {
                 AnsiString text;
                 std::string problem;
                 if (!ConvertUtf8Text(std::string(bytes.begin(), bytes.end()), text, problem))
@@ -219,13 +282,10 @@ int PackCreate(const std::string& dir, const std::string& out, TCreateMedia medi
             if (kind == rkJpeg && !raw) bytes = FitPicture(file, std::move(bytes), media, note);
             if (kind == rkWave && media == TCreateMedia::Fit)
                 bytes = FitSound(file, std::move(bytes), scratch.path(), note);
+            if (checked && note.empty()) cache.RememberFit(key, stamp); // stored as it was read
             if (!note.empty()) notes.push_back(std::move(note));
             totalBytes += bytes.size();
-            try {
-                writer.Add(name, kind, std::move(bytes));
-            } catch (const EResDatWrite& e) {
-                throw CPackError("'" + file.path.string() + "': " + e.what());
-            }
+            AddToArchive(writer, file, [&] { writer.Add(name, kind, std::move(bytes)); });
             progress.Step(++done);
         }
     }
@@ -242,6 +302,7 @@ int PackCreate(const std::string& dir, const std::string& out, TCreateMedia medi
     } catch (const EResDatWrite& e) {
         throw CPackError(e.what());
     }
+    cache.Save(cachePath, settings);
     for (const std::string& note : notes)
         std::fprintf(stderr, "quimbel-pack: %s\n", note.c_str());
     std::fprintf(stderr, "quimbel-pack: %zu entries, %llu data bytes, directory %lld bytes -> %s\n",
