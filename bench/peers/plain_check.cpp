@@ -76,7 +76,7 @@ int main(int argc, char** argv) {
     std::vector<unsigned char> bytes;
     for (int i = 0; i < archive.count(); ++i) {
         const FILEENTRY& e = archive.entry(i);
-        const std::string name(e.name.c_str());
+        const std::string name(e.name);
         const bool jpeg = EndsWith(name, ".jpg") || EndsWith(name, ".jpeg");
         const bool wav = EndsWith(name, ".wav"), bmp = EndsWith(name, ".bmp");
         if (!jpeg && !wav && !bmp) continue;
