@@ -79,6 +79,9 @@ public:
     // The level of the chosen material group; 0 when no single group is chosen.
     int32_t CurrentLevel() const;
     char PendingLevelChange() const { return levelChange; }
+    // The last level decision raised the level past the highest of its group: the session
+    // cannot go on, and the patient is told the highest level is done.
+    bool PastTopLevel() const { return m_pastTopLevel; }
     void ClearLevelChange() { levelChange = 0; }
     RESDATFILE& Archive() { return archive; }
     const AnsiString& ArchivePath() const { return archive.path(); }
@@ -136,15 +139,22 @@ public:
 
 private:
     TQuimbelData(TComponent* owner, const AnsiString& archivePath, bool prepareLog);
-    // The common summing step over a list of level records.
-    void SumRecords(std::vector<TrainingLevel>& records, TRN_RESULTS& results, float& reactionSum);
+    // Counts a reported task in `current` and chooses the next item of the level.
+    void CountTask(const SngQuest& task);
+    // The common summing step over a list of level records; `reactions` is how many reaction
+    // times the sum holds.
+    void SumRecords(std::vector<TrainingLevel>& records, TRN_RESULTS& results, float& reactionSum,
+                    int32_t& reactions);
     AnsiString PropertiesText() const;
     // Appends a copy of `current` for an interim summary when it is still being played.
     bool AppendPlayedLevel();
     // An interim summary's sums: the closed levels and the one still being played.
-    void SumWithPlayedLevel(TRN_RESULTS& results, float& reactionSum);
+    void SumWithPlayedLevel(TRN_RESULTS& results, float& reactionSum, int32_t& reactions);
     // The score, the mean reaction time and the texts of a summed record.
-    void Complete(TRN_RESULTS& results, float reactionSum) const;
+    void Complete(TRN_RESULTS& results, float reactionSum, int32_t reactions) const;
     // The level of the item at taskIndex, or the level record's own when it lies outside.
     int32_t LevelAt(int32_t index) const;
+
+    bool m_taskOpen = false;     // a task was handed out and not yet reported
+    bool m_pastTopLevel = false; // see PastTopLevel()
 };

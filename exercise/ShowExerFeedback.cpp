@@ -203,7 +203,9 @@ void TQuimbelShowExer::showLevelChange() {
         text = "Proszę poćwiczyć podobne zadania."_pl;
         break;
     case 'N':
-        text = "Następne zadania będą trudniejsze."_pl;
+        // Past the group's highest level the session ends: no harder tasks follow.
+        text = m_data->PastTopLevel() ? "Najwyższy poziom trudności został ukończony."_pl
+                                      : "Następne zadania będą trudniejsze."_pl;
         break;
     case 'P':
         text = "Następne zadania będą łatwiejsze."_pl;

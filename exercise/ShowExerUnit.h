@@ -203,6 +203,8 @@ private:
     float m_stateTimer = 0;
     int m_pace = 1;
     TDateTime m_startTime = 0;
+    int32_t m_pauseTicks = 0;  // ticks of pause in this session
+    TDateTime m_workShown = 0; // the work time the control bar shows last
     AnsiString m_presentationSound;
     AnsiString m_sentenceSound;
     TCursor m_savedCursor = 0;
