@@ -15,6 +15,9 @@ void TQuimbelData::ResetSession() {
     levelChange = 0;
     m_taskOpen = false;
     m_pastTopLevel = false;
+    m_taskHandedOut = false;
+    m_taskReports = 0;
+    m_levelRuns = 0;
 }
 
 void TQuimbelData::StartTraining() {
@@ -49,6 +52,7 @@ void TQuimbelData::StartTraining() {
     current.reactionMax = 0;
     current.reactionMean = 0;
     current.untimedSkips = 0;
+    ++m_levelRuns;
 }
 
 int32_t TQuimbelData::LevelAt(int32_t index) const {
@@ -95,8 +99,12 @@ int TQuimbelData::NextTask(SngQuest& task) {
     task.replaysUsed = current.replays;
     task.sessionLeft = static_cast<float>(current.sessionLeft);
     task.interrupted = 0;
-    task.skipped = 0;
-    m_taskOpen = true;
+    task.skipped = task.committed = 0;
+    task.firstLetterShown = task.firstSyllableShown = task.presentationPlayed = 0;
+    m_taskOpen = m_taskHandedOut = true;
+    m_levelRunAtHandOut = m_levelRuns;
+    m_replaysAtHandOut = current.replays;
+    m_correctionsAtHandOut = current.corrections;
     return 1;
 }
 
@@ -107,13 +115,20 @@ int TQuimbelData::RecordResult(SngQuest& task) {
     m_taskOpen = false;
     if (task.interrupted) {
         // A level closed already (judged, or broken off) is in the history once and stays so.
-        if (current.finished) return 0;
-        current.finished = 1;
-        if (current.total >= current.minTasks) {
-            current.interrupted = 1;
-            history.push_back(current);
-            AdaptLevel();
+        bool dropped = false;
+        if (!current.finished) {
+            current.finished = 1;
+            if (current.total >= current.minTasks) {
+                current.interrupted = 1;
+                history.push_back(current);
+                AdaptLevel();
+            } else {
+                // Too few tasks to judge: the results keep nothing of the level, so its tasks'
+                // reports say so (when the level holds the task: a fresh one holds none).
+                dropped = m_levelRunAtHandOut == m_levelRuns;
+            }
         }
+        ReportTask(task, !firstReport, {}, dropped);
         return 0;
     }
     if (current.group < 0 || current.group >= static_cast<int32_t>(material.size())) return -1;
@@ -126,7 +141,8 @@ int TQuimbelData::RecordResult(SngQuest& task) {
     current.replays = task.replaysUsed;
 
     // A verdict given after the training time ran out is shown to the patient: it counts too.
-    if (task.sessionLeft > 0 || firstReport) CountTask(task);
+    TaskCount added;
+    if (task.sessionLeft > 0 || firstReport) added = CountTask(task);
     if (task.sessionLeft <= 0 && !current.finished) {
         // The training time ended the level, not the user: whatever an earlier break-off left.
         current.finished = 1;
@@ -140,19 +156,25 @@ int TQuimbelData::RecordResult(SngQuest& task) {
         history.push_back(current);
         if (AdaptLevel() == 1) StartTraining();
     }
+    ReportTask(task, !firstReport, added);
     return 1;
 }
 
-void TQuimbelData::CountTask(const SngQuest& task) {
+TQuimbelData::TaskCount TQuimbelData::CountTask(const SngQuest& task) {
     const bool right = task.IsCorrect();
     const bool timeLeft = task.reactionLeft > 0;
     // A skipped task is done, not answered: the level that judges it must not see it right, and
     // it measured no reaction time.
-    if (right && !task.skipped) current.correct += 1;
-    if (!right && timeLeft) current.incorrect += 1;
-    if (!timeLeft) current.timeExp += 1;
+    TaskCount added;
+    added.correct = right && !task.skipped;
+    added.incorrect = !right && timeLeft;
+    added.timeExp = !timeLeft;
+    added.reaction = timeLeft && !task.skipped;
+    if (added.correct) current.correct += 1;
+    if (added.incorrect) current.incorrect += 1;
+    if (added.timeExp) current.timeExp += 1;
     if (task.skipped && timeLeft) current.untimedSkips += 1;
-    if (timeLeft && !task.skipped) {
+    if (added.reaction) {
         const float r = static_cast<float>(task.reactionLimit) - task.reactionLeft;
         // The first one measured is the minimum whatever it is: one above 100 s too.
         const bool first = MeasuredReactions(current) == 0;
@@ -181,6 +203,7 @@ void TQuimbelData::CountTask(const SngQuest& task) {
         }
     }
     current.taskIndex = index;
+    return added;
 }
 
 int TQuimbelData::AdaptLevel() {

@@ -23,9 +23,9 @@ float WholeSeconds(float seconds) {
 
 } // namespace
 
-void TQuimbelShowExer::playSound(const AnsiString& name) {
-    if (name.empty()) return;
-    m_data->Archive().playSound(name, SND_ASYNC);
+bool TQuimbelShowExer::playSound(const AnsiString& name) {
+    if (name.empty()) return false;
+    return m_data->Archive().playSound(name, SND_ASYNC) > 0;
 }
 
 void TQuimbelShowExer::stopSound() {
@@ -75,6 +75,7 @@ void TQuimbelShowExer::applyHints() {
         if (m_opts.firstLetter) {
             s.revealed[first] = true;
             dots->SetCaption(s.cellText[first] + dots->Caption());
+            task.firstLetterShown = 1;
         }
         if (!m_opts.firstSyllable) continue;
         const AnsiString word = task.words[static_cast<size_t>(s.missWord[i])];
@@ -92,6 +93,7 @@ void TQuimbelShowExer::applyHints() {
             caption = s.cellText[first];
         }
         dots->SetCaption(caption + "...");
+        if (!caption.empty()) task.firstSyllableShown = 1;
     }
 }
 

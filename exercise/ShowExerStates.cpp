@@ -175,7 +175,7 @@ void TQuimbelShowExer::beginPresentation() {
     SetState(SessionState::Presentation);
     const float pad = m_delays.presentationPad;
     m_stateTimer = std::max(static_cast<float>(soundLength(m_presentationSound) + pad), pad + 1.0f);
-    if (!m_presentationSound.empty()) playSound(m_presentationSound);
+    if (playSound(m_presentationSound)) task.presentationPlayed = 1;
 }
 
 void TQuimbelShowExer::beginAnswer() {

@@ -186,7 +186,8 @@ private:
     // The whole sentence on one line with the missing words in it (also after a resize).
     void showSolutionDisplay();
     void showLevelChange();
-    void playSound(const AnsiString& name);
+    // Whether the sound started (an empty or absent name plays nothing).
+    bool playSound(const AnsiString& name);
     void stopSound();
     // Length of an archive sound in seconds (0 when it is absent).
     float soundLength(const AnsiString& name) const;

@@ -469,6 +469,15 @@ TEST_F(SessionTest, AVerdictAfterTheTrainingTimeCountsAndTheEndIsNoBreakOff) {
     EXPECT_EQ(r.scale, 100.0);
     EXPECT_EQ(r.interrupted, 0);
     ASSERT_EQ(data->history.size(), 1u) << "the report at the end closes nothing twice";
+    // The late verdict is its task's first report and adds to the counters; the report at the
+    // end repeats it and adds nothing.
+    const std::vector<Task> got = SessionTasks();
+    ASSERT_EQ(got.size(), 3u);
+    EXPECT_EQ(got[1].record.repeat, 0);
+    EXPECT_EQ(got[1].record.addedCorrect, 1);
+    EXPECT_EQ(got[2].record.repeat, 1);
+    EXPECT_EQ(got[2].record.outcome, toRight);
+    EXPECT_EQ(got[2].textForm, got[1].textForm);
 }
 
 // The control bar's work time is the time since the start less every pause, also a pause taken
