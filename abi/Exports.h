@@ -1,7 +1,8 @@
 #pragma once
-// The module's eight exports, declared once: the module defines them (plugin/Exports.cpp), a
-// host looks them up by name in the loaded library (host/ModuleLibrary, tests/plugin). The
-// records they pass are in abi/HostRecords.h.
+// The module's exports, declared once: the module defines them (plugin/Exports.cpp), a host
+// looks them up by name in the loaded library (host/ModuleLibrary, tests/plugin). The records
+// they pass are in abi/HostRecords.h. The eight of the host interface, and a ninth, the task
+// callback, which a host may leave alone: the module then works as with the eight.
 #include <type_traits>
 
 #include "abi/HostRecords.h"
@@ -26,6 +27,9 @@ QUIMBEL_EXPORT TPanel* GetPanelAddress(); // the settings panel, for the host to
 QUIMBEL_EXPORT int FinalizeScriptForms();
 QUIMBEL_EXPORT int GetScriptInfo(SCRIPT_INIT* record);
 QUIMBEL_EXPORT int SetCallbackFunction(TResultsCallback callback);
+// Registers (or with nullptr removes) the callback called with every task report; 0 stored, -1
+// when there is no data module (before InitializeScriptForms, after FinalizeScriptForms).
+QUIMBEL_EXPORT int SetTaskCallbackFunction(TTaskCallback callback);
 
 namespace quimbel_abi {
 
@@ -39,10 +43,13 @@ struct ModuleExports {
     decltype(&::FinalizeScriptForms) FinalizeScriptForms = nullptr;
     decltype(&::GetScriptInfo) GetScriptInfo = nullptr;
     decltype(&::SetCallbackFunction) SetCallbackFunction = nullptr;
+    // Optional: null when the library does not export it.
+    decltype(&::SetTaskCallbackFunction) SetTaskCallbackFunction = nullptr;
 };
 
 // Fills every pointer from lookup(name) (dlsym on the loaded library, say), in the order above.
-// Returns the name of the first export that lookup does not find, nullptr when all are there.
+// Returns the name of the first of the eight that lookup does not find, nullptr when all eight
+// are there; the optional ninth is left null when it is missing.
 template <class Lookup> const char* BindExports(ModuleExports& exports, Lookup&& lookup) {
     const char* missing = nullptr;
     auto bind = [&](const char* name, auto& fn) {
@@ -57,6 +64,8 @@ template <class Lookup> const char* BindExports(ModuleExports& exports, Lookup&&
     bind("FinalizeScriptForms", exports.FinalizeScriptForms);
     bind("GetScriptInfo", exports.GetScriptInfo);
     bind("SetCallbackFunction", exports.SetCallbackFunction);
+    exports.SetTaskCallbackFunction =
+        reinterpret_cast<decltype(exports.SetTaskCallbackFunction)>(lookup("SetTaskCallbackFunction"));
     return missing;
 }
 

@@ -13,6 +13,11 @@
 void TQuimbelData::ResetSession() {
     history.clear();
     levelChange = 0;
+    m_taskOpen = false;
+    m_pastTopLevel = false;
+    m_taskHandedOut = false;
+    m_taskReports = 0;
+    m_levelRuns = 0;
 }
 
 void TQuimbelData::StartTraining() {
@@ -46,6 +51,8 @@ void TQuimbelData::StartTraining() {
     current.reactionMin = 100;
     current.reactionMax = 0;
     current.reactionMean = 0;
+    current.untimedSkips = 0;
+    ++m_levelRuns;
 }
 
 int32_t TQuimbelData::LevelAt(int32_t index) const {
@@ -92,20 +99,36 @@ int TQuimbelData::NextTask(SngQuest& task) {
     task.replaysUsed = current.replays;
     task.sessionLeft = static_cast<float>(current.sessionLeft);
     task.interrupted = 0;
-    task.skipped = 0;
+    task.skipped = task.committed = 0;
+    task.firstLetterShown = task.firstSyllableShown = task.presentationPlayed = 0;
+    m_taskOpen = m_taskHandedOut = true;
+    m_levelRunAtHandOut = m_levelRuns;
+    m_replaysAtHandOut = current.replays;
+    m_correctionsAtHandOut = current.corrections;
     return 1;
 }
 
 int TQuimbelData::RecordResult(SngQuest& task) {
+    // The first report of the task handed out last is its verdict; a later one (Esc, or the end
+    // of the training time, after the verdict) counts nothing again.
+    const bool firstReport = m_taskOpen;
+    m_taskOpen = false;
     if (task.interrupted) {
         // A level closed already (judged, or broken off) is in the history once and stays so.
-        if (current.finished) return 0;
-        current.finished = 1;
-        if (current.total >= current.minTasks) {
-            current.interrupted = 1;
-            history.push_back(current);
-            AdaptLevel();
+        bool dropped = false;
+        if (!current.finished) {
+            current.finished = 1;
+            if (current.total >= current.minTasks) {
+                current.interrupted = 1;
+                history.push_back(current);
+                AdaptLevel();
+            } else {
+                // Too few tasks to judge: the results keep nothing of the level, so its tasks'
+                // reports say so (when the level holds the task: a fresh one holds none).
+                dropped = m_levelRunAtHandOut == m_levelRuns;
+            }
         }
+        ReportTask(task, !firstReport, {}, dropped);
         return 0;
     }
     if (current.group < 0 || current.group >= static_cast<int32_t>(material.size())) return -1;
@@ -117,41 +140,13 @@ int TQuimbelData::RecordResult(SngQuest& task) {
     current.corrections = task.correctionsUsed;
     current.replays = task.replaysUsed;
 
-    if (task.sessionLeft > 0) {
-        const bool right = task.IsCorrect();
-        // A skipped task is done, not answered: the level that judges it must not see it right.
-        if (right && !task.skipped) current.correct += 1;
-        if (!right && task.reactionLeft > 0) current.incorrect += 1;
-        if (task.reactionLeft <= 0) current.timeExp += 1;
-        current.total += 1;
-        if (task.reactionLeft > 0) {
-            const float r = static_cast<float>(task.reactionLimit) - task.reactionLeft;
-            current.reactionMin = std::min(current.reactionMin, r);
-            current.reactionMax = std::max(current.reactionMax, r);
-            current.reactionMean += r;
-        }
-
-        // Every unused item of the level is equally likely to come next.
-        auto& used = current.usedTasks;
-        auto isUsed = [&used](int32_t i) { return std::find(used.begin(), used.end(), i) != used.end(); };
-        used.push_back(current.taskIndex);
-        int32_t n = (current.rangeEnd - current.rangeFirst) - static_cast<int32_t>(used.size());
-        int32_t index = current.rangeFirst;
-        while (index < current.rangeEnd && isUsed(index))
-            ++index;
-        if (n <= 0) {
-            index = current.rangeEnd;
-        } else {
-            while (index < current.rangeEnd && platform::Rand() % n != 0) {
-                ++index;
-                while (index < current.rangeEnd && isUsed(index))
-                    ++index;
-                --n;
-            }
-        }
-        current.taskIndex = index;
-    } else if (!current.finished) {
+    // A verdict given after the training time ran out is shown to the patient: it counts too.
+    TaskCount added;
+    if (task.sessionLeft > 0 || firstReport) added = CountTask(task);
+    if (task.sessionLeft <= 0 && !current.finished) {
+        // The training time ended the level, not the user: whatever an earlier break-off left.
         current.finished = 1;
+        current.interrupted = 0;
         history.push_back(current);
         AdaptLevel();
     }
@@ -161,7 +156,54 @@ int TQuimbelData::RecordResult(SngQuest& task) {
         history.push_back(current);
         if (AdaptLevel() == 1) StartTraining();
     }
+    ReportTask(task, !firstReport, added);
     return 1;
+}
+
+TQuimbelData::TaskCount TQuimbelData::CountTask(const SngQuest& task) {
+    const bool right = task.IsCorrect();
+    const bool timeLeft = task.reactionLeft > 0;
+    // A skipped task is done, not answered: the level that judges it must not see it right, and
+    // it measured no reaction time.
+    TaskCount added;
+    added.correct = right && !task.skipped;
+    added.incorrect = !right && timeLeft;
+    added.timeExp = !timeLeft;
+    added.reaction = timeLeft && !task.skipped;
+    if (added.correct) current.correct += 1;
+    if (added.incorrect) current.incorrect += 1;
+    if (added.timeExp) current.timeExp += 1;
+    if (task.skipped && timeLeft) current.untimedSkips += 1;
+    if (added.reaction) {
+        const float r = static_cast<float>(task.reactionLimit) - task.reactionLeft;
+        // The first one measured is the minimum whatever it is: one above 100 s too.
+        const bool first = MeasuredReactions(current) == 0;
+        current.reactionMin = first ? r : std::min(current.reactionMin, r);
+        current.reactionMax = first ? r : std::max(current.reactionMax, r);
+        current.reactionMean += r;
+    }
+    current.total += 1;
+
+    // Every unused item of the level is equally likely to come next.
+    auto& used = current.usedTasks;
+    auto isUsed = [&used](int32_t i) { return std::find(used.begin(), used.end(), i) != used.end(); };
+    used.push_back(current.taskIndex);
+    int32_t n = (current.rangeEnd - current.rangeFirst) - static_cast<int32_t>(used.size());
+    int32_t index = current.rangeFirst;
+    while (index < current.rangeEnd && isUsed(index))
+        ++index;
+    if (n <= 0) {
+        index = current.rangeEnd;
+    } else {
+        while (index < current.rangeEnd && platform::Rand() % n != 0) {
+            ++index;
+            while (index < current.rangeEnd && isUsed(index))
+                ++index;
+            --n;
+        }
+    }
+    current.taskIndex = index;
+    return added;
 }
 
 int TQuimbelData::AdaptLevel() {
@@ -180,7 +222,10 @@ int TQuimbelData::AdaptLevel() {
     }
     TQuimbelPanelForm* f = panelForm;
     if (!f) return 0;
-    if (levels[group] > kMaterialGroupMaxLevel[group]) return 0;
+    if (levels[group] > kMaterialGroupMaxLevel[group]) {
+        m_pastTopLevel = true;
+        return 0;
+    }
     SettingsToPanel();
     ClampUpDownEdits(f);
     SettingsFromPanel();

@@ -79,6 +79,9 @@ public:
     // The level of the chosen material group; 0 when no single group is chosen.
     int32_t CurrentLevel() const;
     char PendingLevelChange() const { return levelChange; }
+    // The last level decision raised the level past the highest of its group: the session
+    // cannot go on, and the patient is told the highest level is done.
+    bool PastTopLevel() const { return m_pastTopLevel; }
     void ClearLevelChange() { levelChange = 0; }
     RESDATFILE& Archive() { return archive; }
     const AnsiString& ArchivePath() const { return archive.path(); }
@@ -129,22 +132,46 @@ public:
     int32_t pace = 0;
 
     TResultsCallback callback = nullptr;
-    int32_t error = 0;    // 0 ready, -1 archive not opened, 1 material not loaded
-    char levelChange = 0; // 'C', 'N', 'P', or 0
+    TTaskCallback taskCallback = nullptr; // called with every task report; null: none made
+    int32_t error = 0;                    // 0 ready, -1 archive not opened, 1 material not loaded
+    char levelChange = 0;                 // 'C', 'N', 'P', or 0
     int32_t hostArg1 = 0;
     int32_t hostArg2 = 0;
 
 private:
     TQuimbelData(TComponent* owner, const AnsiString& archivePath, bool prepareLog);
-    // The common summing step over a list of level records.
-    void SumRecords(std::vector<TrainingLevel>& records, TRN_RESULTS& results, float& reactionSum);
+    // The counters one report added to, and whether it measured a reaction time.
+    struct TaskCount {
+        bool correct = false, incorrect = false, timeExp = false, reaction = false;
+    };
+    // Counts a reported task in `current` and chooses the next item of the level.
+    TaskCount CountTask(const SngQuest& task);
+    // Hands the task callback its record of a report (DataTasks.cpp).
+    void ReportTask(const SngQuest& task, bool repeat, const TaskCount& added, bool levelDropped = false);
+    // The common summing step over a list of level records; `reactions` is how many reaction
+    // times the sum holds.
+    void SumRecords(std::vector<TrainingLevel>& records, TRN_RESULTS& results, float& reactionSum,
+                    int32_t& reactions);
     AnsiString PropertiesText() const;
     // Appends a copy of `current` for an interim summary when it is still being played.
     bool AppendPlayedLevel();
     // An interim summary's sums: the closed levels and the one still being played.
-    void SumWithPlayedLevel(TRN_RESULTS& results, float& reactionSum);
+    void SumWithPlayedLevel(TRN_RESULTS& results, float& reactionSum, int32_t& reactions);
     // The score, the mean reaction time and the texts of a summed record.
-    void Complete(TRN_RESULTS& results, float reactionSum) const;
+    void Complete(TRN_RESULTS& results, float reactionSum, int32_t reactions) const;
     // The level of the item at taskIndex, or the level record's own when it lies outside.
     int32_t LevelAt(int32_t index) const;
+
+    bool m_taskOpen = false;     // a task was handed out and not yet reported
+    bool m_pastTopLevel = false; // see PastTopLevel()
+    // For the task reports: whether a task was handed out in this session, the reports made so
+    // far, the level's replay and correction counts when the last task was handed out, and the
+    // outcome of its first report.
+    bool m_taskHandedOut = false;
+    int32_t m_taskReports = 0;
+    int32_t m_levelRuns = 0;         // levels started in this session
+    int32_t m_levelRunAtHandOut = 0; // the level the last task was handed out in
+    int32_t m_replaysAtHandOut = 0;
+    int32_t m_correctionsAtHandOut = 0;
+    uint8_t m_firstOutcome = 0;
 };

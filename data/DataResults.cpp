@@ -15,7 +15,8 @@ namespace {
 constexpr double kTicksPerDay = 864000.0;
 } // namespace
 
-void TQuimbelData::SumRecords(std::vector<TrainingLevel>& records, TRN_RESULTS& r, float& reactionSum) {
+void TQuimbelData::SumRecords(std::vector<TrainingLevel>& records, TRN_RESULTS& r, float& reactionSum,
+                              int32_t& reactions) {
     r.endTime = Date() + Time();
     r.correct = r.incorrect = r.timeExp = r.replays = r.pauses = r.corrections = 0;
     r.workTime = r.pauseTime = 0;
@@ -23,6 +24,7 @@ void TQuimbelData::SumRecords(std::vector<TrainingLevel>& records, TRN_RESULTS& 
     r.reactionMin = 100;
     r.reactionMax = 0;
     reactionSum = 0;
+    reactions = 0;
     r.scale = 0.0;
     if (!records.empty()) {
         r.levelStart = records.front().level;
@@ -39,8 +41,14 @@ void TQuimbelData::SumRecords(std::vector<TrainingLevel>& records, TRN_RESULTS& 
             r.pauseTime += rec.pauseTime;
             r.replays += rec.replays;
             reactionSum += rec.reactionMean;
-            r.reactionMin = std::min(r.reactionMin, rec.reactionMin);
-            r.reactionMax = std::max(r.reactionMax, rec.reactionMax);
+            // Only records that measured a reaction time have a minimum and a maximum; the
+            // first of them sets both, so one above 100 s is the minimum too.
+            const int32_t measured = MeasuredReactions(rec);
+            if (measured > 0) {
+                r.reactionMin = reactions == 0 ? rec.reactionMin : std::min(r.reactionMin, rec.reactionMin);
+                r.reactionMax = reactions == 0 ? rec.reactionMax : std::max(r.reactionMax, rec.reactionMax);
+                reactions += measured;
+            }
             r.pauses += rec.pauses;
         }
         r.pauses /= static_cast<int32_t>(records.size());
@@ -78,10 +86,10 @@ AnsiString TQuimbelData::PropertiesText() const {
     return text;
 }
 
-void TQuimbelData::Complete(TRN_RESULTS& results, float reactionSum) const {
+void TQuimbelData::Complete(TRN_RESULTS& results, float reactionSum, int32_t reactions) const {
     if (results.total > 0) results.score = Score(results);
-    results.reactionMean =
-        results.total != results.timeExp ? reactionSum / float(results.total - results.timeExp) : reactionSum;
+    // Over the reaction times measured: skipped tasks measure none.
+    results.reactionMean = reactions > 0 ? reactionSum / float(reactions) : reactionSum;
     results.script = AnsiString();
     results.props = PropertiesText();
 }
@@ -90,9 +98,10 @@ void TQuimbelData::EndSession() {
     DropTrailingEmpty(history);
     TRN_RESULTS results;
     float reactionSum = 0;
-    SumRecords(history, results, reactionSum);
+    int32_t reactions = 0;
+    SumRecords(history, results, reactionSum, reactions);
     if (history.empty()) results.levelStart = results.levelStop = current.level;
-    Complete(results, reactionSum);
+    Complete(results, reactionSum, reactions);
     if (!history.empty()) {
         WriteLog(kLogName,
                  "Ustawienia: LevelStart=" + IntToStr(results.levelStart) +
@@ -117,10 +126,10 @@ bool TQuimbelData::AppendPlayedLevel() {
     return true;
 }
 
-void TQuimbelData::SumWithPlayedLevel(TRN_RESULTS& results, float& reactionSum) {
+void TQuimbelData::SumWithPlayedLevel(TRN_RESULTS& results, float& reactionSum, int32_t& reactions) {
     DropTrailingEmpty(history);
     const bool appended = AppendPlayedLevel();
-    SumRecords(history, results, reactionSum);
+    SumRecords(history, results, reactionSum, reactions);
     if (!appended && history.empty()) {
         results.reactionMin = 0;
         results.levelStart = results.levelStop = current.level;
@@ -130,15 +139,17 @@ void TQuimbelData::SumWithPlayedLevel(TRN_RESULTS& results, float& reactionSum) 
 
 void TQuimbelData::SessionSummary(TRN_RESULTS& results) {
     float reactionSum = 0;
-    SumWithPlayedLevel(results, reactionSum);
-    Complete(results, reactionSum);
+    int32_t reactions = 0;
+    SumWithPlayedLevel(results, reactionSum, reactions);
+    Complete(results, reactionSum, reactions);
     results.hostArg1 = hostArg1;
     results.hostArg2 = hostArg2;
 }
 
 void TQuimbelData::CurrentResults(TRN_RESULTS& results) {
     float reactionSum = 0;
-    SumWithPlayedLevel(results, reactionSum);
+    int32_t reactions = 0;
+    SumWithPlayedLevel(results, reactionSum, reactions);
     results.reactionMean = reactionSum;
     results.hostArg1 = hostArg1;
     results.hostArg2 = hostArg2;

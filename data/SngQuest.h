@@ -28,6 +28,12 @@ public:
     // 1 when the user skipped the task: it counts as done, not as answered right, in the
     // level that judges it (the level may close on this very report).
     uint8_t skipped = 0;
+    // What the window did with the task, for the task report: the answer was committed from
+    // the letter cells; the hints it showed; the sound presentation it played.
+    uint8_t committed = 0;
+    uint8_t firstLetterShown = 0;
+    uint8_t firstSyllableShown = 0;
+    uint8_t presentationPlayed = 0;
 };
 
 class SngQuest : public CBaseSngQuest {

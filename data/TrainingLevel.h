@@ -28,4 +28,13 @@ struct TrainingLevel : TRN_RESULTS {
     uint8_t firstLetter = 0;
     uint8_t firstSyllable = 0;
     uint8_t presentation = 0;
+    // Skipped tasks reported with reaction time left: counted in `total` but not timed out, and
+    // without a reaction time (which a skip does not measure).
+    int32_t untimedSkips = 0;
 };
+
+// Reaction times a level record measured: the tasks it counts, less the timed-out ones and
+// the skipped ones.
+inline int32_t MeasuredReactions(const TrainingLevel& level) {
+    return level.total - level.timeExp - level.untimedSkips;
+}

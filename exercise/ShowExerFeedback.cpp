@@ -23,9 +23,9 @@ float WholeSeconds(float seconds) {
 
 } // namespace
 
-void TQuimbelShowExer::playSound(const AnsiString& name) {
-    if (name.empty()) return;
-    m_data->Archive().playSound(name, SND_ASYNC);
+bool TQuimbelShowExer::playSound(const AnsiString& name) {
+    if (name.empty()) return false;
+    return m_data->Archive().playSound(name, SND_ASYNC) > 0;
 }
 
 void TQuimbelShowExer::stopSound() {
@@ -75,6 +75,7 @@ void TQuimbelShowExer::applyHints() {
         if (m_opts.firstLetter) {
             s.revealed[first] = true;
             dots->SetCaption(s.cellText[first] + dots->Caption());
+            task.firstLetterShown = 1;
         }
         if (!m_opts.firstSyllable) continue;
         const AnsiString word = task.words[static_cast<size_t>(s.missWord[i])];
@@ -92,6 +93,7 @@ void TQuimbelShowExer::applyHints() {
             caption = s.cellText[first];
         }
         dots->SetCaption(caption + "...");
+        if (!caption.empty()) task.firstSyllableShown = 1;
     }
 }
 
@@ -203,7 +205,9 @@ void TQuimbelShowExer::showLevelChange() {
         text = "Proszę poćwiczyć podobne zadania."_pl;
         break;
     case 'N':
-        text = "Następne zadania będą trudniejsze."_pl;
+        // Past the group's highest level the session ends: no harder tasks follow.
+        text = m_data->PastTopLevel() ? "Najwyższy poziom trudności został ukończony."_pl
+                                      : "Następne zadania będą trudniejsze."_pl;
         break;
     case 'P':
         text = "Następne zadania będą łatwiejsze."_pl;

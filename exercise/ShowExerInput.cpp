@@ -126,6 +126,7 @@ void TQuimbelShowExer::commitAnswer() {
     for (int c = 0; c < s.cellCount && c < kLayoutCells; ++c)
         given += LLett[c]->Caption();
     task.given = given;
+    task.committed = 1;
     report();
     enterCommitted();
 }

@@ -59,11 +59,10 @@ void TQuimbelShowExer::Tick() {
         }
     }
     if (m_state == SessionState::Paused) {
-        // Paused before the first task was loaded: there is no level to go on with.
-        if (!task.levelRecord)
-            showEndScreen(false);
-        else
-            m_data->CountPauseTick();
+        // Also before the first task is loaded: the level the session starts with is there
+        // from the show on, and the training goes on when the pause ends.
+        m_data->CountPauseTick();
+        ++m_pauseTicks;
         return;
     }
     if (m_state != SessionState::Instruction) {
@@ -176,7 +175,7 @@ void TQuimbelShowExer::beginPresentation() {
     SetState(SessionState::Presentation);
     const float pad = m_delays.presentationPad;
     m_stateTimer = std::max(static_cast<float>(soundLength(m_presentationSound) + pad), pad + 1.0f);
-    if (!m_presentationSound.empty()) playSound(m_presentationSound);
+    if (playSound(m_presentationSound)) task.presentationPlayed = 1;
 }
 
 void TQuimbelShowExer::beginAnswer() {
@@ -270,7 +269,7 @@ void TQuimbelShowExer::togglePause() {
     m_savedState = m_state;
     clearScreen();
     LMainInfo->SetCaption("PAUZA");
-    if (task.levelRecord) m_data->CountPause();
+    m_data->CountPause();
     centreMainInfo(ClientHeight() / 3);
     TRN_RESULTS summary;
     m_data->SessionSummary(summary);
@@ -344,9 +343,10 @@ void TQuimbelShowExer::refreshStatus() {
         controlPanel->restore(false);
         controlPanel->setButtonVisible(task.reactionLeft < 0, "PMinalCzas");
     }
-    TRN_RESULTS results;
-    m_data->CurrentResults(results);
-    const TDateTime work = (Now() - m_startTime) - results.pauseTime;
+    // The pauses of the whole session as the window counted them, whether or not a level
+    // record holds them yet; and never less than already shown.
+    m_workShown = std::max(m_workShown, (Now() - m_startTime) - m_pauseTicks / 864000.0);
+    const TDateTime work = m_workShown;
     const int level = m_data->CurrentLevel();
     const TrainingLevel& record = m_data->Level();
     controlPanel->setInfoText(2, TimeToStr(work));

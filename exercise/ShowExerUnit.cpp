@@ -237,6 +237,8 @@ void TQuimbelShowExer::FormShow(TObject*) {
     // Date and time, not the time of day alone: a session that runs past midnight would show a
     // work time of nearly a day.
     m_startTime = Now();
+    m_pauseTicks = 0;
+    m_workShown = 0;
 
     CreateControlPanel();
     if (m_opts.touch && Screen) {

@@ -186,7 +186,8 @@ private:
     // The whole sentence on one line with the missing words in it (also after a resize).
     void showSolutionDisplay();
     void showLevelChange();
-    void playSound(const AnsiString& name);
+    // Whether the sound started (an empty or absent name plays nothing).
+    bool playSound(const AnsiString& name);
     void stopSound();
     // Length of an archive sound in seconds (0 when it is absent).
     float soundLength(const AnsiString& name) const;
@@ -203,6 +204,8 @@ private:
     float m_stateTimer = 0;
     int m_pace = 1;
     TDateTime m_startTime = 0;
+    int32_t m_pauseTicks = 0;  // ticks of pause in this session
+    TDateTime m_workShown = 0; // the work time the control bar shows last
     AnsiString m_presentationSound;
     AnsiString m_sentenceSound;
     TCursor m_savedCursor = 0;

@@ -441,7 +441,11 @@ void ScriptRunner::DoStart(const std::vector<std::string>& args) {
             break;
         }
     }
-    Print({{"session", {{"result", result}, {"record", m_session.Record()}, {"dialogs", TakeDialogs()}}}});
+    Print({{"session",
+            {{"result", result},
+             {"record", m_session.Record()},
+             {"tasks", m_session.Tasks()},
+             {"dialogs", TakeDialogs()}}}});
 }
 
 void ScriptRunner::DoKey(const std::string& name) {

@@ -28,6 +28,15 @@ void SessionState::ResultsCallback(TRN_RESULTS& results) {
     if (g_current) g_current->Receive(results);
 }
 
+void SessionState::TaskCallback(const TRN_TASK& task) {
+    if (g_current) g_current->ReceiveTask(task);
+}
+
+void SessionState::ReceiveTask(const TRN_TASK& task) {
+    if (!m_tasks) m_tasks = std::make_unique<nlohmann::json>(nlohmann::json::array());
+    m_tasks->push_back(TaskJson(task));
+}
+
 void SessionState::Receive(const TRN_RESULTS& results) {
     // Stored first: the record is the patient's whatever the host does next.
     if (m_records) m_records->SessionEnded(results);
@@ -36,10 +45,15 @@ void SessionState::Receive(const TRN_RESULTS& results) {
 
 void SessionState::BeginSession() {
     m_record.reset();
+    m_tasks.reset();
 }
 
 nlohmann::json SessionState::Record() const {
     return m_record ? *m_record : nlohmann::json(nullptr);
+}
+
+nlohmann::json SessionState::Tasks() const {
+    return m_tasks ? *m_tasks : nlohmann::json::array();
 }
 
 } // namespace host

@@ -8,6 +8,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 struct TRN_RESULTS;
+struct TRN_TASK;
 
 namespace host {
 
@@ -28,17 +29,23 @@ public:
     static SessionState* Current();
     // What the host hands to SetCallbackFunction: the results go to Current(), if any.
     static void ResultsCallback(TRN_RESULTS& results);
+    // What the headless host hands to SetTaskCallbackFunction: the report goes to Current().
+    static void TaskCallback(const TRN_TASK& task);
 
-    // A session starts: the record of the last one is forgotten.
+    // A session starts: the record and the task reports of the last one are forgotten.
     void BeginSession();
     // The results record since BeginSession as the session line prints it; null when none came.
     nlohmann::json Record() const;
+    // The task reports since BeginSession, in the order they came (an array, maybe empty).
+    nlohmann::json Tasks() const;
 
 private:
     void Receive(const TRN_RESULTS& results);
+    void ReceiveTask(const TRN_TASK& task);
 
     store::PatientRecords* m_records;
     std::unique_ptr<nlohmann::json> m_record;
+    std::unique_ptr<nlohmann::json> m_tasks;
 };
 
 } // namespace host

@@ -170,6 +170,8 @@ int main(int argc, char** argv) {
     const int init = module->InitializeScriptForms(Application, Screen);
     host::ScriptRunner::Print({{"init", init}});
     module->SetCallbackFunction(&host::SessionState::ResultsCallback);
+    // Every task report goes into the session's `tasks`; a module without the export has none.
+    if (module->SetTaskCallbackFunction) module->SetTaskCallbackFunction(&host::SessionState::TaskCallback);
 
     // The settings panel lives in the host's window, as a therapy program shows it; with
     // --dialog it stays in the module's settings form, which runs as a modal dialog.

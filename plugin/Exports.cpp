@@ -1,4 +1,5 @@
-// The module's eight exports: the only way in for the host program. The host lends its
+// The module's exports: the only way in for the host program (the eight of the host interface
+// and the task callback's). The host lends its
 // application and screen objects; the module creates its three objects under them and
 // destroys them again when finalised. Their declaration, shared with the hosts, is abi/Exports.h.
 #include <cstring>
@@ -143,5 +144,11 @@ QUIMBEL_EXPORT int GetScriptInfo(SCRIPT_INIT* record) {
 QUIMBEL_EXPORT int SetCallbackFunction(TResultsCallback callback) {
     if (!QuimbelData) return -1;
     QuimbelData->callback = callback;
+    return 0;
+}
+
+QUIMBEL_EXPORT int SetTaskCallbackFunction(TTaskCallback callback) {
+    if (!QuimbelData) return -1;
+    QuimbelData->taskCallback = callback;
     return 0;
 }

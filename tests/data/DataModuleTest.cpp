@@ -345,17 +345,24 @@ TEST_F(DataTest, BreakOffAfterTheLevelClosedAddsNoSecondRecord) {
     EXPECT_EQ(data->history[0].interrupted, 0);
 }
 
-TEST_F(DataTest, TrainingTimeOverClosesTheLevelOnce) {
+// The first report of a task after the training time ran out is its verdict, counted as shown;
+// the report that follows at the end of the training closes nothing again.
+TEST_F(DataTest, TrainingTimeOverCountsTheLastVerdictAndClosesTheLevelOnce) {
     Load(kFourPerLevel);
     data->StartTraining();
+    data->current.interrupted = 1; // left by an earlier break-off
     Answer(true);
     SngQuest task;
     ASSERT_EQ(data->NextTask(task), 1);
+    task.given = task.expected;
+    task.sessionLeft = -0.5f;
+    EXPECT_EQ(data->RecordResult(task), 1);
     task.sessionLeft = 0;
     EXPECT_EQ(data->RecordResult(task), 1);
-    EXPECT_EQ(data->RecordResult(task), 1);
-    EXPECT_EQ(data->history.size(), 1u);
-    EXPECT_EQ(data->history[0].total, 1);
+    ASSERT_EQ(data->history.size(), 1u);
+    EXPECT_EQ(data->history[0].total, 2);
+    EXPECT_EQ(data->history[0].correct, 2);
+    EXPECT_EQ(data->history[0].interrupted, 0) << "the training time ended it, not a break-off";
     EXPECT_EQ(data->NextTask(task), 0);
 }
 

@@ -1,4 +1,5 @@
 // Session results: the summing of level records, the score, the log lines and the callback.
+#include <algorithm>
 #include <optional>
 
 #include "tests/data/DataFixture.h"
@@ -139,6 +140,62 @@ TEST_F(ResultsTest, AllTimedOutGivesNoReactionTime) {
     data->EndSession();
     EXPECT_EQ(received.results.reactionMean, 0.0f);
     EXPECT_EQ(received.results.reactionMin, 100.0f);
+}
+
+// The reaction times of the final record are those measured: the true minimum also when every
+// one took more than 100 s, and neither a skipped task nor a time-out adds to the sum, the
+// minimum, the maximum or the count the mean divides by.
+TEST_F(ResultsTest, ReactionTimesAreThoseMeasured) {
+    struct Case {
+        const char* name;
+        std::vector<float> reactions; // used by answered tasks, in order; < 0: skipped, that much left
+        int timedOut;                 // tasks reported with no reaction time left
+        float min, max, mean;
+    } cases[] = {
+        {"AllAbove100", {150, 200, 120}, 0, 120, 200, 470.0f / 3},
+        {"SkipsMeasureNothing", {2, -50, 4}, 0, 2, 4, 3},
+        {"TimeOutsMeasureNothing", {101}, 2, 101, 101, 101},
+        {"OnlySkipsAndTimeOuts", {-20, -30}, 1, 100, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        received = {};
+        form->EPoziom->SetText("1"); // four items: three tasks and the break-off keep one level
+        data->ResetSession();
+        data->StartTraining(); // reaction time not limited: 10000 s
+        for (float used : c.reactions) {
+            SngQuest task;
+            ASSERT_EQ(data->NextTask(task), 1);
+            task.given = task.expected;
+            if (used < 0) {
+                task.skipped = 1;
+                task.reactionLeft = -used;
+            } else {
+                task.reactionLeft = static_cast<float>(task.reactionLimit) - used;
+            }
+            data->RecordResult(task);
+        }
+        for (int i = 0; i < c.timedOut; ++i) {
+            SngQuest task;
+            ASSERT_EQ(data->NextTask(task), 1);
+            task.reactionLeft = 0;
+            data->RecordResult(task);
+        }
+        SngQuest breakOff;
+        breakOff.interrupted = 1;
+        data->RecordResult(breakOff);
+        ASSERT_EQ(data->history.size(), 1u);
+        data->EndSession();
+        const TRN_RESULTS& r = received.results;
+        // A skip with time left is done but neither right, wrong nor late: in no counter.
+        const auto answered =
+            std::count_if(c.reactions.begin(), c.reactions.end(), [](float u) { return u >= 0; });
+        EXPECT_EQ(r.total, static_cast<int>(answered) + c.timedOut);
+        EXPECT_EQ(r.reactionMin, c.min);
+        EXPECT_EQ(r.reactionMax, c.max);
+        EXPECT_FLOAT_EQ(r.reactionMean, c.mean);
+        EXPECT_LE(r.reactionMean, std::max(r.reactionMax, 0.0f));
+    }
 }
 
 TEST_F(ResultsTest, TwoLogLinesCloseTheSession) {

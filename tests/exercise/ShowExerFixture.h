@@ -4,10 +4,12 @@
 // waiting for its moment (a state of the window, some seconds) and then acting as a user does.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -60,6 +62,7 @@ protected:
         window = NewComponent<TQuimbelShowExer>(owner, data);
         s_self = this;
         data->callback = &Deliver;
+        data->taskCallback = &DeliverTask;
     }
 
     // ---- The script of a session
@@ -116,6 +119,66 @@ protected:
         copy.script = platform::PoolString();
         copy.props = platform::PoolString();
         s_self->delivered.push_back(copy);
+        // Whatever a session did, its task reports agree with its record.
+        s_self->ExpectTasksAgree(r);
+        s_self->sessionStart = s_self->tasks.size();
+    }
+
+    // A task report as a host keeps it: the record without its strings, their texts beside it.
+    struct Task {
+        TRN_TASK record;
+        std::string textForm, expected, given; // UTF-8
+    };
+    static void DeliverTask(const TRN_TASK& t) {
+        Task copy;
+        copy.record = t;
+        copy.record.textForm = copy.record.expected = copy.record.given = platform::PoolString();
+        copy.textForm = platform::Cp1250ToUtf8(t.textForm.Text());
+        copy.expected = platform::Cp1250ToUtf8(t.expected.Text());
+        copy.given = platform::Cp1250ToUtf8(t.given.Text());
+        s_self->tasks.push_back(copy);
+    }
+    // The reports of the session that just ended.
+    std::vector<Task> SessionTasks() const {
+        return {tasks.begin() + static_cast<std::ptrdiff_t>(lastSessionStart), tasks.end()};
+    }
+
+    // The reports since the last session's record are numbered 1, 2, ...; a repeat adds to no
+    // counter; the counters added, outside a level the break-off dropped, sum to the record's,
+    // and the reaction times counted give its minimum, maximum and mean.
+    void ExpectTasksAgree(const TRN_RESULTS& r) {
+        lastSessionStart = sessionStart;
+        std::set<int> dropped;
+        for (size_t i = sessionStart; i < tasks.size(); ++i)
+            if (tasks[i].record.levelDropped) dropped.insert(tasks[i].record.levelRun);
+        int correct = 0, incorrect = 0, timeExp = 0, reactions = 0;
+        double sum = 0;
+        float min = 100, max = 0;
+        for (size_t i = sessionStart; i < tasks.size(); ++i) {
+            const TRN_TASK& t = tasks[i].record;
+            EXPECT_EQ(t.size, sizeof(TRN_TASK));
+            EXPECT_EQ(t.sequence, static_cast<int>(i - sessionStart) + 1);
+            EXPECT_FALSE(tasks[i].textForm.empty());
+            if (t.repeat) {
+                EXPECT_EQ(t.addedCorrect + t.addedIncorrect + t.addedTimeExp + t.reactionCounted, 0);
+            }
+            if (dropped.count(t.levelRun)) continue;
+            correct += t.addedCorrect;
+            incorrect += t.addedIncorrect;
+            timeExp += t.addedTimeExp;
+            if (t.reactionCounted) {
+                min = reactions == 0 ? t.reaction : std::min(min, t.reaction);
+                max = reactions == 0 ? t.reaction : std::max(max, t.reaction);
+                sum += t.reaction;
+                ++reactions;
+            }
+        }
+        EXPECT_EQ(correct, r.correct);
+        EXPECT_EQ(incorrect, r.incorrect);
+        EXPECT_EQ(timeExp, r.timeExp);
+        EXPECT_EQ(min, r.reactionMin);
+        EXPECT_EQ(max, r.reactionMax);
+        EXPECT_NEAR(reactions ? sum / reactions : 0.0, r.reactionMean, 1e-3 + 1e-5 * r.reactionMean);
     }
     const TRN_RESULTS& Record() const { return delivered.back(); }
     const TrainingLevel& Level() const { return data->Level(); }
@@ -132,4 +195,7 @@ protected:
     TQuimbelShowExer* window = nullptr;
     std::deque<Step> steps;
     std::vector<TRN_RESULTS> delivered;
+    std::vector<Task> tasks;     // every task report, of every session
+    size_t sessionStart = 0;     // the first report of the session being played
+    size_t lastSessionStart = 0; // the first report of the session that ended last
 };

@@ -91,6 +91,25 @@ TEST_F(SessionTest, ALevelCompletedIsRaised) {
     EXPECT_EQ(Record().score, 100.0f);
 }
 
+// At the highest level of its group a level passed cannot be raised: the patient is told the
+// highest level is completed, not that harder tasks follow, and the training ends.
+TEST_F(SessionTest, TheHighestLevelPassedIsSaidSo) {
+    Load("PDST 14 1 3 Ala ma kota.\nPDST 14 1 3 Ola ma kota.\nPDST 14 1 3 Ela ma kota.\n");
+    form->EPoziom->SetText("14");
+    form->CkInformacjaZmianyPoziomu->SetChecked(true);
+    for (int i = 0; i < 3; ++i)
+        At(S::Answer, [this] { Verdict('T'); });
+    At(S::BetweenTasks, [this] {
+        EXPECT_EQ(Main(), "Najwyższy poziom trudności został ukończony.");
+        EXPECT_TRUE(window->LMainInfo->Visible());
+        EXPECT_EQ(form->EPoziom->Text(), "14") << "no level above the highest is written";
+    });
+    At(S::Finished, [this] { EXPECT_EQ(Main(), "KONIEC TRENINGU"); });
+    EXPECT_EQ(Run(), mrCancel);
+    EXPECT_EQ(Record().total, 3);
+    EXPECT_EQ(Record().levelStop, 14);
+}
+
 // Supervised, reaction time limited to 10 s: right, wrong, a time-out given once the reaction
 // time ran out, right, wrong: 2 of 5 is at the lower threshold, so the level goes down.
 TEST_F(SessionTest, ALevelWithGoodWrongAndTimedOutAnswersIsLowered) {
@@ -245,17 +264,32 @@ TEST_F(SessionTest, PauseAndResumeInSeveralStates) {
     EXPECT_EQ(Record().total, 3);
 }
 
-// Paused before the first task was loaded: the training ends at the next tick.
-TEST_F(SessionTest, PauseOnTheInstructionEndsTheTraining) {
+// Paused on the instruction, before the first task was loaded: the session waits, and after the
+// pause the instruction comes again and the training goes on. The pause is the first level's.
+TEST_F(SessionTest, PauseOnTheInstructionPausesAndTheTrainingGoesOn) {
     Load(kFourAndThree);
     At(S::Instruction, [this] { Key(VK_PAUSE); });
-    At(S::Finished, [this] {
-        EXPECT_EQ(Main(), "KONIEC TRENINGU");
-        EXPECT_FALSE(window->Summary()->Visible());
+    At(S::Paused, [this] {
+        EXPECT_EQ(Main(), "PAUZA");
+        EXPECT_TRUE(window->Summary()->Visible());
     });
+    After(20, [this] {
+        EXPECT_EQ(window->State(), S::Paused) << "the pause ended the training";
+        Key(VK_PAUSE);
+    });
+    At(S::Instruction, [this] {
+        EXPECT_FALSE(window->Summary()->Visible());
+        EXPECT_FLOAT_EQ(window->StateTimer(), 5.0f) << "the instruction anew";
+    });
+    for (int i = 0; i < 3; ++i)
+        At(S::Answer, [this] { Verdict('T'); });
+    At(S::Answer, [this] { Key(VK_ESCAPE, 27); });
     EXPECT_EQ(Run(), mrCancel);
-    EXPECT_EQ(Record().total, 0);
-    EXPECT_EQ(Record().scale, 0.0);
+    const TRN_RESULTS& r = Record();
+    EXPECT_EQ(r.total, 3);
+    EXPECT_EQ(r.correct, 3);
+    EXPECT_EQ(r.pauses, 1);
+    EXPECT_NEAR(r.pauseTime * 86400, 20.0, 0.15);
 }
 
 // Two presentations allowed: one replay, which sets the reaction time back; after it the replay
@@ -399,6 +433,85 @@ TEST_F(SessionTest, TheTrainingTimeRunsOut) {
     EXPECT_GT(r.levelStop, r.levelStart);
     // Work time: the five minutes, less the instruction and plus the end screen's 10 s.
     EXPECT_NEAR(r.workTime * 86400, 300.0, 12.0);
+}
+
+// A verdict given after the training time ran out (the therapist judges the task on screen)
+// is counted as it is shown, and the session ended by its training time reports no break-off,
+// whatever an earlier session broken off left in the level record.
+TEST_F(SessionTest, AVerdictAfterTheTrainingTimeCountsAndTheEndIsNoBreakOff) {
+    Load(kFourAndThree);
+    // First a session broken off after three tasks: its level is recorded as interrupted.
+    for (int i = 0; i < 3; ++i)
+        At(S::Answer, [this] { Verdict('T'); });
+    At(S::Answer, [this] { Key(VK_ESCAPE, 27); });
+    EXPECT_EQ(Run(), mrCancel);
+    ASSERT_EQ(Record().interrupted, 1);
+    ASSERT_EQ(form->EPoziom->Text(), "2");
+
+    form->ECzasTreningu->SetText("5");
+    At(S::Answer, [this] { Verdict('T'); });
+    At(S::Answer, nullptr);
+    After(300, [this] {
+        ASSERT_EQ(window->State(), S::Answer);
+        EXPECT_LT(window->Task().sessionLeft, 0.0f);
+        Verdict('T');
+    });
+    At(S::Solution, [this] {
+        EXPECT_EQ(Caption(window->LResultWord), "DOBRZE");
+        EXPECT_EQ(Level().total, 2) << "the verdict shown is counted";
+    });
+    At(S::Finished, [this] { EXPECT_EQ(Main(), "MINĄŁ CZAS TRENINGU"); });
+    EXPECT_EQ(Run(), mrCancel);
+    ASSERT_EQ(delivered.size(), 2u);
+    const TRN_RESULTS& r = Record();
+    EXPECT_EQ(r.total, 2);
+    EXPECT_EQ(r.correct, 2);
+    EXPECT_EQ(r.scale, 100.0);
+    EXPECT_EQ(r.interrupted, 0);
+    ASSERT_EQ(data->history.size(), 1u) << "the report at the end closes nothing twice";
+    // The late verdict is its task's first report and adds to the counters; the report at the
+    // end repeats it and adds nothing.
+    const std::vector<Task> got = SessionTasks();
+    ASSERT_EQ(got.size(), 3u);
+    EXPECT_EQ(got[1].record.repeat, 0);
+    EXPECT_EQ(got[1].record.addedCorrect, 1);
+    EXPECT_EQ(got[2].record.repeat, 1);
+    EXPECT_EQ(got[2].record.outcome, toRight);
+    EXPECT_EQ(got[2].textForm, got[1].textForm);
+}
+
+// The control bar's work time is the time since the start less every pause, also a pause taken
+// before the first answer of a level (on the instruction, or on the first task): it never runs
+// backwards when that answer comes.
+TEST_F(SessionTest, TheWorkTimeShownNeverRunsBackwards) {
+    for (const S pausedIn : {S::Instruction, S::Answer}) {
+        SCOPED_TRACE(int(pausedIn));
+        delivered.clear();
+        if (!window) Load(kFourAndThree);
+        form->CBInfoPanel->SetItemIndex(2);
+        form->EPoziom->SetText("1");
+        auto shown = std::make_shared<std::vector<double>>();
+        auto sample = [this, shown] {
+            shown->push_back(Seconds(Panel()->infoValues[1]->Caption()));
+            const double left = Seconds(Panel()->infoValues[2]->Caption());
+            EXPECT_NEAR(shown->back() + left, 30 * 60, 1.0);
+        };
+        At(pausedIn, [this] { Key(VK_PAUSE); });
+        After(30, [this] { Key(VK_PAUSE); });
+        At(S::Answer, nullptr);
+        After(1, sample);
+        After(1, [this] { Verdict('T'); });
+        At(S::Answer, nullptr);
+        After(1, sample);
+        After(1, [this] { Key(VK_ESCAPE, 27); });
+        EXPECT_EQ(Run(), mrCancel);
+        ASSERT_EQ(shown->size(), 2u);
+        EXPECT_LE((*shown)[0], (*shown)[1]);
+        // The second sample: the instruction's 5 s, two tasks' lead and answer, the verdict and
+        // the pause between; all but the 30 s of pause.
+        EXPECT_LT((*shown)[1], 30.0) << "the pause counted as work";
+        EXPECT_GT((*shown)[1], 8.0);
+    }
 }
 
 // A message box opened inside a tick (the syllable splitter meets a character it does not

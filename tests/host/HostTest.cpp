@@ -201,7 +201,10 @@ TEST(HostMissingArchive, InitFailsSessionsReturnMinusOneFinalizeSucceeds) {
                   (std::vector<std::string>{"info", "init", "session", "session", "dialogs", "finalize"}));
         EXPECT_EQ(run.One("init"), -1);
         for (const json& s : run.All("session"))
-            EXPECT_EQ(s, json({{"result", -1}, {"record", nullptr}, {"dialogs", json::array()}}));
+            EXPECT_EQ(s, json({{"result", -1},
+                               {"record", nullptr},
+                               {"tasks", json::array()},
+                               {"dialogs", json::array()}}));
         EXPECT_EQ(run.One("dialogs"), json::array());
         EXPECT_EQ(run.One("finalize"), 0);
         // The log folder is prepared whatever the archive; a message lands in it only when
@@ -791,6 +794,13 @@ TEST(HostDeterminism, SameClockSameOutputAndWaitsMoveTheVirtualClock) {
                         150.0 / 86400, 1e-9);
             a["session"]["record"].erase("endTime");
             b["session"]["record"].erase("endTime");
+            ASSERT_EQ(a["session"]["tasks"].size(), b["session"]["tasks"].size());
+            for (size_t t = 0; t < a["session"]["tasks"].size(); ++t) {
+                json &ta = a["session"]["tasks"][t], &tb = b["session"]["tasks"][t];
+                EXPECT_NEAR(tb["time"].get<double>() - ta["time"].get<double>(), 150.0 / 86400, 1e-9);
+                ta.erase("time");
+                tb.erase("time");
+            }
         }
         EXPECT_EQ(a, b) << "line " << i + 1;
     }

@@ -2,6 +2,8 @@
 // only while a host's state lives, the patient's session stored before the record is kept.
 #include <gtest/gtest.h>
 
+#include <cstddef>
+
 #include <nlohmann/json.hpp>
 
 #include "abi/HostRecords.h"
@@ -64,6 +66,35 @@ TEST(HostSessionState, WithoutRecordsTheRecordIsStillKept) {
     TRN_RESULTS results = Results(3, 0);
     SessionState::ResultsCallback(results);
     EXPECT_EQ(state.Record().at("correct"), 3);
+}
+
+// Task reports reach the living state's `tasks`, forgotten at the next session; a record
+// shorter than today's (an older module) gives only the fields within its size.
+TEST(HostSessionState, TaskReportsAreKeptPerSessionWithinTheirSize) {
+    TRN_TASK early;
+    SessionState::TaskCallback(early); // no host runs: nowhere to go
+    SessionState state(nullptr);
+    EXPECT_EQ(state.Tasks(), nlohmann::json::array());
+    TRN_TASK task;
+    task.sequence = 1;
+    task.textForm = AnsiString("PDST1 Ala ma kota. 3{kota}");
+    task.outcome = toSkipped;
+    task.levelDropped = 1;
+    SessionState::TaskCallback(task);
+    ASSERT_EQ(state.Tasks().size(), 1u);
+    const nlohmann::json t = state.Tasks()[0];
+    EXPECT_EQ(t.size(), 23u);
+    EXPECT_EQ(t.at("textForm"), "PDST1 Ala ma kota. 3{kota}");
+    EXPECT_EQ(t.at("outcome"), "skipped");
+    EXPECT_EQ(t.at("levelDropped"), 1);
+
+    task.size = offsetof(TRN_TASK, textForm);
+    SessionState::TaskCallback(task);
+    ASSERT_EQ(state.Tasks().size(), 2u);
+    EXPECT_EQ(state.Tasks()[1],
+              nlohmann::json({{"sequence", 1}, {"time", 0.0}, {"group", 0}, {"level", 0}, {"levelRun", 0}}));
+    state.BeginSession();
+    EXPECT_EQ(state.Tasks(), nlohmann::json::array());
 }
 
 } // namespace

@@ -1,6 +1,6 @@
-// The module's boundary as a host meets it: the eight exports, the identity record, the return
-// codes, the results callback and the exercise window's lifecycle, with kyr_Quimbel.so loaded
-// by dlopen.
+// The module's boundary as a host meets it: the eight exports and the task callback's, the
+// identity record, the return codes, the results and task callbacks and the exercise window's
+// lifecycle, with kyr_Quimbel.so loaded by dlopen.
 //
 // The module finds its archive in the folder of the running executable. PluginTest runs here,
 // with no archive beside this program. ReadyModuleTest needs an archive: each of its tests runs
@@ -76,7 +76,7 @@ protected:
     std::unique_ptr<Module> module;
 };
 
-TEST_F(PluginTest, ExportsExactlyTheEightFunctions) {
+TEST_F(PluginTest, ExportsExactlyTheNineFunctions) {
     const std::string command = std::string("nm -D --defined-only ") + MODULE_PATH;
     std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
     ASSERT_TRUE(pipe);
@@ -91,9 +91,44 @@ TEST_F(PluginTest, ExportsExactlyTheEightFunctions) {
             exported.insert(name);
     }
     const std::set<std::string> expected = {
-        "InitializeScriptForms", "ShowExerForm",        "GetExerFormAddress", "GetPropFormAddress",
-        "GetPanelAddress",       "FinalizeScriptForms", "GetScriptInfo",      "SetCallbackFunction"};
+        "InitializeScriptForms", "ShowExerForm",        "GetExerFormAddress",
+        "GetPropFormAddress",    "GetPanelAddress",     "FinalizeScriptForms",
+        "GetScriptInfo",         "SetCallbackFunction", "SetTaskCallbackFunction"};
     EXPECT_EQ(exported, expected);
+    EXPECT_NE(module->SetTaskCallbackFunction, nullptr);
+}
+
+void NoTaskCallback(const TRN_TASK&) {}
+
+// The task callback is stored as the results callback is: only while a data module exists.
+TEST_F(PluginTest, TheTaskCallbackNeedsADataModule) {
+    ASSERT_NE(module->SetTaskCallbackFunction, nullptr);
+    EXPECT_EQ(module->SetTaskCallbackFunction(&NoTaskCallback), -1);
+    auto* app = new TApplication(nullptr);
+    auto* screen = new TScreen(nullptr);
+    EXPECT_EQ(module->InitializeScriptForms(app, screen), -1);
+    EXPECT_EQ(module->SetTaskCallbackFunction(&NoTaskCallback), 0);
+    EXPECT_EQ(module->SetTaskCallbackFunction(nullptr), 0);
+    EXPECT_EQ(module->FinalizeScriptForms(), 0);
+    EXPECT_EQ(module->SetTaskCallbackFunction(&NoTaskCallback), -1);
+    module.reset();
+    delete screen;
+    delete app;
+}
+
+// A library without the ninth export still binds: the eight are all a host needs.
+TEST(BindExports, TheTaskExportIsOptional) {
+    quimbel_abi::ModuleExports exports;
+    int dummy = 0;
+    const char* missing = quimbel_abi::BindExports(exports, [&](const char* name) -> void* {
+        return std::string(name) == "SetTaskCallbackFunction" ? nullptr : &dummy;
+    });
+    EXPECT_EQ(missing, nullptr);
+    EXPECT_EQ(exports.SetTaskCallbackFunction, nullptr);
+    missing = quimbel_abi::BindExports(exports, [&](const char* name) -> void* {
+        return std::string(name) == "GetScriptInfo" ? nullptr : &dummy;
+    });
+    EXPECT_STREQ(missing, "GetScriptInfo");
 }
 
 TEST_F(PluginTest, IdentityRecordIsConstantAndZeroPadded) {
@@ -256,6 +291,19 @@ public:
         if (self->onDelivery) self->onDelivery();
     }
 
+    // What a task report carried, copied during the call.
+    struct TaskDelivery {
+        uint32_t size = 0;
+        int32_t sequence = 0, levelRun = 0;
+        uint8_t outcome = 0, addedCorrect = 0;
+        std::string textForm;
+        uint32_t handle = 0; // of the text form
+    };
+    static void DeliverTask(const TRN_TASK& t) {
+        self->taskReports.push_back({t.size, t.sequence, t.levelRun, t.outcome, t.addedCorrect,
+                                     platform::Cp1250ToUtf8(t.textForm.Text()), t.textForm.Handle()});
+    }
+
     TEdit* Edit(const char* name) const { return dynamic_cast<TEdit*>(app->FindComponent(name)); }
 
     void IdleStep() {
@@ -294,6 +342,7 @@ public:
     TTimer* timer = nullptr;
     TEdit* state = nullptr;
     std::vector<Delivery> delivered;
+    std::vector<TaskDelivery> taskReports;
     std::function<void()> onDelivery;
     bool autoVerdict = true;
 };
@@ -421,6 +470,49 @@ TEST_F(ReadyModuleTest, EscBreaksTheSessionOff) {
         EXPECT_EQ(d.results.levelStop, 2);
     }
     EXPECT_EQ(delivered.size(), 3u);
+}
+
+// A host that never registers a task callback gets the session of today; one that does gets
+// the same results and one report per task, each record and its strings gone once the call
+// returns; a null callback stops the reports.
+TEST_F(ReadyModuleTest, TheTaskCallbackChangesNothingElse) {
+    if (InParent()) return;
+    ASSERT_EQ(module->ShowExerForm(1, 2), mrCancel);
+    Edit("QuimbelEPoziom")->SetText("1");
+    ASSERT_EQ(module->SetTaskCallbackFunction(&DeliverTask), 0);
+    ASSERT_EQ(module->ShowExerForm(1, 2), mrCancel);
+    Edit("QuimbelEPoziom")->SetText("1");
+    ASSERT_EQ(module->SetTaskCallbackFunction(nullptr), 0);
+    ASSERT_EQ(module->ShowExerForm(1, 2), mrCancel);
+    ASSERT_EQ(delivered.size(), 3u);
+    for (const Delivery& d : {delivered[1], delivered[2]}) {
+        const TRN_RESULTS& a = delivered[0].results;
+        const TRN_RESULTS& b = d.results;
+        EXPECT_EQ(b.correct, a.correct);
+        EXPECT_EQ(b.incorrect, a.incorrect);
+        EXPECT_EQ(b.timeExp, a.timeExp);
+        EXPECT_EQ(b.total, a.total);
+        EXPECT_EQ(b.levelStart, a.levelStart);
+        EXPECT_EQ(b.levelStop, a.levelStop);
+        EXPECT_EQ(b.score, a.score);
+        EXPECT_EQ(b.interrupted, a.interrupted);
+        EXPECT_EQ(b.workTime, a.workTime);
+        EXPECT_EQ(d.props, delivered[0].props);
+    }
+    EXPECT_EQ(delivered[0].results.total, 7);
+    // Seven right answers, one report each, in the session with the callback only.
+    ASSERT_EQ(taskReports.size(), 7u);
+    for (size_t i = 0; i < taskReports.size(); ++i) {
+        const TaskDelivery& t = taskReports[i];
+        EXPECT_EQ(t.size, sizeof(TRN_TASK));
+        EXPECT_EQ(t.sequence, static_cast<int>(i) + 1);
+        EXPECT_EQ(t.outcome, toRight);
+        EXPECT_EQ(t.addedCorrect, 1);
+        EXPECT_EQ(t.levelRun, i < 3 ? 1 : 2);
+        EXPECT_EQ(t.textForm.rfind(i < 3 ? "PDST1 " : "PDST2 ", 0), 0u) << t.textForm;
+        EXPECT_NE(t.handle, 0u);
+        EXPECT_EQ(platform::StringPool::RefCount(t.handle), 0u) << "the text form outlived the call";
+    }
 }
 
 TEST_F(ReadyModuleTest, NullCallbackIsStoredToo) {

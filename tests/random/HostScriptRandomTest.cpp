@@ -21,6 +21,7 @@
 
 #include "HostProcess.h"
 #include "Rng.h"
+#include "TaskAgreement.h"
 #include "platform/rtl/Cp1250.h"
 
 namespace {
@@ -501,6 +502,7 @@ Checked CheckRun(const HostRun& run, const std::string& what) {
             EXPECT_TRUE(value.contains("record") &&
                         (value["record"].is_null() || value["record"].is_object()));
             EXPECT_TRUE(value.contains("dialogs") && value["dialogs"].is_array());
+            randomtest::ExpectTasksAgree(value, what);
             if (value["record"].is_object()) {
                 EXPECT_EQ(value["record"].size(), 22u) << what;
                 EXPECT_EQ(PropertyKeys(value["record"].value("props", "")), PropertyKeys(kDefaultProps))
