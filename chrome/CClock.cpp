@@ -3,7 +3,80 @@
 #include "archive/FixedNames.h"
 #include "archive/ResDatFile.h"
 
+#include <map>
+
+#include "platform/vcl/Canvas.h"
+#include "platform/vcl/PaintDevice.h"
+
 namespace {
+
+// A tile that keeps each picture it showed scaled to its place, by archive name: the same
+// frames come round every task, and scaling a tile anew was most of a tick's painting. What it
+// kept is dropped when the tile's size changes; a picture not loaded by the clock (no name)
+// paints as any image does.
+class ClockTile final : public TImage {
+public:
+    using TImage::TImage;
+
+    // The picture the tile holds now was loaded for `name`.
+    void shows(const AnsiString& name) {
+        m_name = name;
+        m_generation = PictureGeneration();
+    }
+
+    bool PaintsOpaque() const override {
+        const Kept* kept = current();
+        return kept != nullptr ? kept->opaque : TImage::PaintsOpaque();
+    }
+
+protected:
+    void Paint(TCanvas& canvas) override {
+        platform::PaintDevice* device = canvas.Target();
+        const TGraphic* graphic = Picture()->Graphic();
+        if (device == nullptr || m_generation != PictureGeneration() || graphic == nullptr ||
+            graphic->Empty() || !Stretch() || Width() <= 0 || Height() <= 0) {
+            TImage::Paint(canvas);
+            return;
+        }
+        if (m_keptWidth != Width() || m_keptHeight != Height()) {
+            m_kept.clear();
+            m_keptWidth = Width();
+            m_keptHeight = Height();
+        }
+        auto it = m_kept.find(m_name);
+        if (it == m_kept.end()) {
+            // As TImage draws a stretched picture: at its own size, or its scaled copy.
+            const platform::RgbaImage& image = graphic->Image();
+            platform::RgbaImage scaled = image.width == Width() && image.height == Height()
+                                             ? image
+                                             : device->Scaled(image, Width(), Height());
+            if (scaled.Empty()) { // too large to keep
+                TImage::Paint(canvas);
+                return;
+            }
+            const bool opaque = AllOpaque(scaled);
+            it = m_kept.emplace(m_name, Kept{std::move(scaled), opaque}).first;
+        }
+        canvas.Draw(0, 0, it->second.image);
+    }
+
+private:
+    struct Kept {
+        platform::RgbaImage image;
+        bool opaque;
+    };
+    const Kept* current() const {
+        if (m_generation != PictureGeneration() || m_keptWidth != Width() || m_keptHeight != Height())
+            return nullptr;
+        const auto it = m_kept.find(m_name);
+        return it == m_kept.end() ? nullptr : &it->second;
+    }
+
+    AnsiString m_name;
+    unsigned m_generation = ~0u;
+    int m_keptWidth = 0, m_keptHeight = 0;
+    std::map<std::string, Kept> m_kept;
+};
 
 // Tile rectangles as fractions of the side: left, top, right, bottom. Single precision on
 // purpose: the pixel edges that truncation gives depend on it.
@@ -35,7 +108,7 @@ CClock::CClock(TWinControl* owner, RESDATFILE* archive) : TPanel(owner), m_archi
     SetBevelOuter(bvNone);
     SetCaption("");
     for (int i = 0; i < kTiles; ++i) {
-        auto* image = new TImage(this);
+        auto* image = new ClockTile(this);
         image->SetParent(this);
         image->SetStretch(true);
         image->SetCenter(true);
@@ -88,6 +161,7 @@ void CClock::setFraction(float x) {
             continue;
         }
         m_archive->loadBitmapEntry(index, m_tiles[i]);
+        static_cast<ClockTile*>(m_tiles[i])->shows(name);
         m_shownNames[i] = std::move(name);
     }
     m_complete = complete;

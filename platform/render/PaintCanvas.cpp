@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <numbers>
 
 #include "platform/media/RgbaImage.h"
@@ -87,7 +88,7 @@ namespace platform {
 void PaintTarget::TextOut(const TFont& font, const TBrush& brush, int x, int y, const AnsiString& text) {
     if (ClipEmpty()) return;
     const FontSpec face = font.Face();
-    cairo_t* cr = m_cr;
+    cairo_t* cr = Synced();
     if (BrushFills(brush)) {
         const TextSize size = MeasureText(face, text);
         SetColor(cr, brush.Color());
@@ -101,7 +102,7 @@ void PaintTarget::TextOut(const TFont& font, const TBrush& brush, int x, int y, 
 void PaintTarget::TextRect(const TFont& font, const TBrush& brush, const TRect& clip, int x, int y,
                            const AnsiString& text) {
     if (ClipEmpty()) return;
-    cairo_t* cr = m_cr;
+    cairo_t* cr = Synced();
     const TRect r = Normalized(clip.Left, clip.Top, clip.Right, clip.Bottom);
     if (r.Width() == 0 || r.Height() == 0) return;
     cairo_save(cr);
@@ -118,7 +119,7 @@ void PaintTarget::TextRect(const TFont& font, const TBrush& brush, const TRect& 
 
 void PaintTarget::FillRect(const TBrush& brush, const TRect& rect) {
     if (ClipEmpty() || !BrushFills(brush)) return;
-    cairo_t* cr = m_cr;
+    cairo_t* cr = Synced();
     const TRect r = Normalized(rect.Left, rect.Top, rect.Right, rect.Bottom);
     SetColor(cr, brush.Color());
     AddRect(cr, r.Left, r.Top, r.Right, r.Bottom);
@@ -129,7 +130,7 @@ void PaintTarget::FrameRect(const TBrush& brush, const TRect& rect) {
     if (ClipEmpty() || !BrushFills(brush)) return;
     const TRect r = Normalized(rect.Left, rect.Top, rect.Right, rect.Bottom);
     if (r.Width() == 0 || r.Height() == 0) return;
-    cairo_t* cr = m_cr;
+    cairo_t* cr = Synced();
     SetColor(cr, brush.Color());
     AddRect(cr, r.Left, r.Top, r.Right, r.Top + 1);
     AddRect(cr, r.Left, r.Bottom - 1, r.Right, r.Bottom);
@@ -142,7 +143,7 @@ void PaintTarget::Rectangle(const TPen& pen, const TBrush& brush, const TRect& r
     if (ClipEmpty()) return;
     const TRect r = Normalized(rect.Left, rect.Top, rect.Right, rect.Bottom);
     if (r.Width() == 0 || r.Height() == 0) return;
-    cairo_t* cr = m_cr;
+    cairo_t* cr = Synced();
     if (BrushFills(brush)) {
         SetColor(cr, brush.Color());
         AddRect(cr, r.Left, r.Top, r.Right, r.Bottom);
@@ -165,7 +166,7 @@ void PaintTarget::Rectangle(const TPen& pen, const TBrush& brush, const TRect& r
 void PaintTarget::Line(const TPen& pen, TPoint from, TPoint to) {
     if (ClipEmpty() || !PenDraws(pen)) return;
     const int x = to.x, y = to.y;
-    cairo_t* cr = m_cr;
+    cairo_t* cr = Synced();
     const int w = PenPixels(pen);
     const int half = w / 2;
     SetColor(cr, pen.Color());
@@ -207,7 +208,7 @@ void PaintTarget::Ellipse(const TPen& pen, const TBrush& brush, const TRect& rec
     if (ClipEmpty()) return;
     const TRect r = Normalized(rect.Left, rect.Top, rect.Right, rect.Bottom);
     if (r.Width() == 0 || r.Height() == 0) return;
-    cairo_t* cr = m_cr;
+    cairo_t* cr = Synced();
     const double cx = (r.Left + r.Right) / 2.0, cy = (r.Top + r.Bottom) / 2.0;
     const double rx = r.Width() / 2.0, ry = r.Height() / 2.0;
     const auto path = [&](double inset) {
@@ -225,7 +226,7 @@ void PaintTarget::RoundRect(const TPen& pen, const TBrush& brush, const TRect& r
     if (ClipEmpty()) return;
     const TRect r = Normalized(rect.Left, rect.Top, rect.Right, rect.Bottom);
     if (r.Width() == 0 || r.Height() == 0) return;
-    cairo_t* cr = m_cr;
+    cairo_t* cr = Synced();
     // rx and ry are the width and height of the corner ellipses.
     const auto path = [&](double inset) {
         const double left = r.Left + inset, top = r.Top + inset;
@@ -259,7 +260,7 @@ void PaintTarget::StretchDraw(const TRect& dest, const RgbaImage& image) {
     if (r.Width() == 0 || r.Height() == 0) return;
     cairo_surface_t* source = ImageSurface(image);
     if (!source) return;
-    cairo_t* cr = m_cr;
+    cairo_t* cr = Synced();
     cairo_save(cr);
     cairo_rectangle(cr, r.Left, r.Top, r.Width(), r.Height());
     cairo_clip(cr);
@@ -294,11 +295,51 @@ RgbaImage PaintTarget::Scaled(const RgbaImage& image, int width, int height) {
     return out.ToImage();
 }
 
+bool PaintTarget::CopyOpaque(int x, int y, const RgbaImage& image) {
+    if (cairo_surface_get_type(m_surface) != CAIRO_SURFACE_TYPE_IMAGE ||
+        cairo_image_surface_get_format(m_surface) != CAIRO_FORMAT_ARGB32 ||
+        cairo_get_operator(m_cr) != CAIRO_OPERATOR_OVER || image.width <= 0 || image.height <= 0 ||
+        image.width > kMaxImageSide || image.height > kMaxImageSide ||
+        image.pixels.size() < static_cast<size_t>(image.width) * static_cast<size_t>(image.height))
+        return false;
+    // Only where the context holds what was pushed alone: a plain whole-pixel translation.
+    cairo_matrix_t m;
+    cairo_get_matrix(m_cr, &m);
+    const TPoint applied = m_states[m_applied - 1].origin;
+    if (m.xx != 1.0 || m.yy != 1.0 || m.xy != 0.0 || m.yx != 0.0 || m.x0 != applied.x || m.y0 != applied.y)
+        return false;
+    const TPoint origin = Origin();
+    const TRect place{origin.x + x, origin.y + y, origin.x + x + image.width, origin.y + y + image.height};
+    const TRect r = IntersectRect(IntersectRect(place, Clip()), TRect{0, 0, m_width, m_height});
+    if (r.Right <= r.Left || r.Bottom <= r.Top) return true;
+    const int sx = r.Left - place.Left, sy = r.Top - place.Top, w = r.Width();
+    // Over a pixel of alpha 255 cairo's OVER is a copy; anything else goes the cairo way.
+    uint32_t all = 0xFFFFFFFFu; // every row whole, without a branch per pixel
+    for (int row = 0; row < r.Height(); ++row) {
+        const uint32_t* from = image.pixels.data() + static_cast<size_t>(sy + row) * image.width + sx;
+        for (int i = 0; i < w; ++i)
+            all &= from[i];
+    }
+    if ((all >> 24) != 0xFF) return false;
+    cairo_surface_flush(m_surface);
+    unsigned char* data = cairo_image_surface_get_data(m_surface);
+    const int stride = cairo_image_surface_get_stride(m_surface);
+    if (!data) return false;
+    for (int row = 0; row < r.Height(); ++row)
+        std::memcpy(data + static_cast<size_t>(r.Top + row) * stride + static_cast<size_t>(r.Left) * 4,
+                    image.pixels.data() + static_cast<size_t>(sy + row) * image.width + sx,
+                    static_cast<size_t>(w) * 4);
+    cairo_surface_mark_dirty_rectangle(m_surface, r.Left, r.Top, w, r.Height());
+    return true;
+}
+
 void PaintTarget::Draw(int x, int y, const RgbaImage& image) {
     if (ClipEmpty()) return;
+    // An opaque picture at whole pixels is copied: the same pixels, without a cairo pass.
+    if (CopyOpaque(x, y, image)) return;
     cairo_surface_t* source = ImageSurface(image);
     if (!source) return;
-    cairo_t* cr = m_cr;
+    cairo_t* cr = Synced();
     cairo_save(cr);
     cairo_set_source_surface(cr, source, x, y);
     cairo_rectangle(cr, x, y, image.width, image.height);

@@ -44,19 +44,30 @@ PaintTarget::~PaintTarget() {
 }
 
 void PaintTarget::Push(TPoint origin, const TRect& clip) {
-    State state{origin, IntersectRect(Clip(), clip)};
-    m_states.push_back(state);
-    cairo_save(m_cr);
-    cairo_identity_matrix(m_cr);
-    cairo_rectangle(m_cr, state.clip.Left, state.clip.Top, state.clip.Width(), state.clip.Height());
-    cairo_clip(m_cr);
-    cairo_translate(m_cr, origin.x, origin.y);
+    m_states.push_back(State{origin, IntersectRect(Clip(), clip)});
 }
 
 void PaintTarget::Pop() {
     if (m_states.size() <= 1) return; // the surface's own state stays
+    if (m_applied == m_states.size()) {
+        cairo_restore(m_cr);
+        --m_applied;
+    }
     m_states.pop_back();
-    cairo_restore(m_cr);
+}
+
+cairo_t* PaintTarget::Synced() const {
+    // Pushed states reach cairo only when something is drawn in them: a repaint walks many
+    // controls that draw nothing.
+    for (; m_applied < m_states.size(); ++m_applied) {
+        const State& state = m_states[m_applied];
+        cairo_save(m_cr);
+        cairo_identity_matrix(m_cr);
+        cairo_rectangle(m_cr, state.clip.Left, state.clip.Top, state.clip.Width(), state.clip.Height());
+        cairo_clip(m_cr);
+        cairo_translate(m_cr, state.origin.x, state.origin.y);
+    }
+    return m_cr;
 }
 
 RgbaImage PaintTarget::ToImage() const {

@@ -25,7 +25,8 @@ public:
 
     int Width() const { return m_width; }
     int Height() const { return m_height; }
-    cairo_t* Context() const { return m_cr; }
+    // The context with the pushed origin and clip applied.
+    cairo_t* Context() const { return Synced(); }
     cairo_surface_t* Surface() const { return m_surface; }
 
     // Surface coordinates of the point drawing calls (0, 0), and the clip in surface
@@ -64,11 +65,17 @@ private:
         TRect clip;
     };
     void Init();
+    // Applies the pushed states cairo has not seen yet; the context.
+    cairo_t* Synced() const;
+    // Draw's copy of opaque pixels straight into the surface; false (nothing drawn) where
+    // that would not give cairo's pixels.
+    bool CopyOpaque(int x, int y, const RgbaImage& image);
 
     cairo_surface_t* m_surface = nullptr;
     cairo_t* m_cr = nullptr;
     int m_width = 0, m_height = 0;
     std::vector<State> m_states;
+    mutable size_t m_applied = 1; // the states applied to m_cr: the first ones, the surface's own always
 };
 
 // Intersection of two rectangles (empty ones keep Right <= Left or Bottom <= Top).

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "platform/render/PaintTarget.h"
 #include "platform/vcl/Canvas.h"
@@ -104,12 +105,8 @@ void PaintFormFrame(TCanvas& canvas, TCustomForm& form) {
                     y, form.Caption());
 }
 
-void PaintOne(PaintTarget& target, TControl* control, TPoint at, bool checkVisible) {
-    if (!control || (checkVisible && !control->Visible())) return;
-    const TRect bounds{at.x, at.y, at.x + control->Width(), at.y + control->Height()};
-    const TRect clip = IntersectRect(target.Clip(), bounds);
-    if (clip.Right <= clip.Left || clip.Bottom <= clip.Top) return;
-
+// The control's own painting: a form's frame, a window's background, its Paint.
+void PaintSelf(PaintTarget& target, TControl* control, TPoint at, const TRect& bounds, const TRect& clip) {
     // Everything inside the frame is the control's own painting area (BorderWidth included).
     const TRect in = control->FrameInsets();
     const TPoint paintOrigin{at.x + in.Left, at.y + in.Top};
@@ -138,8 +135,85 @@ void PaintOne(PaintTarget& target, TControl* control, TPoint at, bool checkVisib
         ControlPainter::Paint(*control, canvas);
     }
     control->ClearNeedsPaint();
+}
 
-    auto* parent = dynamic_cast<TWinControl*>(control);
+// The control in a repaint below which nothing shows: the last one in painting order that sets
+// every pixel of the clip, and the controls it lies in. Until it is reached, only those
+// controls' children are walked (with their clips), nothing is painted.
+struct Cover {
+    TControl* control = nullptr;
+    std::vector<TControl*> ancestors;
+    bool reached = false;
+};
+
+bool Contains(const TRect& outer, const TRect& inner) {
+    return inner.Left >= outer.Left && inner.Top >= outer.Top && inner.Right <= outer.Right &&
+           inner.Bottom <= outer.Bottom;
+}
+
+// Paints every pixel of its rectangle: a windowed control fills its background first (a form
+// its frame as well), other controls say so themselves.
+bool PaintsWholeRect(const TControl& control) {
+    if (control.IsWindowed()) {
+        const TRect in = control.FrameInsets();
+        if (const_cast<TControl&>(control).AsCustomForm() || (!in.Left && !in.Top && !in.Right && !in.Bottom))
+            return true;
+    }
+    return control.PaintsOpaque();
+}
+
+// Finds the cover of `clip` (not empty) in the tree of `control` painted at `at`: children later
+// in painting order first, each one's own children before itself. Only controls whose
+// rectangle, and whose parents' client areas, hold the whole clip can be it.
+bool FindCover(TControl* control, TPoint at, const TRect& clip, Cover& cover) {
+    if (!control->Visible()) return false;
+    const TRect bounds{at.x, at.y, at.x + control->Width(), at.y + control->Height()};
+    if (!Contains(bounds, clip)) return false;
+    auto* parent = control->IsWindowed() ? static_cast<TWinControl*>(control) : nullptr;
+    if (parent && parent->ControlCount() > 0) {
+        const TPoint client = control->ClientOrigin();
+        const TPoint childOrigin{at.x + client.x, at.y + client.y};
+        const TRect clientRect{childOrigin.x, childOrigin.y, childOrigin.x + control->ClientWidth(),
+                               childOrigin.y + control->ClientHeight()};
+        if (Contains(clientRect, clip)) {
+            cover.ancestors.push_back(control);
+            for (const bool windowed : {true, false}) {
+                for (int i = parent->ControlCount() - 1; i >= 0; --i) {
+                    TControl* child = parent->Controls(i);
+                    if (!child || child->IsWindowed() != windowed) continue;
+                    if (FindCover(child, TPoint{childOrigin.x + child->Left(), childOrigin.y + child->Top()},
+                                  clip, cover))
+                        return true;
+                }
+            }
+            cover.ancestors.pop_back();
+        }
+    }
+    if (!PaintsWholeRect(*control)) return false;
+    cover.control = control;
+    return true;
+}
+
+void PaintOne(PaintTarget& target, TControl* control, TPoint at, bool checkVisible, Cover* cover) {
+    if (!control || (checkVisible && !control->Visible())) return;
+    const TRect bounds{at.x, at.y, at.x + control->Width(), at.y + control->Height()};
+    const TRect clip = IntersectRect(target.Clip(), bounds);
+    if (clip.Right <= clip.Left || clip.Bottom <= clip.Top) return;
+    // Before the cover only the way down to it is walked.
+    bool hidden = false;
+    if (cover && !cover->reached) {
+        if (control == cover->control) {
+            cover->reached = true;
+        } else {
+            if (std::find(cover->ancestors.begin(), cover->ancestors.end(), control) ==
+                cover->ancestors.end())
+                return;
+            hidden = true;
+        }
+    }
+    if (!hidden) PaintSelf(target, control, at, bounds, clip);
+
+    auto* parent = control->IsWindowed() ? static_cast<TWinControl*>(control) : nullptr;
     if (!parent || parent->ControlCount() == 0) return;
     const TPoint client = control->ClientOrigin();
     const TPoint childOrigin{at.x + client.x, at.y + client.y};
@@ -155,8 +229,8 @@ void PaintOne(PaintTarget& target, TControl* control, TPoint at, bool checkVisib
         for (int i = 0; i < parent->ControlCount(); ++i) {
             TControl* child = parent->Controls(i);
             if (!child || child->IsWindowed() != windowed) continue;
-            PaintOne(target, child, TPoint{childOrigin.x + child->Left(), childOrigin.y + child->Top()},
-                     true);
+            PaintOne(target, child, TPoint{childOrigin.x + child->Left(), childOrigin.y + child->Top()}, true,
+                     cover);
         }
     }
 }
@@ -164,7 +238,10 @@ void PaintOne(PaintTarget& target, TControl* control, TPoint at, bool checkVisib
 } // namespace
 
 void PaintControlTree(PaintTarget& target, TControl* control, TPoint at) {
-    PaintOne(target, control, at, true);
+    if (!control || !control->Visible() || target.ClipEmpty()) return;
+    Cover cover;
+    const bool found = FindCover(control, at, target.Clip(), cover);
+    PaintOne(target, control, at, true, found ? &cover : nullptr);
 }
 
 RgbaImage RenderControl(TControl* root) {
@@ -175,7 +252,7 @@ RgbaImage RenderControl(TControl* root) {
     const TColor back = ColorToRGB(root->Color());
     cairo_set_source_rgb(cr, GetRValue(back) / 255.0, GetGValue(back) / 255.0, GetBValue(back) / 255.0);
     cairo_paint(cr);
-    PaintOne(target, root, TPoint{0, 0}, false);
+    PaintOne(target, root, TPoint{0, 0}, false, nullptr);
     return target.ToImage();
 }
 

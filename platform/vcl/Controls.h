@@ -159,6 +159,10 @@ public:
     void Refresh() { Repaint(); }
     bool NeedsPaint() const { return m_needsPaint; }
     void ClearNeedsPaint() { m_needsPaint = false; }
+    // True when Paint sets every pixel of the control's rectangle to an opaque colour, whatever
+    // lay below it: the renderer then skips what the control hides. Windowed controls' filled
+    // backgrounds the renderer knows of itself.
+    virtual bool PaintsOpaque() const { return false; }
 
     // ---- Introspection for dumps: the checked state, absent for controls without one.
     virtual std::optional<bool> CheckedState() const { return std::nullopt; }

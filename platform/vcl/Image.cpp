@@ -95,9 +95,34 @@ void TImage::Paint(TCanvas& canvas) {
         m_scaled.height != dest.Height()) {
         m_scaled = device->Scaled(image, dest.Width(), dest.Height());
         m_scaledGeneration = m_pictureGeneration;
+        m_scaledOpaque = AllOpaque(m_scaled);
     }
     if (m_scaled.Empty())
         canvas.StretchDraw(dest, image); // too large to keep
     else
         canvas.Draw(dest.Left, dest.Top, m_scaled);
+}
+
+bool TImage::AllOpaque(const platform::RgbaImage& image) {
+    if (image.Empty()) return false;
+    return std::all_of(image.pixels.begin(), image.pixels.end(),
+                       [](uint32_t p) { return (p >> 24) == 0xFF; });
+}
+
+bool TImage::PaintsOpaque() const {
+    const TGraphic* graphic = m_picture.Graphic();
+    if (graphic == nullptr || graphic->Empty() || DestRect() != ClientRect() ||
+        ClientRect() != TRect{0, 0, Width(), Height()})
+        return false;
+    const platform::RgbaImage& image = graphic->Image();
+    if (image.width == Width() && image.height == Height()) {
+        if (m_opaqueGeneration != m_pictureGeneration) {
+            m_opaque = AllOpaque(image);
+            m_opaqueGeneration = m_pictureGeneration;
+        }
+        return m_opaque;
+    }
+    // What the next paint draws: the kept scaled copy, when it is still the right one.
+    return m_scaledGeneration == m_pictureGeneration && m_scaled.width == Width() &&
+           m_scaled.height == Height() && m_scaledOpaque;
 }

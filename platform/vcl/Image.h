@@ -30,6 +30,14 @@ public:
     // Where the picture is drawn, in client coordinates; empty when there is nothing to draw.
     TRect DestRect() const;
 
+    // Counts every change of the picture, for controls that keep copies of what it showed.
+    unsigned PictureGeneration() const { return m_pictureGeneration; }
+    // Covers the whole control with opaque pixels: drawn at its own size over the client, or
+    // stretched with its scaled copy made (by a paint) and opaque.
+    bool PaintsOpaque() const override;
+    // Every pixel's alpha is 255 (an empty picture is not opaque).
+    static bool AllOpaque(const platform::RgbaImage& image);
+
 protected:
     void Paint(TCanvas& canvas) override;
 
@@ -42,6 +50,9 @@ private:
     platform::RgbaImage m_scaled;
     unsigned m_pictureGeneration = 0;
     unsigned m_scaledGeneration = ~0u;
+    bool m_scaledOpaque = false;
+    mutable unsigned m_opaqueGeneration = ~0u; // the generation m_opaque was found for
+    mutable bool m_opaque = false;
     bool m_stretch = false;
     bool m_center = false;
     bool m_proportional = false;
