@@ -34,6 +34,8 @@ std::string Utf8(const AnsiString& cp) {
 }
 
 constexpr int kViewHeight = 262;
+// More sessions than the overview's list of the latest shows.
+constexpr size_t kRowsWithTexts = 64;
 
 // "NAME YYYY-MM-DD.pdf" in the folder: the characters a file name cannot hold made '_', and
 // the name cut at a character's start so that the name with the writer's ".part" fits the
@@ -216,7 +218,17 @@ void PatientPane::Refresh() {
     const double now = Now();
     if (data.patient) {
         const int64_t id = data.patient->id;
-        data.sessions = m_records.Store().Sessions(id);
+        // The chart needs every session's numbers, the latest rows their settings too; a long
+        // history's texts are dropped as they are read, so a refresh takes no more memory after
+        // a thousand sessions than after a hundred.
+        m_records.Store().ForEachSession(id, std::nullopt, std::nullopt, [&data](SessionRow&& row) {
+            data.sessions.push_back(std::move(row));
+            if (data.sessions.size() > kRowsWithTexts) {
+                SessionRow& old = data.sessions[data.sessions.size() - 1 - kRowsWithTexts];
+                std::string().swap(old.props);
+                std::string().swap(old.script);
+            }
+        });
         data.plan = m_records.Store().PlanOn(id, now);
         data.weeks = PracticeByWeek(
             data.sessions, [&](double d) { return m_records.Store().PlanOn(id, d); }, now, 52);

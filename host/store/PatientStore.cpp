@@ -280,6 +280,7 @@ void PatientStore::Prepare() {
     // A committed session survives a power cut, not only a crash.
     db.Exec("PRAGMA synchronous=FULL");
     db.Exec("PRAGMA foreign_keys=ON");
+    db.Exec("PRAGMA cache_size=-1024");
     if (version == 0) {
         Transaction t(db);
         db.Exec(kSchema);
@@ -411,6 +412,13 @@ int64_t PatientStore::AddSession(int64_t patientId, const SessionRow& r, const S
 
 std::vector<SessionRow> PatientStore::Sessions(int64_t patientId, std::optional<double> from,
                                                std::optional<double> to) const {
+    std::vector<SessionRow> out;
+    ForEachSession(patientId, from, to, [&out](SessionRow&& row) { out.push_back(std::move(row)); });
+    return out;
+}
+
+void PatientStore::ForEachSession(int64_t patientId, std::optional<double> from, std::optional<double> to,
+                                  const std::function<void(SessionRow&&)>& take) const {
     Statement s = m_db->Prepare(std::string("SELECT ") + kSessionColumns +
                                 " FROM sessions WHERE patient_id = ?1 AND (?2 IS NULL OR end_time >= ?2) AND "
                                 "(?3 IS NULL OR end_time < ?3) ORDER BY end_time, id");
@@ -423,10 +431,8 @@ std::vector<SessionRow> PatientStore::Sessions(int64_t patientId, std::optional<
         s.Bind(3, *to);
     else
         s.BindNull(3);
-    std::vector<SessionRow> out;
     while (s.Step())
-        out.push_back(ReadSession(s));
-    return out;
+        take(ReadSession(s));
 }
 
 int PatientStore::SessionCount(int64_t patientId) const {
