@@ -14,9 +14,11 @@
 #include "host/ReportCommand.h"
 #include "host/ScriptRunner.h"
 #include "host/SessionState.h"
+#include "host/StopSignals.h"
 #include "host/store/PatientPane.h"
 #include "host/store/PatientRecords.h"
 #include "platform/backend/SdlBackend.h"
+#include "platform/backend/VideoDriver.h"
 #include "platform/rtl/Clock.h"
 #include "platform/rtl/Cp1250.h"
 #include "platform/vcl/Button.h"
@@ -90,15 +92,19 @@ int RunOnScreen(const ScreenOptions& options) {
     platform::SetClock(nullptr);
     platform::SdlBackend* backend = nullptr;
     try {
+        platform::UseOnlyDisplayVideoDrivers();
         auto sdl = std::make_unique<platform::SdlBackend>();
         backend = sdl.get();
         platform::SetBackend(std::move(sdl));
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "ostrelka-host: %s (without a screen, run --headless --script FILE)\n",
+        std::fprintf(stderr,
+                     "ostrelka-host: there is no display to show the window on: %s (without a screen, run "
+                     "--headless --script FILE)\n",
                      e.what());
         return 2;
     }
     Application->SetTitle("Ostrelka");
+    EndOnStopSignals(Application);
 
     std::unique_ptr<ModuleLibrary> module;
     try {

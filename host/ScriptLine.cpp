@@ -28,12 +28,32 @@ std::vector<std::string> SplitArguments(const std::string& rest, size_t count) {
 std::vector<ScriptLine> ReadScript(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) throw std::runtime_error("cannot read the script file " + path);
+    // Read at most one byte past the cap: a device or a pipe that never ends is refused, not
+    // kept in memory.
+    std::string whole;
+    char chunk[1 << 16];
+    while (whole.size() <= kMaxScriptBytes) {
+        in.read(chunk, sizeof chunk);
+        if (in.gcount() <= 0) break;
+        whole.append(chunk, static_cast<size_t>(in.gcount()));
+    }
+    // A folder opens like a file but cannot be read: not an empty script.
+    if (in.bad()) throw std::runtime_error("cannot read the script file " + path);
+    if (whole.size() > kMaxScriptBytes)
+        throw std::runtime_error("the script file " + path + " is larger than " +
+                                 std::to_string(kMaxScriptBytes) + " bytes");
     std::vector<ScriptLine> lines;
-    std::string text;
     int number = 0;
-    while (std::getline(in, text)) {
+    for (size_t at = 0; at < whole.size();) {
+        size_t end = whole.find('\n', at);
+        if (end == std::string::npos) end = whole.size();
+        std::string text = whole.substr(at, end - at);
+        at = end + 1;
         ++number;
         if (!text.empty() && text.back() == '\r') text.pop_back();
+        if (text.size() > kMaxScriptLineBytes)
+            throw std::runtime_error("line " + std::to_string(number) + " of the script file " + path +
+                                     " is longer than " + std::to_string(kMaxScriptLineBytes) + " bytes");
         // Editors on other systems start a UTF-8 file with a byte order mark.
         if (number == 1 && text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
         size_t first = text.find_first_not_of(" \t");
@@ -50,8 +70,6 @@ std::vector<ScriptLine> ReadScript(const std::string& path) {
         }
         lines.push_back(std::move(line));
     }
-    // A folder opens like a file but cannot be read: not an empty script.
-    if (in.bad()) throw std::runtime_error("cannot read the script file " + path);
     return lines;
 }
 

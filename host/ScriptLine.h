@@ -18,9 +18,13 @@ struct ScriptLine {
 // the last is the remainder after the one blank that follows the previous word, untouched.
 std::vector<std::string> SplitArguments(const std::string& rest, size_t count);
 
+// The largest script and script line read; larger ones are refused before any line runs.
+constexpr size_t kMaxScriptBytes = 16u << 20;
+constexpr size_t kMaxScriptLineBytes = 64u << 10;
+
 // Reads the script (UTF-8, a byte order mark allowed, LF or CR LF); skips blank lines and
 // lines whose first non-blank character is '#'.
-// Throws std::runtime_error when the file cannot be read.
+// Throws std::runtime_error when the file cannot be read or is over one of the caps.
 std::vector<ScriptLine> ReadScript(const std::string& path);
 
 // "wait 1.5" style numbers; nullopt when the text is not a plain non-negative decimal.

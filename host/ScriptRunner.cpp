@@ -1,5 +1,7 @@
 #include "host/ScriptRunner.h"
 
+#include <algorithm>
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -446,6 +448,10 @@ void ScriptRunner::DoStart(const std::vector<std::string>& args) {
              {"record", m_session.Record()},
              {"tasks", m_session.Tasks()},
              {"dialogs", TakeDialogs()}}}});
+    // Sounds that no later line reports are not kept: a script of many sessions stays flat.
+    if (std::none_of(m_lines.begin() + static_cast<std::ptrdiff_t>(m_next), m_lines.end(),
+                     [](const ScriptLine& line) { return line.verb == "sounds"; }))
+        m_backend.ClearSounds();
 }
 
 void ScriptRunner::DoKey(const std::string& name) {
@@ -482,18 +488,16 @@ void ScriptRunner::DoShot(const std::string& name) {
 
 nlohmann::json ScriptRunner::TakeDialogs() {
     nlohmann::json out = nlohmann::json::array();
-    const auto& dialogs = m_backend.Dialogs();
-    for (; m_dialogCursor < dialogs.size(); ++m_dialogCursor)
-        out.push_back({{"caption", Utf8(dialogs[m_dialogCursor].caption)},
-                       {"text", Utf8(dialogs[m_dialogCursor].text)}});
+    for (const platform::DialogRecord& d : m_backend.Dialogs())
+        out.push_back({{"caption", Utf8(d.caption)}, {"text", Utf8(d.text)}});
+    // Reported once: a long run keeps no list of every dialog it showed.
+    m_backend.ClearDialogs();
     return out;
 }
 
 nlohmann::json ScriptRunner::TakeSounds() {
     nlohmann::json out = nlohmann::json::array();
-    const auto& sounds = m_backend.Sounds();
-    for (; m_soundCursor < sounds.size(); ++m_soundCursor) {
-        const platform::SoundRecord& s = sounds[m_soundCursor];
+    for (const platform::SoundRecord& s : m_backend.Sounds()) {
         const double time = static_cast<double>(s.timeMs) / 1000.0;
         if (s.kind == platform::SoundRecord::Kind::Stop) {
             out.push_back({{"time", time}, {"stop", true}});
@@ -506,6 +510,7 @@ nlohmann::json ScriptRunner::TakeSounds() {
         if (s.kind == platform::SoundRecord::Kind::Invalid) entry["invalid"] = true;
         out.push_back(std::move(entry));
     }
+    m_backend.ClearSounds();
     return out;
 }
 

@@ -95,8 +95,6 @@ private:
     bool m_inSession = false;
     bool m_endReached = false;         // the session's `end` line was read inside the session
     std::vector<TControl*> m_lastDump; // the controls of the last dump, by id
-    size_t m_dialogCursor = 0;
-    size_t m_soundCursor = 0;
 };
 
 } // namespace host

@@ -31,7 +31,9 @@
 
 namespace {
 
-// "2026-12-31T10:00:00" -> a date-time value; false when malformed.
+// "2026-12-31T10:00:00" -> a date-time value; false when malformed or outside 1900-01-01 ..
+// 9998-12-31: earlier values are negative days, which the clock's arithmetic does not keep, and
+// later ones leave a year of room before the last date any calendar here can write.
 bool ParseClock(const std::string& text, TDateTime& out) {
     static const std::regex pattern(R"((\d{4})-(\d{2})-(\d{2})T(\d{2}):(\d{2}):(\d{2}))");
     std::smatch m;
@@ -42,7 +44,7 @@ bool ParseClock(const std::string& text, TDateTime& out) {
     } catch (const Exception&) {
         return false;
     }
-    return true;
+    return out >= EncodeDate(1900, 1, 1) && out < EncodeDate(9998, 12, 31) + 1;
 }
 
 TDateTime TodayAtTen() {
@@ -113,7 +115,7 @@ int main(int argc, char** argv) {
 
     TDateTime start = TodayAtTen();
     if (!clockText.empty() && !ParseClock(clockText, start))
-        return Usage("--clock wants YYYY-MM-DDTHH:MM:SS, got " + clockText);
+        return Usage("--clock wants YYYY-MM-DDTHH:MM:SS from 1900-01-01 to 9998-12-31, got " + clockText);
     int screenW = 0, screenH = 0;
     {
         std::smatch m;

@@ -1,7 +1,9 @@
 #include "util/Log.h"
 
+#include <cmath>
 #include <cstdio>
 
+#include "platform/rtl/Clock.h"
 #include "platform/win/ExePath.h"
 
 namespace {
@@ -22,10 +24,15 @@ public:
     void PurgeOld(const AnsiString& name) override {
         const AnsiString folder = LogFolderPath(name);
         const TDateTime today = Date();
+        // A virtual clock set far ahead must not take the real logs with it: a file goes only
+        // when it is old by the real date as well.
+        const TDateTime realToday = std::floor(platform::RealClock().Now());
         TSearchRec rec;
         if (FindFirst(folder + "/*.log", faReadOnly | faArchive, rec) != 0) return;
         do {
-            if (today - FileDateToDateTime(rec.Time) > kKeepDays) DeleteFile(folder + "/" + rec.Name);
+            const TDateTime written = FileDateToDateTime(rec.Time);
+            if (today - written > kKeepDays && realToday - written > kKeepDays)
+                DeleteFile(folder + "/" + rec.Name);
         } while (FindNext(rec) == 0);
         FindClose(rec);
     }

@@ -9,7 +9,8 @@
 
 // Creates "<base>/Log" and then "<base>/Log/<name>" when they do not exist; failures are ignored.
 void CreateLogFolder(const AnsiString& name);
-// Deletes the "*.log" files of the name last written more than 92 days before today's midnight.
+// Deletes the "*.log" files of the name last written more than 92 days before today's midnight,
+// by the clock in use and by the real clock both.
 void PurgeOldLogs(const AnsiString& name);
 // Appends one record to today's file of the name, after two rewrites of the message: "; "
 // becomes ";", and the name without its first four characters is removed in any letter case.

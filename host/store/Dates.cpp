@@ -10,51 +10,38 @@ namespace host::store {
 
 namespace {
 
-struct Parts {
-    Word year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
-};
-
 // Rounded to the second first, so 10:59:59.9996 does not print as 10:59:59 of a day that the
 // next reading calls 11:00, nor falls on the day before.
-double ToSecond(double value) {
-    return std::round(value * 86400.0) / 86400.0;
-}
-
-Parts Split(double value) {
-    Parts p;
-    const double rounded = ToSecond(value);
-    Word msec = 0;
-    DecodeDate(rounded, p.year, p.month, p.day);
-    DecodeTime(rounded, p.hour, p.minute, p.second, msec);
-    return p;
+platform::CivilDateTime Split(double value) {
+    return platform::DecodeCivil(std::round(value * 86400.0) / 86400.0);
 }
 
 } // namespace
 
 std::string IsoDate(double value) {
-    const Parts p = Split(value);
+    const platform::CivilDateTime p = Split(value);
     char text[32];
-    std::snprintf(text, sizeof text, "%04u-%02u-%02u", p.year, p.month, p.day);
+    std::snprintf(text, sizeof text, "%04lld-%02u-%02u", static_cast<long long>(p.year), p.month, p.day);
     return text;
 }
 
 std::string IsoDateTime(double value) {
-    const Parts p = Split(value);
+    const platform::CivilDateTime p = Split(value);
     char text[48];
-    std::snprintf(text, sizeof text, "%04u-%02u-%02u %02u:%02u:%02u", p.year, p.month, p.day, p.hour,
-                  p.minute, p.second);
+    std::snprintf(text, sizeof text, "%04lld-%02u-%02u %02u:%02u:%02u", static_cast<long long>(p.year),
+                  p.month, p.day, p.hour, p.minute, p.second);
     return text;
 }
 
 std::string PolishDate(double value) {
-    const Parts p = Split(value);
+    const platform::CivilDateTime p = Split(value);
     char text[32];
-    std::snprintf(text, sizeof text, "%02u.%02u.%04u", p.day, p.month, p.year);
+    std::snprintf(text, sizeof text, "%02u.%02u.%04lld", p.day, p.month, static_cast<long long>(p.year));
     return text;
 }
 
 std::string PolishTime(double value) {
-    const Parts p = Split(value);
+    const platform::CivilDateTime p = Split(value);
     char text[16];
     std::snprintf(text, sizeof text, "%02u:%02u", p.hour, p.minute);
     return text;
@@ -72,7 +59,7 @@ std::optional<double> ParseIsoDate(const std::string& text) {
 }
 
 double DayOf(double value) {
-    return std::floor(ToSecond(value));
+    return std::floor(std::round(value * 86400.0) / 86400.0);
 }
 
 double WeekStart(double value) {

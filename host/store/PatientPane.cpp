@@ -1,5 +1,8 @@
 #include "host/store/PatientPane.h"
 
+#include <unistd.h>
+
+#include <cstring>
 #include <filesystem>
 
 #include "host/store/Dates.h"
@@ -31,6 +34,28 @@ std::string Utf8(const AnsiString& cp) {
 }
 
 constexpr int kViewHeight = 262;
+// More sessions than the overview's list of the latest shows.
+constexpr size_t kRowsWithTexts = 64;
+
+// "NAME YYYY-MM-DD.pdf" in the folder: the characters a file name cannot hold made '_', and
+// the name cut at a character's start so that the name with the writer's ".part" fits the
+// file system's limit.
+std::string ReportFilePath(const std::string& folder, const std::string& name, const std::string& date) {
+    std::string stem;
+    for (char c : name)
+        stem += (c == '/' || c == '\\' || c == ':' || c == '"' || c == '*' || c == '?') ? '_' : c;
+    const long limit = ::pathconf(folder.c_str(), _PC_NAME_MAX);
+    const std::string tail = " " + date + ".pdf";
+    const size_t room = static_cast<size_t>(limit > 0 ? limit : 255) - tail.size() - std::strlen(".part");
+    if (stem.size() > room) {
+        size_t cut = room;
+        // Back to a lead byte: a UTF-8 continuation byte is 10xxxxxx.
+        while (cut > 0 && (static_cast<unsigned char>(stem[cut]) & 0xC0) == 0x80)
+            --cut;
+        stem.resize(cut);
+    }
+    return folder + "/" + stem + tail;
+}
 
 // The reasons of a refused setting as a therapist reads them.
 std::string PolishReason(const std::string& reason) {
@@ -193,7 +218,17 @@ void PatientPane::Refresh() {
     const double now = Now();
     if (data.patient) {
         const int64_t id = data.patient->id;
-        data.sessions = m_records.Store().Sessions(id);
+        // The chart needs every session's numbers, the latest rows their settings too; a long
+        // history's texts are dropped as they are read, so a refresh takes no more memory after
+        // a thousand sessions than after a hundred.
+        m_records.Store().ForEachSession(id, std::nullopt, std::nullopt, [&data](SessionRow&& row) {
+            data.sessions.push_back(std::move(row));
+            if (data.sessions.size() > kRowsWithTexts) {
+                SessionRow& old = data.sessions[data.sessions.size() - 1 - kRowsWithTexts];
+                std::string().swap(old.props);
+                std::string().swap(old.script);
+            }
+        });
         data.plan = m_records.Store().PlanOn(id, now);
         data.weeks = PracticeByWeek(
             data.sessions, [&](double d) { return m_records.Store().PlanOn(id, d); }, now, 52);
@@ -299,12 +334,9 @@ bool PatientPane::SavePlan(int days, int minutes) {
 std::string PatientPane::WriteReportFile() {
     if (!m_records.Current()) return {};
     const Patient p = *m_records.Current();
-    std::string stem;
-    for (char c : p.name)
-        stem += (c == '/' || c == '\\' || c == ':' || c == '"' || c == '*' || c == '?') ? '_' : c;
     std::error_code ec;
     std::filesystem::create_directories(m_reports, ec);
-    const std::string file = m_reports + "/" + stem + " " + IsoDate(Now()) + ".pdf";
+    const std::string file = ReportFilePath(m_reports, p.name, IsoDate(Now()));
     try {
         WriteReport(m_records.Store(), p, {}, file, Now());
     } catch (const std::exception& e) {

@@ -108,6 +108,27 @@ std::optional<size_t> CountChars(const std::string& text, bool allowLineBreaks) 
     return count;
 }
 
+// A code point a name must not hold: a non-character (U+FDD0..U+FDEF, U+xxFFFE, U+xxFFFF),
+// which no font or PDF text may carry, or a direction control, which makes a name show as
+// another.
+bool SpoofingOrNonCharacter(char32_t cp) {
+    const bool nonCharacter = (cp >= 0xFDD0 && cp <= 0xFDEF) || (cp & 0xFFFE) == 0xFFFE;
+    const bool direction = cp == 0x061C || cp == 0x200E || cp == 0x200F || (cp >= 0x202A && cp <= 0x202E) ||
+                           (cp >= 0x2066 && cp <= 0x2069);
+    return nonCharacter || direction;
+}
+
+bool HasSpoofingOrNonCharacter(const std::string& text) {
+    std::string_view rest(text);
+    while (!rest.empty()) {
+        const platform::Utf8Step step = platform::DecodeUtf8(rest);
+        if (step.length == 0) return false; // CountChars refuses it first
+        if (SpoofingOrNonCharacter(step.codePoint)) return true;
+        rest.remove_prefix(step.length);
+    }
+    return false;
+}
+
 // A sort key in Polish alphabetical order: a ą b c ć ... z ź ż, letter case aside; other
 // characters by their code point after the letters.
 std::u32string PolishKey(const std::string& utf8) {
@@ -337,6 +358,9 @@ std::optional<std::string> CheckPatientName(const std::string& name) {
     if (!chars) return "a patient's name is UTF-8 text without control characters";
     if (*chars > kMaxNameChars)
         return "a patient's name has at most " + std::to_string(kMaxNameChars) + " characters";
+    if (HasSpoofingOrNonCharacter(name))
+        return "a patient's name holds no Unicode non-characters (such as U+FFFF) and no direction controls "
+               "(such as U+202E)";
     return std::nullopt;
 }
 
@@ -458,6 +482,7 @@ void PatientStore::Prepare() {
     // A committed session survives a power cut, not only a crash.
     db.Exec("PRAGMA synchronous=FULL");
     db.Exec("PRAGMA foreign_keys=ON");
+    db.Exec("PRAGMA cache_size=-1024");
     if (version == 0) {
         // One immediate transaction, the version read again inside it: of two hosts starting on
         // an empty folder, the second waits for the first and then finds the schema there.
@@ -614,6 +639,13 @@ bool PatientStore::AddSessionOnce(int64_t patientId, const SessionRow& r, const 
 
 std::vector<SessionRow> PatientStore::Sessions(int64_t patientId, std::optional<double> from,
                                                std::optional<double> to) const {
+    std::vector<SessionRow> out;
+    ForEachSession(patientId, from, to, [&out](SessionRow&& row) { out.push_back(std::move(row)); });
+    return out;
+}
+
+void PatientStore::ForEachSession(int64_t patientId, std::optional<double> from, std::optional<double> to,
+                                  const std::function<void(SessionRow&&)>& take) const {
     Statement s = m_db->Prepare(std::string("SELECT ") + kSessionColumns +
                                 " FROM sessions WHERE patient_id = ?1 AND (?2 IS NULL OR end_time >= ?2) AND "
                                 "(?3 IS NULL OR end_time < ?3) ORDER BY end_time, id");
@@ -626,10 +658,8 @@ std::vector<SessionRow> PatientStore::Sessions(int64_t patientId, std::optional<
         s.Bind(3, *to);
     else
         s.BindNull(3);
-    std::vector<SessionRow> out;
     while (s.Step())
-        out.push_back(ReadSession(s));
-    return out;
+        take(ReadSession(s));
 }
 
 int PatientStore::SessionCount(int64_t patientId) const {

@@ -4,6 +4,7 @@
 // crash or a power cut loses at most the session being played). The schema carries a version:
 // a file of a newer version is refused before anything in it is touched.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -114,6 +115,10 @@ public:
     // Oldest first; endTime within [from, to) when given.
     std::vector<SessionRow> Sessions(int64_t patientId, std::optional<double> from = std::nullopt,
                                      std::optional<double> to = std::nullopt) const;
+    // The same rows handed over one at a time, none kept: for what must not hold a long
+    // history's texts all at once.
+    void ForEachSession(int64_t patientId, std::optional<double> from, std::optional<double> to,
+                        const std::function<void(SessionRow&&)>& take) const;
     int SessionCount(int64_t patientId) const;
 
     Settings LoadSettings(int64_t patientId) const;

@@ -64,7 +64,7 @@ std::string SessionsCsv(const std::vector<SessionRow>& sessions) {
     out += "\r\n";
     for (const SessionRow& s : sessions) {
         const std::vector<std::string> fields = {IsoDate(s.endTime),
-                                                 IsoDateTime(s.endTime).substr(11),
+                                                 IsoDateTime(s.endTime).substr(IsoDate(s.endTime).size() + 1),
                                                  MaterialName(MaterialGroup(ParseProperties(s.props))),
                                                  std::to_string(s.levelStart),
                                                  std::to_string(s.levelStop),

@@ -117,13 +117,25 @@ public:
         m_y += DrawText(m_cr, kMargin + indent, m_y, text, style, kContentW - indent);
     }
 
-    // "Label:" and its value beside it.
+    // "Label:" and its value beside it. A value longer than the page (a long note) flows on
+    // to the next pages line by line: a line that does not fit the rest of a page starts the
+    // next (a note's line is far shorter than a page).
     void Field(const std::string& label, const std::string& value) {
-        double w = 0, h = 0;
-        MeasureText(m_cr, value, kBody, kContentW - 90, w, h);
-        Need(h + 2);
-        DrawText(m_cr, kMargin, m_y, label, {kBody.size, true});
-        m_y += DrawText(m_cr, kMargin + 90, m_y, value, kBody, kContentW - 90) + 2;
+        const double width = kContentW - 90;
+        bool first = true;
+        for (size_t at = 0; first || at <= value.size();) {
+            size_t end = value.find('\n', at);
+            if (end == std::string::npos) end = value.size();
+            const std::string line = value.substr(at, end - at);
+            double w = 0, h = 0;
+            MeasureText(m_cr, line.empty() ? " " : line, kBody, width, w, h);
+            Need(h + (first ? 2 : 0));
+            if (first) DrawText(m_cr, kMargin, m_y, label, {kBody.size, true});
+            m_y += line.empty() ? h : DrawText(m_cr, kMargin + 90, m_y, line, kBody, width);
+            first = false;
+            at = end + 1;
+        }
+        m_y += 2;
     }
 
     void TableHeader(const std::vector<Column>& cols) {

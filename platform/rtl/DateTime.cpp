@@ -297,6 +297,17 @@ AnsiString DateTimeToStr(TDateTime value) {
 
 namespace platform {
 
+CivilDateTime DecodeCivil(TDateTime value) {
+    const Parts p = Decode(value);
+    return {p.year,
+            p.month,
+            p.day,
+            static_cast<unsigned>(p.hour),
+            static_cast<unsigned>(p.minute),
+            static_cast<unsigned>(p.second),
+            static_cast<unsigned>(p.msec)};
+}
+
 TDateTime UnixToLocalDateTime(int64_t unixSeconds, int milliseconds) {
     const time_t t = static_cast<time_t>(unixSeconds);
     struct tm tm {};

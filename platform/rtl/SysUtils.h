@@ -214,6 +214,13 @@ using TFileDate = int64_t;
 TDateTime FileDateToDateTime(TFileDate fileDate);
 
 namespace platform {
+// Every part of a value, also of years past 9999 that DecodeDate reports as 0 (a virtual clock
+// may run there); the time rounded to whole ms as DecodeTime does.
+struct CivilDateTime {
+    int64_t year;
+    unsigned month, day, hour, minute, second, msec;
+};
+CivilDateTime DecodeCivil(TDateTime value);
 // Local date-time <-> seconds since the Unix epoch, by the process's time zone.
 TDateTime UnixToLocalDateTime(int64_t unixSeconds, int milliseconds = 0);
 int64_t LocalDateTimeToUnix(TDateTime value);

@@ -320,6 +320,48 @@ TEST(HostLog, StartDeletesLogsWrittenMoreThan92DaysBeforeToday) {
     EXPECT_TRUE(fs::exists(host.LogFolder() / "15.03.2026.log"));
 }
 
+TEST(HostLog, AClockFarAheadKeepsTheLogsTheRealClockWroteAndItsDatesAreStoredRight) {
+    HostFolder host;
+    host.BuildArchive(Material());
+    const std::time_t now = std::time(nullptr);
+    const struct {
+        const char* name;
+        int realDaysAgo;
+        bool stays;
+    } logs[] = {{"wczoraj.log", 1, true}, {"kwartal.log", 91, true}, {"stary.log", 200, false}};
+    // The far clock starts on the last day accepted, and runs past 9999-12-31 in one case;
+    // the near one starts on the first day accepted, before every file's date, so it keeps them
+    // all.
+    const struct {
+        const char* clock;
+        const char* wait;
+        const char* day;
+        bool oldStays;
+    } clocks[] = {{"9998-12-31T10:00:00", "31622400", "10000-01-01", false},
+                  {"9998-12-31T12:00:00", "0", "9998-12-31", false},
+                  {"1900-01-01T00:00:00", "0", "1900-01-01", true}};
+    for (const auto& c : clocks) {
+        SCOPED_TRACE(c.clock);
+        for (const auto& l : logs) {
+            WriteFile(host.LogFolder() / l.name, "wpis\r\n");
+            SetModified(host.LogFolder() / l.name, now - l.realDaysAgo * 86400);
+        }
+        const fs::path data = host.Root() / ("data-" + std::string(c.day));
+        const HostRun run =
+            host.Run(std::string("patient Ala\nwait ") + c.wait + "\nstart\nwait 1\nkey Esc\nkey Esc\nend\n",
+                     {"--clock", c.clock, "--data", data.string()});
+        ExpectCleanRun(run);
+        for (const auto& l : logs)
+            EXPECT_EQ(fs::exists(host.LogFolder() / l.name), l.stays || c.oldStays) << l.name;
+        ASSERT_FALSE(run.One("session")["record"].is_null());
+        const fs::path csv = host.Root() / "sesje.csv";
+        const HostRun report =
+            host.RunArgs({"--data", data.string(), "--report", "Ala", "--out", csv.string()});
+        ASSERT_EQ(report.exit, 0) << report.err;
+        EXPECT_NE(ReadFile(csv).find(std::string("\n") + c.day + ","), std::string::npos) << ReadFile(csv);
+    }
+}
+
 // ---- the settings panel through the script -----------------------------------------------
 
 TEST(HostSettings, DumpShowsEveryGroupInPlace) {
@@ -702,13 +744,15 @@ TEST(HostScript, ByteOrderMarkCrLfCommentsAndBlankLinesChangeNothing) {
     host.BuildArchive(Material());
     const HostRun plain =
         host.Run("set QuimbelCkPrzyslowia 1\nstart 5 6\nend\ndialogs\n", {"--clock", "2026-06-01T12:00:00"});
-    const HostRun dressed = host.Run("\xEF\xBB\xBF# ustawienia\r\n"
-                                     "set QuimbelCkPrzyslowia 1\r\n"
-                                     "\r\n"
-                                     "   # sesja\r\n"
-                                     "start 5 6\r\n"
-                                     "end\r\n"
-                                     "dialogs",
+    const HostRun dressed = host.Run(std::string("\xEF\xBB\xBF# ustawienia\r\n"
+                                                 "set QuimbelCkPrzyslowia 1\r\n"
+                                                 "\r\n"
+                                                 "   # sesja\r\n") +
+                                         // A comment as long as a line may be (its CR aside).
+                                         "#" + std::string((64u << 10) - 1, '-') + "\r\n" +
+                                         "start 5 6\r\n"
+                                         "end\r\n"
+                                         "dialogs",
                                      {"--clock", "2026-06-01T12:00:00"});
     ExpectCleanRun(plain);
     ExpectCleanRun(dressed);
@@ -721,18 +765,33 @@ TEST(HostScript, WrongCommandLinesExitTwoBeforeLoadingTheModule) {
     host.BuildArchive(Material());
     WriteFile(host.Root() / "ok.txt", "dump\n");
     const std::string ok = (host.Root() / "ok.txt").string();
+    // Scripts over the caps: one byte too many in all, one line a byte too long.
+    const std::string line(1000, '#');
+    std::string big;
+    while (big.size() <= (16u << 20))
+        big += line + "\n";
+    WriteFile(host.Root() / "big.txt", big);
+    WriteFile(host.Root() / "long.txt", "dump\r\n# " + std::string((64u << 10) - 1, 'x') + "\r\ndump\n");
     struct Case {
         std::vector<std::string> args;
-        const char* message;
+        std::string message;
     };
     const Case cases[] = {
         {{"--headless", "--script", ok, "--bogus"}, "--bogus"},
         {{"--script", ok}, "--headless --script FILE"},
         {{"--headless"}, "--headless needs --script FILE"},
         {{"--headless", "--script", (host.Root() / "brak.txt").string()}, "cannot read the script file"},
+        {{"--headless", "--script", "/dev/zero"}, "is larger than 16777216 bytes"},
+        {{"--headless", "--script", (host.Root() / "big.txt").string()}, "is larger than 16777216 bytes"},
+        {{"--headless", "--script", (host.Root() / "long.txt").string()},
+         "line 2 of the script file " + (host.Root() / "long.txt").string() + " is longer than 65536 bytes"},
         {{"--headless", "--script", ok, "--clock", "2026-02-30T10:00:00"},
          "--clock wants YYYY-MM-DDTHH:MM:SS"},
         {{"--headless", "--script", ok, "--clock", "jutro"}, "--clock wants YYYY-MM-DDTHH:MM:SS"},
+        {{"--headless", "--script", ok, "--clock", "1899-12-31T23:59:59"}, "from 1900-01-01 to 9998-12-31"},
+        {{"--headless", "--script", ok, "--clock", "0001-01-01T10:00:00"}, "from 1900-01-01 to 9998-12-31"},
+        {{"--headless", "--script", ok, "--clock", "9999-01-01T00:00:00"}, "from 1900-01-01 to 9998-12-31"},
+        {{"--headless", "--script", ok, "--clock", "9999-12-31T10:00:00"}, "from 1900-01-01 to 9998-12-31"},
         {{"--headless", "--script", ok, "--screen", "1024"}, "--screen wants WIDTHxHEIGHT"},
         {{"--headless", "--script", ok, "--module", (host.Root() / "brak.so").string()},
          "cannot load the module"},

@@ -11,6 +11,9 @@
 #include <functional>
 #include <sstream>
 
+#include <signal.h>
+#include <sqlite3.h>
+
 #include "tests/host/HostHarness.h"
 #include "tests/support/Xvfb.h"
 
@@ -255,6 +258,142 @@ TEST_F(OnScreen, ASupervisedSessionRunsWithRealKeysAndPrintsItsRecord) {
     child.Read(0);
     EXPECT_EQ(code, 0) << ReadFile(host.Root() / "err.txt");
     EXPECT_NE(child.Output().find("{\"finalize\":0}"), std::string::npos);
+}
+
+// With no display at all (a display that does not exist, no driver named) the host must not
+// fall back to an invisible window that nobody can end: it says so and exits 2.
+TEST(OnScreenWithoutDisplay, ExitsTwoWithAClearMessage) {
+    HostFolder host;
+    host.BuildArchive(TwoItems());
+    ::unsetenv("SDL_VIDEODRIVER");
+    ::unsetenv("WAYLAND_DISPLAY");
+    testsupport::LiveChild child({(host.Bin() / "ostrelka-host").string()},
+                                 {"DISPLAY=:9876", "XDG_DATA_HOME=" + (host.Root() / "data").string()},
+                                 host.Root() / "err.txt");
+    ASSERT_TRUE(child.Started());
+    int code = -1;
+    ASSERT_TRUE(child.WaitExit(kScreenLimitMs, &code)) << "the host runs on without a display";
+    EXPECT_EQ(code, 2);
+    const std::string err = ReadFile(host.Root() / "err.txt");
+    EXPECT_NE(err.find("there is no display to show the window on"), std::string::npos) << err;
+    EXPECT_NE(err.find("--headless --script FILE"), std::string::npos) << err;
+    EXPECT_EQ(child.Read(0), "") << "nothing runs: no module output";
+}
+
+// The settings of the chosen patient as the store holds them.
+std::string StoredSetting(const fs::path& store, const std::string& patient, const std::string& name) {
+    sqlite3* db = nullptr;
+    std::string value;
+    if (sqlite3_open_v2(store.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* s = nullptr;
+        sqlite3_prepare_v2(db,
+                           "SELECT value FROM settings JOIN patients ON patients.id = settings.patient_id "
+                           "WHERE patients.name = ?1 AND settings.name = ?2",
+                           -1, &s, nullptr);
+        sqlite3_bind_text(s, 1, patient.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(s, 2, name.c_str(), -1, SQLITE_TRANSIENT);
+        if (s && sqlite3_step(s) == SQLITE_ROW)
+            value = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+        sqlite3_finalize(s);
+    }
+    sqlite3_close(db);
+    return value;
+}
+
+// SIGTERM (and SIGINT) end the host as its close box does: the chosen patient's settings,
+// changed after the choice, are saved, the store is closed, the module finalized, exit 0.
+TEST_F(OnScreen, SigtermAndSigintSaveTheChosenPatientsSettingsAsTheCloseBoxDoes) {
+    host.BuildArchive(TwoItems());
+    const fs::path data = host.Root() / "data" / "ostrelka";
+    const fs::path store = data / "ostrelka.db";
+    for (const int signal : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(signal);
+        fs::remove_all(data);
+        // The patient exists without a stored Porównania; the list on screen holds only her.
+        ASSERT_EQ(host.Run("patient Ala\n", {"--data", data.string()}).exit, 0);
+        {
+            sqlite3* db = nullptr;
+            ASSERT_EQ(sqlite3_open(store.c_str(), &db), SQLITE_OK);
+            ASSERT_EQ(sqlite3_exec(db, "DELETE FROM settings WHERE name = 'QuimbelCkPorownania'", nullptr,
+                                   nullptr, nullptr),
+                      SQLITE_OK);
+            sqlite3_close(db);
+        }
+        ASSERT_EQ(StoredSetting(store, "Ala", "QuimbelCkPorownania"), "");
+        const HostRun layout = host.Run("dump top\n", {"--screen", "1280x1024", "--data", data.string()});
+        ASSERT_EQ(layout.exit, 0) << layout.err;
+        const json dump = layout.One("dump");
+        auto inWindow = [&](const std::string& name) {
+            std::pair<int, int> p{3 + 8, 25 + 8};
+            for (const json* c = FindControl(dump, name); c;) {
+                p.first += (*c)["left"].get<int>();
+                p.second += (*c)["top"].get<int>();
+                const json& parent = (*c)["parent"];
+                if (!parent.is_string() || parent == "HostWindow") break;
+                c = FindControl(dump, parent.get<std::string>());
+            }
+            return p;
+        };
+        ASSERT_TRUE(FindControl(dump, "HostPatientList") && FindControl(dump, "QuimbelCkPorownania"));
+
+        testsupport::LiveChild child({(host.Bin() / "ostrelka-host").string()}, Env(),
+                                     host.Root() / "err.txt");
+        ASSERT_TRUE(child.Started());
+        const int64_t end = NowMs() + kScreenLimitMs;
+        int window[4] = {0, 0, 0, 0};
+        // The patients' pane lies below the results line, which the headless window lacks: it
+        // is placed from the window's bottom.
+        auto click = [&](const std::string& name, int dx, int dy) {
+            WindowGeometry("^Ostrelka - Ekspresja$", window);
+            auto at = inWindow(name);
+            if (name.rfind("HostPatient", 0) == 0)
+                at.second += window[3] - Control(dump, "HostWindow")["height"].get<int>();
+            Xdotool({"mousemove", std::to_string(window[0] + at.first + dx),
+                     std::to_string(window[1] + at.second + dy), "click", "1"});
+        };
+        // Until the window stands still: it may be placed or sized again just after it appears,
+        // and a click meant for the list would land on a button that opens a dialog.
+        for (int last[4] = {-1, -1, -1, -1};;) {
+            ASSERT_LT(NowMs(), end) << "no host window";
+            ASSERT_FALSE(child.Exited()) << ReadFile(host.Root() / "err.txt");
+            child.Read(500);
+            if (WindowGeometry("^Ostrelka - Ekspresja$", window) && std::equal(window, window + 4, last))
+                break;
+            std::copy(window, window + 4, last);
+        }
+        // Choosing her from the list (a drop-down: opened by a click, End and Enter pick its last
+        // and only item) saves the panel at once, Porównania (off) with it.
+        while (StoredSetting(store, "Ala", "QuimbelCkPorownania").empty()) {
+            ASSERT_LT(NowMs(), end) << "the patient was not chosen from the list";
+            ASSERT_FALSE(child.Exited()) << ReadFile(host.Root() / "err.txt");
+            int list[4];
+            if (WindowGeometry("^ComboDropDown$", list))
+                Xdotool({"key", "End", "Return"});
+            else
+                click("HostPatientList", 60, 12);
+            for (const int64_t wait = NowMs() + 1000;
+                 NowMs() < wait && StoredSetting(store, "Ala", "QuimbelCkPorownania").empty();)
+                child.Read(100);
+        }
+        // Porównania on, after the choice: only the close can save it.
+        // Not while the list is still open: a click outside it only closes it.
+        for (int list[4]; WindowGeometry("^ComboDropDown$", list);) {
+            ASSERT_LT(NowMs(), end) << "the list did not close";
+            Xdotool({"key", "Escape"});
+            child.Read(200);
+        }
+        child.Read(500);
+        click("QuimbelCkPorownania", 8, 8);
+        child.Read(1000);
+        ASSERT_EQ(StoredSetting(store, "Ala", "QuimbelCkPorownania"), "0");
+        ASSERT_EQ(::kill(child.Pid(), signal), 0);
+        int code = -1;
+        ASSERT_TRUE(child.WaitExit(kScreenLimitMs, &code)) << "the signal did not end the host";
+        child.Read(0);
+        EXPECT_EQ(code, 0) << ReadFile(host.Root() / "err.txt");
+        EXPECT_NE(child.Output().find("{\"finalize\":0}"), std::string::npos) << child.Output();
+        EXPECT_EQ(StoredSetting(store, "Ala", "QuimbelCkPorownania"), "1") << "the close-time save ran";
+    }
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <iostream>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -140,6 +141,56 @@ TEST(Package, BuiltUnpackedAndItsLauncherRunsTheDemoFromAProgramFolderOfTheUsers
     EXPECT_EQ(Kind(JsonLines(second.out), "patient")["sessions"], 1);
     EXPECT_FALSE(fs::is_symlink(program / "kyr_Quimbel.dat"));
     EXPECT_EQ(ReadFile(program / "kyr_Quimbel.dat"), ReadFile(s.Path() / "own.dat"));
+
+    // A data folder that is a file: a clear message in both languages, exit 2, no host run.
+    WriteFile(s.Path() / "plik", "x");
+    ::setenv("XDG_DATA_HOME", (s.Path() / "plik").c_str(), 1);
+    const ChildRun onFile = Spawn(s, launch);
+    EXPECT_EQ(onFile.exit, 2);
+    EXPECT_NE(onFile.err.find("nie jest folderem"), std::string::npos) << onFile.err;
+    EXPECT_NE(onFile.err.find("is not a folder"), std::string::npos) << onFile.err;
+    EXPECT_EQ(onFile.out, "");
+    ::unsetenv("XDG_DATA_HOME");
+
+    // A read-only HOME: the prepared folder starts as it is, and a folder still to be made is
+    // refused with a clear message. Root writes through permissions, so it gets a read-only
+    // bind mount in a mount namespace of its own; without one this part cannot run.
+    auto readOnly = [&](const std::vector<std::string>& argv) {
+        if (::geteuid() != 0) return argv;
+        std::vector<std::string> wrapped = {
+            "/usr/bin/unshare",
+            "-m",
+            "/bin/sh",
+            "-c",
+            "mount --bind \"$HOME\" \"$HOME\" && mount -o remount,bind,ro \"$HOME\" "
+            "&& exec \"$@\"",
+            "sh"};
+        wrapped.insert(wrapped.end(), argv.begin(), argv.end());
+        return wrapped;
+    };
+    if (::geteuid() != 0)
+        fs::permissions(home, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                        fs::perm_options::remove);
+    const ChildRun probe = Spawn(s, readOnly({"/usr/bin/touch", (home / "zapis").string()}));
+    if (probe.exit == 0 || fs::exists(home / "zapis")) {
+        std::cout << "[ SKIPPED  ] no read-only HOME can be made here\n";
+    } else {
+        // Nothing to write: the links and the copied host are as the installed files want them.
+        const ChildRun prepared = Spawn(s, readOnly(launch));
+        EXPECT_EQ(prepared.exit, 0) << prepared.err;
+        EXPECT_EQ(Kind(JsonLines(prepared.out), "init"), 0);
+        ::setenv("XDG_DATA_HOME", (home / "inne").c_str(), 1);
+        const ChildRun unmade = Spawn(s, readOnly(launch));
+        EXPECT_EQ(unmade.exit, 2);
+        EXPECT_NE(unmade.err.find("nie można przygotować folderu programu"), std::string::npos) << unmade.err;
+        EXPECT_NE(
+            unmade.err.find("cannot prepare the program folder " + (home / "inne/ostrelka/program").string()),
+            std::string::npos)
+            << unmade.err;
+        EXPECT_EQ(unmade.out, "");
+        ::unsetenv("XDG_DATA_HOME");
+    }
+    fs::permissions(home, fs::perms::owner_all, fs::perm_options::add);
 }
 
 } // namespace

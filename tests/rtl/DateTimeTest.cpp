@@ -37,6 +37,31 @@ TEST(EncodeDate, RoundTripOverEveryDayOfSomeCenturies) {
     }
 }
 
+TEST(DecodeCivil, YearsPast9999AndDaysBefore1899KeepTheirDateAndTime) {
+    const struct {
+        double value;
+        int64_t year;
+        unsigned month, day, hour, minute;
+    } cases[] = {
+        {2958465.5, 9999, 12, 31, 12, 0}, // the last day DecodeDate gives
+        {2958466.25, 10000, 1, 1, 6, 0},  // DecodeDate: 0
+        {2958466 + 366 + 365 * 2 + 0.75, 10003, 1, 1, 18, 0},
+        {-1.25, 1899, 12, 29, 6, 0}, // a negative day keeps its time as |fraction|
+        {2 + 1.0 / 1440, 1900, 1, 1, 0, 1},
+    };
+    for (const auto& c : cases) {
+        const platform::CivilDateTime p = platform::DecodeCivil(c.value);
+        EXPECT_EQ(p.year, c.year) << c.value;
+        EXPECT_EQ(p.month, c.month) << c.value;
+        EXPECT_EQ(p.day, c.day) << c.value;
+        EXPECT_EQ(p.hour, c.hour) << c.value;
+        EXPECT_EQ(p.minute, c.minute) << c.value;
+    }
+    Word y, m, d;
+    DecodeDate(2958466.25, y, m, d);
+    EXPECT_EQ(y + m + d, 0) << "DecodeDate stays within 1..9999";
+}
+
 TEST(EncodeDate, InvalidArgumentsRaise) {
     const Word bad[][3] = {{0, 1, 1},     {10000, 1, 1}, {2026, 0, 1},  {2026, 13, 1}, {2026, 1, 0},
                            {2026, 1, 32}, {2026, 2, 29}, {1900, 2, 29}, {2026, 4, 31}};

@@ -3,6 +3,8 @@
 // and a backup, and the overview drawn for the chosen patient.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "StoreFixture.h"
 #include "host/store/PatientPane.h"
 #include "host/store/PatientRecords.h"
@@ -103,6 +105,51 @@ TEST(StorePane, PatientsAreChosenAddedRenamedArchivedAndDeletedFromTheWindow) {
     EXPECT_FALSE(dynamic_cast<TButton*>(pane->FindComponent("HostPatientDelete"))->Enabled());
 
     records.OnChanged = nullptr;
+    delete owner;
+    platform::SetClock(nullptr);
+}
+
+TEST(StorePane, HostileNamesAreRefusedAndALongOneGetsAReportFileCutToTheFileSystemsLimit) {
+    platform::InstallVirtualClock(At(2026, 10, 25, 18));
+    platform::HeadlessBackend& backend = platform::UseHeadlessBackend();
+    backend.ClearDialogs();
+    ScratchFolder folder;
+    PatientRecords records(PatientStore::OpenFolder((folder.Path() / "dane").string()), nullptr);
+    auto* owner = new TComponent(nullptr);
+    TForm* form = NewComponent<TForm>(owner);
+    const fs::path reports = folder.Path() / "raporty";
+    auto* pane = new PatientPane(form, records, reports.string());
+    pane->SetParent(form);
+
+    // Non-characters no font or PDF text carries, and direction controls that show a name as
+    // another (U+202E makes "Anna" read "annA").
+    for (const char* bad :
+         {"Anna \uFFFF", "Anna \uFFFE", "Anna \uFDD0", "Anna \U0001FFFF", "Anna \U0010FFFE", "\u202EAnna",
+          "Anna \u202A", "Anna \u2066x", "Anna \u2069", "Anna \u200F", "Anna \u061C"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_FALSE(pane->AddPatient(bad, ""));
+        EXPECT_THROW(records.Store().AddPatient(bad, "", 0), host::store::StoreError);
+    }
+    EXPECT_TRUE(records.Store().Patients(true).empty());
+    // Their neighbours stay names: the replacement character, a joiner, Arabic letters.
+    for (const char* good :
+         {"Anna \uFFFD", "Anna \uFDCF\uFDF0", "Rodzina \U0001F468\u200D\U0001F469", "\u0639\u0644\u064A"})
+        EXPECT_TRUE(pane->AddPatient(good, "")) << good;
+
+    // 80 emoji are 320 bytes: more than a file name holds.
+    std::string emoji;
+    for (int i = 0; i < 80; ++i)
+        emoji += "\U0001F600";
+    ASSERT_TRUE(pane->AddPatient(emoji, ""));
+    const std::string report = pane->WriteReportFile();
+    ASSERT_FALSE(report.empty()) << platform::Cp1250ToUtf8(backend.Dialogs().back().text);
+    const std::string name = fs::path(report).filename().string();
+    EXPECT_LE(name.size() + std::strlen(".part"), 255u);
+    EXPECT_EQ(name.size(), std::string(" 2026-10-25.pdf").size() + 4 * 58) << "whole emoji only: " << name;
+    EXPECT_EQ(name.substr(0, 4 * 58), emoji.substr(0, 4 * 58));
+    EXPECT_EQ(name.substr(4 * 58), " 2026-10-25.pdf");
+    EXPECT_TRUE(fs::is_regular_file(reports / name));
+
     delete owner;
     platform::SetClock(nullptr);
 }

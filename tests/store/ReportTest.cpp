@@ -224,6 +224,34 @@ TEST(StoreReport, ALongHistoryRunsOverPagesWithTheTableHeaderOnEach) {
     EXPECT_EQ(Count(text, "Ustawienia ćwiczenia"), 1u);
 }
 
+TEST(StoreReport, ALongNoteFlowsOntoFurtherPagesLineByLine) {
+    ScratchFolder folder;
+    auto store = PatientStore::OpenFolder(folder.Path().string());
+    // Short lines, more than a page holds, then one long line of words.
+    std::vector<std::string> pieces;
+    std::string note;
+    for (int i = 1; i <= 116; ++i) {
+        pieces.push_back("wiersz" + std::to_string(1000 + i));
+        note += pieces.back() + "\n";
+    }
+    for (int i = 1; i <= 58; ++i) {
+        pieces.push_back("slowo" + std::to_string(1000 + i));
+        note += pieces.back() + " ";
+    }
+    note += "koniec";
+    ASSERT_LE(note.size(), 2000u);
+    const auto p = store->AddPatient("Anna", note, At(2026, 1, 1));
+    const fs::path pdf = folder.Path() / "anna.pdf";
+    host::store::WriteReport(*store, *store->PatientById(p.id), {}, pdf.string(), At(2026, 9, 1));
+    KeepPages(pdf, "report-long-note");
+    EXPECT_GE(PdfPages(pdf), 2);
+    const std::string text = PdfText(pdf);
+    EXPECT_NE(text.find("koniec"), std::string::npos) << "the note's end is in the PDF";
+    // Every line and word once: nothing lost, nothing drawn twice at a page's turn.
+    for (const std::string& piece : pieces)
+        ASSERT_EQ(Count(text, piece), 1u) << piece;
+}
+
 TEST(StoreReport, AFileThatCannotBeWrittenLeavesNothingBehind) {
     ScratchFolder folder;
     auto store = PatientStore::OpenMemory();

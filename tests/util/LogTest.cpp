@@ -165,6 +165,43 @@ TEST_F(LogTest, PurgeDeletesLogsOlderThan92DaysOnly) {
     EXPECT_TRUE(fs::exists(LogDir() / "ro.log"));
 }
 
+TEST_F(LogTest, AClockFarAheadOrBehindKeepsWhatTheRealClockWroteInTheLast92Days) {
+    CreateLogFolder("kyr_Quimbel");
+    const int64_t now = static_cast<int64_t>(std::time(nullptr));
+    // Real ages in days; the real midnight cuts as the virtual one does.
+    const struct {
+        const char* name;
+        int64_t daysAgo;
+        bool keptFarAhead;
+    } files[] = {
+        {"now.log", 0, true}, {"d91.log", 91, true}, {"d94.log", 94, false}, {"d400.log", 400, false}};
+    for (const TDateTime virtualStart : {EncodeDate(9998, 12, 31) + 0.5, EncodeDate(9999, 12, 31) + 0.99}) {
+        m_clock->SetStart(virtualStart);
+        for (const auto& f : files) {
+            std::ofstream(LogDir() / f.name) << "x";
+            const time_t at = static_cast<time_t>(now - f.daysAgo * 86400);
+            struct utimbuf times {
+                at, at
+            };
+            ASSERT_EQ(::utime((LogDir() / f.name).c_str(), &times), 0);
+        }
+        PurgeOldLogs("kyr_Quimbel");
+        for (const auto& f : files)
+            EXPECT_EQ(fs::exists(LogDir() / f.name), f.keptFarAhead) << f.name << " at " << virtualStart;
+    }
+    // A virtual clock behind the real one keeps what is recent by its own date too.
+    m_clock->SetStart(EncodeDate(1900, 1, 1) + 0.5);
+    std::ofstream(LogDir() / "d400.log") << "x";
+    const time_t old = static_cast<time_t>(now - 400 * 86400);
+    struct utimbuf oldTimes {
+        old, old
+    };
+    ASSERT_EQ(::utime((LogDir() / "d400.log").c_str(), &oldTimes), 0);
+    PurgeOldLogs("kyr_Quimbel");
+    EXPECT_TRUE(fs::exists(LogDir() / "d400.log")) << "written after the virtual today";
+    EXPECT_TRUE(fs::exists(LogDir() / "now.log"));
+}
+
 TEST_F(LogTest, PurgeWithoutFolderDoesNothing) {
     PurgeOldLogs("kyr_Quimbel");
     EXPECT_TRUE(Tree(m_base).empty());
