@@ -28,7 +28,7 @@ class PatientRecords;
 struct RunnerSetup {
     std::vector<ScriptLine> lines;
     std::string screenshotDir;                // empty: `shot` fails
-    store::PatientRecords* records = nullptr; // `patient`, `plan` and `backup` lines
+    store::PatientRecords* records = nullptr; // `patient`, `plan`, `backup`, `restore`
 };
 
 class ScriptRunner {

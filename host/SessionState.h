@@ -4,6 +4,7 @@
 // static hook, Current(): set while the object lives, cleared when it goes. Both hosts
 // (main.cpp headless, ScreenHost on screen) make theirs once the patient records exist.
 #include <memory>
+#include <string>
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -29,7 +30,8 @@ public:
     // What the host hands to SetCallbackFunction: the results go to Current(), if any.
     static void ResultsCallback(TRN_RESULTS& results);
 
-    // A session starts: the record of the last one is forgotten.
+    // A session starts (just before ShowExerForm): the record of the last one is forgotten, the
+    // host's clock and the panel's settings are taken as the session's start.
     void BeginSession();
     // The results record since BeginSession as the session line prints it; null when none came.
     nlohmann::json Record() const;
@@ -39,6 +41,8 @@ private:
 
     store::PatientRecords* m_records;
     std::unique_ptr<nlohmann::json> m_record;
+    double m_start = 0;
+    std::string m_startProps;
 };
 
 } // namespace host

@@ -1,6 +1,7 @@
 #include "host/store/PatientRecords.h"
 
 #include "abi/HostRecords.h"
+#include "host/store/History.h"
 #include "platform/rtl/Cp1250.h"
 
 namespace host::store {
@@ -10,7 +11,7 @@ PatientRecords::PatientRecords(std::unique_ptr<PatientStore> store, TWinControl*
 
 PatientRecords::~PatientRecords() = default;
 
-SessionRow ToSessionRow(const TRN_RESULTS& r) {
+SessionRow ToSessionRow(const TRN_RESULTS& r, const SessionFrame& frame) {
     SessionRow row;
     row.endTime = r.endTime;
     row.workTime = r.workTime;
@@ -34,6 +35,10 @@ SessionRow ToSessionRow(const TRN_RESULTS& r) {
     row.props = platform::Cp1250ToUtf8(r.props.Text());
     row.scale = r.scale;
     row.interrupted = r.interrupted;
+    row.hostStart = frame.start;
+    row.hostEnd = frame.end;
+    row.startProps = frame.startProps;
+    row.workMode = WorkModeOf(StartSettings(row));
     return row;
 }
 
@@ -62,15 +67,34 @@ ChooseResult PatientRecords::Choose(const std::string& name, double now) {
     return result;
 }
 
-void PatientRecords::SessionEnded(const TRN_RESULTS& results) {
+std::string PatientRecords::PanelText() const {
+    return m_panel ? PropertiesText(CollectPanel(m_panel)) : std::string();
+}
+
+void PatientRecords::SessionEnded(const TRN_RESULTS& results, const SessionFrame& frame) {
     if (!m_current) return;
     try {
-        const SessionRow row = ToSessionRow(results);
+        const SessionRow row = ToSessionRow(results, frame);
         m_store->AddSession(m_current->id, row, ParseProperties(row.props));
         if (OnChanged) OnChanged();
     } catch (const std::exception& e) {
         m_failures.push_back(std::string("a session of ") + m_current->name + " was not stored: " + e.what());
     }
+}
+
+int PatientRecords::Restore(const std::string& file, double now, std::string* keptCopy) {
+    const int sessions = m_store->Restore(file, now, keptCopy);
+    // Ids of the backup need not be those of the store it replaced: the patient by name.
+    const std::optional<Patient> before = m_current;
+    m_current.reset();
+    if (before) {
+        if (auto found = m_store->FindPatient(before->name)) {
+            m_current = *found;
+            RestorePanel(m_panel, m_store->LoadSettings(found->id), m_starting);
+        }
+    }
+    if (OnChanged) OnChanged();
+    return sessions;
 }
 
 void PatientRecords::ReloadCurrent() {
