@@ -44,8 +44,8 @@ platform::RgbaImage DrawOverview(int width, int height, const OverviewData& data
     const TextStyle head{12, true, 0.10, 0.22, 0.45};
     const TextStyle body{10.5};
     const TextStyle small{9, false, 0.35, 0.35, 0.35};
-    const TextStyle cell{9.5};
-    const TextStyle cellHead{9, true, 0.2, 0.2, 0.2};
+    const TextStyle cell{9, false, 0, 0, 0, true};
+    const TextStyle cellHead{8.5, true, 0.2, 0.2, 0.2};
 
     if (!data.patient) {
         DrawText(cr, 12, 12, "Wybierz pacjenta albo dodaj nowego przyciskiem „Nowy…”.", body, width - 24);
@@ -54,7 +54,7 @@ platform::RgbaImage DrawOverview(int width, int height, const OverviewData& data
                  "przechowywane dla każdego pacjenta osobno.",
                  small, width - 24);
     } else {
-        const double leftW = std::floor(width * 0.44);
+        const double leftW = std::floor(width * 0.41);
         const double rightX = leftW + 10, rightW = width - rightX - 6;
         // Left: the chart, then the weeks against the plan.
         DrawText(cr, 8, 4, "Wynik i poziom", head);
@@ -88,9 +88,9 @@ platform::RgbaImage DrawOverview(int width, int height, const OverviewData& data
             const char* title;
             double w;
         };
-        const Col cols[] = {{"Data", 0.165},          {"Materiał", 0.15},       {"Tryb", 0.095},
-                            {"Poziom", 0.085},        {"Popr.", 0.075},         {"Bł.", 0.06},
-                            {"Przekr. czasu", 0.115}, {"Wynik (popr.)", 0.165}, {"Min", 0.09}};
+        const Col cols[] = {{"Data", 0.155},          {"Materiał", 0.165},     {"Tryb", 0.105},
+                            {"Poz.", 0.085},          {"Popr.", 0.075},        {"Bł.", 0.06},
+                            {"Przekr. czasu", 0.105}, {"Wynik (popr.)", 0.16}, {"Min", 0.08}};
         double ty = 26, x = rightX;
         cairo_set_source_rgb(cr, 0.86, 0.90, 0.96);
         cairo_rectangle(cr, rightX, ty, rightW, 26);
