@@ -191,6 +191,37 @@ TEST(StoreReport, BothCsvFormsKeepTheFirstColumnsInOrderAndNoCellStartsAsAFormul
     }
 }
 
+TEST(StoreHistory, ThePolishWordsOfTheRecordsReadAsATherapistSaysThem) {
+    using host::store::Counted;
+    using host::store::LastSessionLine;
+    using host::store::MinutesAndSeconds;
+    const struct {
+        long long n;
+        const char* want;
+    } counts[] = {{1, "1 sesja"},   {2, "2 sesje"},   {4, "4 sesje"},   {5, "5 sesji"},     {12, "12 sesji"},
+                  {14, "14 sesji"}, {22, "22 sesje"}, {25, "25 sesji"}, {104, "104 sesje"}, {0, "0 sesji"}};
+    for (const auto& c : counts)
+        EXPECT_EQ(Counted(c.n, "sesja", "sesje", "sesji"), c.want);
+    EXPECT_EQ(Counted(1, "dzień", "dni", "dni"), "1 dzień");
+    EXPECT_EQ(MinutesAndSeconds(97.0 / 60), "1 min 37 s");
+    EXPECT_EQ(MinutesAndSeconds(12), "12 min");
+    EXPECT_EQ(MinutesAndSeconds(0.75), "45 s");
+
+    EXPECT_EQ(LastSessionLine({}), "Nie było jeszcze treningu.");
+    SessionRow judged = Row(FixtureSessions()[0], Props());
+    judged.hostStart = judged.endTime - 26.0 / 1440;
+    judged.hostEnd = judged.endTime;
+    EXPECT_EQ(LastSessionLine({judged}),
+              "Ostatni trening (05.10.2026, 09:30, nadzorowany): poprawne 6 z 10 (60%), wynik 19, 25 min.");
+    SessionRow broken = judged;
+    broken.correct = broken.incorrect = broken.timeExp = broken.total = 0;
+    broken.workTime = broken.pauseTime = 0;
+    broken.workMode = 1;
+    broken.hostStart = broken.endTime - 97.0 / 86400;
+    EXPECT_EQ(LastSessionLine({judged, broken}),
+              "Ostatni trening (05.10.2026, 09:30, samodzielny): przerwana przed oceną, 1 min 37 s.");
+}
+
 TEST(StoreReport, PdfInPolishWithChartPlanSessionsAndSettings) {
     ScratchFolder folder;
     auto store = PatientStore::OpenFolder(folder.Path().string());
