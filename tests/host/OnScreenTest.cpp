@@ -42,6 +42,17 @@ protected:
         args.insert(args.begin(), "xdotool");
         return testsupport::RunQuiet(args, Env());
     }
+    // True when the window that has the keyboard is titled exactly `title`.
+    bool Focused(const std::string& title) {
+        const fs::path file = host.Root() / "focus.txt";
+        const std::vector<std::string> argv{"sh", "-c", "xdotool getwindowfocus getwindowname > \"$0\"",
+                                            file.string()};
+        if (testsupport::RunQuiet(argv, Env()) != 0) return false;
+        std::string name = ReadFile(file);
+        while (!name.empty() && (name.back() == '\n' || name.back() == '\r'))
+            name.pop_back();
+        return name == title;
+    }
     // The screen rectangle of the window with this title, as x y width height.
     bool WindowGeometry(const std::string& title, int out[4]) {
         const fs::path file = host.Root() / "geometry.txt";
@@ -212,9 +223,15 @@ TEST_F(OnScreen, ASupervisedSessionRunsWithRealKeysAndPrintsItsRecord) {
     bool asked = false;
     clickUntil([&] { return centre("HostStart", *start); },
                [&] {
-                   if (WindowGeometry("^Potwierdzenie$", question)) {
-                       asked = true;
+                   if (WindowGeometry("^Potwierdzenie$", question)) asked = true;
+                   // Keys only once the question has the keyboard: before, they would reach the
+                   // host's window (Tab and Space there would press another control).
+                   if (asked && Focused("Potwierdzenie")) {
+                       // Once per showing: keys sent after it closed would reach the window.
                        Xdotool({"key", "shift+Tab", "space"});
+                       for (const int64_t wait = NowMs() + 3000;
+                            NowMs() < wait && WindowGeometry("^Potwierdzenie$", question);)
+                           child.Read(100);
                    }
                    return WindowGeometry("^QuimbelShowExer$", exercise) ||
                           child.Output().find("{\"session\":") != std::string::npos;
@@ -323,7 +340,8 @@ TEST_F(OnScreen, WithEnterNothingIsLostAndTheBackupGoesWhereTheTherapistSays) {
     auto answerWithEnter = [&](const char* title) {
         while (WindowGeometry(title, box)) {
             ASSERT_LT(NowMs(), end) << title << " did not close";
-            Xdotool({"key", "Return"});
+            const std::string exact = std::string(title).substr(1, std::strlen(title) - 2);
+            if (Focused(exact)) Xdotool({"key", "Return"});
             for (const int64_t wait = NowMs() + 1000; NowMs() < wait && WindowGeometry(title, box);)
                 child.Read(100);
         }
@@ -364,6 +382,10 @@ TEST_F(OnScreen, WithEnterNothingIsLostAndTheBackupGoesWhereTheTherapistSays) {
     };
     clickUntil(
         "HostBackup", [&] { return WindowGeometry("^Kopia zapasowa$", box); }, "no backup folder field");
+    while (!Focused("Kopia zapasowa")) {
+        ASSERT_LT(NowMs(), end) << "the backup folder field never had the keyboard";
+        child.Read(100);
+    }
     Xdotool({"key", "End"});
     Xdotool({"key", "--repeat", "200", "--delay", "2", "BackSpace"});
     Xdotool({"type", "--delay", "5", chosen.string()});
