@@ -29,8 +29,11 @@ std::string DefaultDataFolder() {
 }
 
 int RunReportCommand(const std::string& dataDir, const std::string& patient, const std::string& out,
-                     const std::string& from, const std::string& to) {
+                     const std::string& from, const std::string& to, const std::string& csvFormat) {
     if (out.empty()) return Fail("--report needs --out FILE (.pdf, or .csv for a spreadsheet)");
+    if (!csvFormat.empty() && csvFormat != "pl" && csvFormat != "rfc4180")
+        return Fail("--csv-format wants pl or rfc4180, got " + csvFormat);
+    const store::CsvForm form = csvFormat == "rfc4180" ? store::CsvForm::Rfc4180 : store::CsvForm::Polish;
     store::ReportPeriod period;
     if (!from.empty() && !(period.from = store::ParseIsoDate(from)))
         return Fail("--from wants a date YYYY-MM-DD, got " + from);
@@ -46,7 +49,7 @@ int RunReportCommand(const std::string& dataDir, const std::string& patient, con
         auto records = store::PatientStore::OpenFolder(folder);
         auto found = records->FindPatient(store::TrimName(patient));
         if (!found) return Fail("no patient named \"" + patient + "\" in the store " + records->File());
-        store::WriteReport(*records, *found, period, out, Now());
+        store::WriteReport(*records, *found, period, out, Now(), form);
     } catch (const std::exception& e) {
         return Fail(e.what());
     }

@@ -1,6 +1,6 @@
 #pragma once
-// `ostrelka-host --data DIR --report NAME --out FILE [--from DATE] [--to DATE]`, and where the
-// store lives when no --data is given.
+// `ostrelka-host --data DIR --report NAME --out FILE [--from DATE] [--to DATE]
+// [--csv-format pl|rfc4180]`, and where the store lives when no --data is given.
 #include <string>
 
 namespace host {
@@ -9,8 +9,9 @@ namespace host {
 std::string DefaultDataFolder();
 
 // Writes the report and returns the exit code: 0 written, 2 with a message on standard error
-// (an unknown patient, a wrong date, a store that cannot be read) and no file.
+// (an unknown patient, a wrong date, a store that cannot be read) and no file. `csvFormat`:
+// "" or "pl" the Polish spreadsheet form, "rfc4180" the comma form.
 int RunReportCommand(const std::string& dataDir, const std::string& patient, const std::string& out,
-                     const std::string& from, const std::string& to);
+                     const std::string& from, const std::string& to, const std::string& csvFormat = "");
 
 } // namespace host

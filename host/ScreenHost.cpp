@@ -15,6 +15,7 @@
 #include "host/ScriptRunner.h"
 #include "host/SessionState.h"
 #include "host/StopSignals.h"
+#include "host/store/History.h"
 #include "host/store/PatientPane.h"
 #include "host/store/PatientRecords.h"
 #include "platform/backend/SdlBackend.h"
@@ -24,6 +25,7 @@
 #include "platform/vcl/Button.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/Label.h"
 #include "platform/win/MMSystem.h"
 
 namespace host {
@@ -81,8 +83,12 @@ store::PatientPane* AddPatientPane(HostWindow* window, store::PatientRecords& re
     auto* patients = new store::PatientPane(window, records, dataDir + "/raporty");
     patients->SetParent(window);
     patients->SetBounds(0, window->ExtrasTop(), patients->Width(), patients->Height());
-    records.OnChanged = [patients] {
+    records.OnChanged = [patients, window, &records] {
         if (platform::ControlAlive(patients)) patients->Refresh();
+        // The line under the buttons speaks of the chosen patient's last session.
+        if (records.Current() && platform::ControlAlive(window) && window->ResultsLabel())
+            window->ResultsLabel()->SetCaption(platform::Utf8ToCp1250(
+                store::LastSessionLine(records.Store().Sessions(records.Current()->id))));
     };
     return patients;
 }
@@ -192,12 +198,14 @@ int RunOnScreen(const ScreenOptions& options) {
         window->SetCaption(title.empty() ? AnsiString("Ostrelka") : title);
         window->Embed(reinterpret_cast<TWinControl*>(module->GetPanelAddress()));
         window->AddScreenControls();
-        AddPatientPane(window, *records, dataDir);
+        store::PatientPane* patients = AddPatientPane(window, *records, dataDir);
         const std::vector<uint8_t> chime = SoundCheckWave();
         window->SoundButton()->OnClick = [&chime](TObject*) {
             PlaySound(chime.data(), nullptr, SND_ASYNC | SND_MEMORY);
         };
-        window->StartButton()->OnClick = [&](TObject*) {
+        window->StartButton()->OnClick = [&, patients](TObject*) {
+            // Without a patient the results would be lost: the therapist says so first.
+            if (platform::ControlAlive(patients) && !patients->ConfirmTraining()) return;
             session.BeginSession();
             const size_t dialogsBefore = backend->Dialogs().size();
             const int result = module->ShowExerForm(0, 0);

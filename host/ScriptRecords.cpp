@@ -1,4 +1,5 @@
-// The script lines of the patient records: `patient NAME`, `plan DAYS MINUTES`, `backup FILE`.
+// The script lines of the patient records: `patient NAME`, `plan DAYS MINUTES`, `backup FILE`,
+// `restore FILE`.
 #include <nlohmann/json.hpp>
 
 #include "host/ScriptLine.h"
@@ -32,6 +33,10 @@ void ScriptRunner::DoRecords(const ScriptLine& line) {
             m_records->SetPlan({*days, *minutes}, Now());
             Print({{"plan",
                     {{"patient", m_records->Current()->name}, {"days", *days}, {"minutes", *minutes}}}});
+        } else if (line.verb == "restore") {
+            if (line.rest.empty()) Fail("usage: restore FILE");
+            const int sessions = m_records->Restore(line.rest, Now());
+            Print({{"restore", {{"file", line.rest}, {"sessions", sessions}}}});
         } else {
             if (line.rest.empty()) Fail("usage: backup FILE");
             m_records->Store().Backup(line.rest);

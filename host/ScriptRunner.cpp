@@ -228,7 +228,7 @@ void ScriptRunner::Execute(const ScriptLine& line) {
         Print({{"dialogs", TakeDialogs()}});
     } else if (v == "sounds") {
         Print({{"sounds", TakeSounds()}});
-    } else if (v == "patient" || v == "plan" || v == "backup") {
+    } else if (v == "patient" || v == "plan" || v == "backup" || v == "restore") {
         DoRecords(line);
     } else {
         Fail("unknown script line '" + v + "'");

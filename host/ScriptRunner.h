@@ -29,7 +29,7 @@ struct SpoolEvent;
 struct RunnerSetup {
     std::vector<ScriptLine> lines;
     std::string screenshotDir;                // empty: `shot` fails
-    store::PatientRecords* records = nullptr; // `patient`, `plan` and `backup` lines
+    store::PatientRecords* records = nullptr; // `patient`, `plan`, `backup`, `restore`
 };
 
 class ScriptRunner {

@@ -5,6 +5,7 @@
 #include "abi/HostRecords.h"
 #include "host/SessionRecord.h"
 #include "host/store/PatientRecords.h"
+#include "platform/rtl/SysUtils.h"
 
 namespace host {
 
@@ -39,13 +40,16 @@ void SessionState::ReceiveTask(const TRN_TASK& task) {
 
 void SessionState::Receive(const TRN_RESULTS& results) {
     // Stored first: the record is the patient's whatever the host does next.
-    if (m_records) m_records->SessionEnded(results);
+    // The end is when the results arrive: the module calls back as its window closes.
+    if (m_records) m_records->SessionEnded(results, {m_start, Now(), m_startProps});
     m_record = std::make_unique<nlohmann::json>(ResultsJson(results));
 }
 
 void SessionState::BeginSession() {
     m_record.reset();
     m_tasks.reset();
+    m_startProps = m_records ? m_records->PanelText() : std::string();
+    m_start = Now();
 }
 
 nlohmann::json SessionState::Record() const {

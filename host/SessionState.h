@@ -4,6 +4,7 @@
 // static hook, Current(): set while the object lives, cleared when it goes. Both hosts
 // (main.cpp headless, ScreenHost on screen) make theirs once the patient records exist.
 #include <memory>
+#include <string>
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -32,7 +33,8 @@ public:
     // What the headless host hands to SetTaskCallbackFunction: the report goes to Current().
     static void TaskCallback(const TRN_TASK& task);
 
-    // A session starts: the record and the task reports of the last one are forgotten.
+    // A session starts (just before ShowExerForm): the record and the task reports of the last
+    // one are forgotten, the host's clock and the panel's settings are taken as the session's start.
     void BeginSession();
     // The results record since BeginSession as the session line prints it; null when none came.
     nlohmann::json Record() const;
@@ -46,6 +48,8 @@ private:
     store::PatientRecords* m_records;
     std::unique_ptr<nlohmann::json> m_record;
     std::unique_ptr<nlohmann::json> m_tasks;
+    double m_start = 0;
+    std::string m_startProps;
 };
 
 } // namespace host

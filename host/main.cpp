@@ -87,12 +87,15 @@ int main(int argc, char** argv) {
                    "Virtual start time, e.g. 2026-12-31T10:00:00 (default: 10:00 today)");
     app.add_option("--screen", screenText, "Screen size WIDTHxHEIGHT")->capture_default_str();
     app.add_option("--screenshots", screenshotDir, "Folder for the PNGs of `shot` lines");
-    std::string dataDir, reportPatient, reportOut, reportFrom, reportTo;
+    std::string dataDir, reportPatient, reportOut, reportFrom, reportTo, csvFormat;
     app.add_option("--data", dataDir, "Folder of the patient store (headless: without it nothing is stored)");
     app.add_option("--report", reportPatient, "Write the report of this patient (with --out) and exit");
     app.add_option("--out", reportOut, "The report's file: PDF, or CSV when it ends in .csv");
     app.add_option("--from", reportFrom, "First day of the report, YYYY-MM-DD");
     app.add_option("--to", reportTo, "Last day of the report, YYYY-MM-DD");
+    app.add_option(
+        "--csv-format", csvFormat,
+        "CSV report: pl (default; semicolons, decimal commas) or rfc4180 (commas, decimal points)");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -101,9 +104,9 @@ int main(int argc, char** argv) {
     }
 
     if (!reportPatient.empty())
-        return host::RunReportCommand(dataDir, reportPatient, reportOut, reportFrom, reportTo);
-    if (!reportOut.empty() || !reportFrom.empty() || !reportTo.empty())
-        return Usage("--out, --from and --to belong to --report NAME");
+        return host::RunReportCommand(dataDir, reportPatient, reportOut, reportFrom, reportTo, csvFormat);
+    if (!reportOut.empty() || !reportFrom.empty() || !reportTo.empty() || !csvFormat.empty())
+        return Usage("--out, --from, --to and --csv-format belong to --report NAME");
     const std::string hostFolder = platform::ToOsPath(ExtractFilePath(platform::ExecutablePath()));
     if (modulePath.empty()) modulePath = hostFolder + "kyr_Quimbel.so";
     if (!headless) {

@@ -17,15 +17,18 @@ void SetFont(PangoLayout* layout, const TextStyle& style) {
 
 // Width, alignment and text of a layout whose font is set; a kept layout gets every one of
 // them again, so nothing of its last text stays.
-void SetText(PangoLayout* layout, const std::string& text, double width, Align align) {
+void SetText(PangoLayout* layout, const std::string& text, const TextStyle& style, double width,
+             Align align) {
     if (width > 0) {
         pango_layout_set_width(layout, static_cast<int>(width * PANGO_SCALE));
         pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
+        pango_layout_set_ellipsize(layout, style.oneLine ? PANGO_ELLIPSIZE_END : PANGO_ELLIPSIZE_NONE);
         pango_layout_set_alignment(layout, align == Align::Center  ? PANGO_ALIGN_CENTER
                                            : align == Align::Right ? PANGO_ALIGN_RIGHT
                                                                    : PANGO_ALIGN_LEFT);
     } else {
         pango_layout_set_width(layout, -1);
+        pango_layout_set_ellipsize(layout, PANGO_ELLIPSIZE_NONE);
         pango_layout_set_alignment(layout, PANGO_ALIGN_LEFT);
     }
     // Outside text may not be valid UTF-8; Pango would refuse it whole.
@@ -60,7 +63,7 @@ PangoLayout* NewLayout(cairo_t* cr, const std::string& text, const TextStyle& st
                        Align align) {
     PangoLayout* layout = pango_cairo_create_layout(cr);
     SetFont(layout, style);
-    SetText(layout, text, width, align);
+    SetText(layout, text, style, width, align);
     return layout;
 }
 
@@ -99,7 +102,7 @@ PangoLayout* TextLayouts::Layout(const std::string& text, const TextStyle& style
         SetFont(layout, style);
         m_fonts.push_back({style.size, style.bold, layout});
     }
-    SetText(layout, text, width, align);
+    SetText(layout, text, style, width, align);
     return layout;
 }
 

@@ -14,6 +14,7 @@ struct TextStyle {
     double size = 10;
     bool bold = false;
     double r = 0, g = 0, b = 0;
+    bool oneLine = false; // with a width: cut with "…" rather than wrapped (table cells)
 };
 
 enum class Align { Left, Center, Right };

@@ -1,5 +1,6 @@
 #include "host/store/History.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <set>
@@ -83,6 +84,65 @@ double WorkMinutes(const SessionRow& row) {
     return std::isfinite(row.workTime) && row.workTime > 0 ? row.workTime * 1440.0 : 0.0;
 }
 
+bool IsJudged(const SessionRow& row) {
+    return row.total > 0;
+}
+
+bool IsIndependent(const SessionRow& row) {
+    return row.workMode == 1;
+}
+
+bool IsScored(const SessionRow& row) {
+    return IsJudged(row) && !IsIndependent(row);
+}
+
+double MeasuredMinutes(const SessionRow& row) {
+    const double span = row.hostEnd - row.hostStart;
+    if (!(row.hostStart > 0) || !(span > 0) || !std::isfinite(span)) return 0.0;
+    const double pauses = std::isfinite(row.pauseTime) && row.pauseTime > 0 ? row.pauseTime : 0.0;
+    return std::max(0.0, span - pauses) * 1440.0;
+}
+
+double SessionMinutes(const SessionRow& row) {
+    const double measured = MeasuredMinutes(row);
+    return measured > 0 ? measured : WorkMinutes(row);
+}
+
+double CorrectPercent(const SessionRow& row) {
+    return row.total > 0 ? 100.0 * row.correct / row.total : 0.0;
+}
+
+Settings StartSettings(const SessionRow& row) {
+    return ParseProperties(row.startProps.empty() ? row.props : row.startProps);
+}
+
+int WorkModeOf(const Settings& settings) {
+    return On(settings, SettingId::RBSamodzielny) ? 1 : 0;
+}
+
+std::string WorkModeName(int mode) {
+    return Label(mode == 1 ? SettingId::RBSamodzielny : SettingId::RBNadzorowany);
+}
+
+std::string Plural(long long n, const char* one, const char* few, const char* many) {
+    const long long a = n < 0 ? -n : n;
+    if (a == 1) return one;
+    const long long tens = a % 100, ones = a % 10;
+    if (ones >= 2 && ones <= 4 && !(tens >= 12 && tens <= 14)) return few;
+    return many;
+}
+
+std::string Counted(long long n, const char* one, const char* few, const char* many) {
+    return std::to_string(n) + " " + Plural(n, one, few, many);
+}
+
+std::string MinutesAndSeconds(double minutes) {
+    const long long seconds = std::llround(std::isfinite(minutes) && minutes > 0 ? minutes * 60 : 0);
+    if (seconds < 60) return std::to_string(seconds) + " s";
+    if (seconds % 60 == 0) return std::to_string(seconds / 60) + " min";
+    return std::to_string(seconds / 60) + " min " + std::to_string(seconds % 60) + " s";
+}
+
 std::vector<WeekPractice> PracticeByWeek(const std::vector<SessionRow>& sessions,
                                          const std::function<PracticePlan(double)>& planOn,
                                          std::optional<double> until, size_t maxWeeks) {
@@ -108,14 +168,26 @@ std::vector<WeekPractice> PracticeByWeek(const std::vector<SessionRow>& sessions
         auto it = byStart.find(std::llround(WeekStart(s.endTime)));
         if (it == byStart.end()) continue;
         ++it->second.sessions;
-        it->second.minutes += WorkMinutes(s);
-        if (WorkMinutes(s) > 0) days[it->first].insert(std::llround(DayOf(s.endTime)));
+        it->second.minutes += SessionMinutes(s);
+        if (SessionMinutes(s) > 0) days[it->first].insert(std::llround(DayOf(s.endTime)));
     }
     for (auto& [start, week] : byStart) {
         week.days = static_cast<int>(days[start].size());
         weeks.push_back(week);
     }
     return weeks;
+}
+
+std::string LastSessionLine(const std::vector<SessionRow>& sessions) {
+    if (sessions.empty()) return "Nie było jeszcze treningu.";
+    const SessionRow& s = sessions.back();
+    const std::string when = "Ostatni trening (" + PolishDate(s.endTime) + ", " + PolishTime(s.endTime) +
+                             ", " + WorkModeName(s.workMode) + "): ";
+    const std::string minutes = MinutesAndSeconds(SessionMinutes(s));
+    if (!IsJudged(s)) return when + kNotJudged + ", " + minutes + ".";
+    return when + "poprawne " + std::to_string(s.correct) + " z " + std::to_string(s.total) + " (" +
+           std::to_string(std::llround(CorrectPercent(s))) + "%), wynik " +
+           std::to_string(std::llround(std::isfinite(s.score) ? s.score : 0)) + ", " + minutes + ".";
 }
 
 std::vector<std::string> DescribeSettings(const Settings& s) {
@@ -155,7 +227,7 @@ std::vector<SettingsRun> SettingsRuns(const std::vector<SessionRow>& sessions) {
     std::vector<std::string> lastKey;
     std::string firstLevel, lastLevel;
     for (const SessionRow& s : sessions) {
-        const Settings settings = ParseProperties(s.props);
+        const Settings settings = StartSettings(s);
         const std::vector<std::string> lines = DescribeSettings(settings);
         const int group = MaterialGroup(settings);
         // The level moves with the training itself; a new run is a change the therapist made.

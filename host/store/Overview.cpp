@@ -44,8 +44,8 @@ platform::RgbaImage DrawOverview(int width, int height, const OverviewData& data
     const TextStyle head{12, true, 0.10, 0.22, 0.45};
     const TextStyle body{10.5};
     const TextStyle small{9, false, 0.35, 0.35, 0.35};
-    const TextStyle cell{9.5};
-    const TextStyle cellHead{9, true, 0.2, 0.2, 0.2};
+    const TextStyle cell{9, false, 0, 0, 0, true};
+    const TextStyle cellHead{8.5, true, 0.2, 0.2, 0.2};
 
     if (!data.patient) {
         DrawText(cr, 12, 12, "Wybierz pacjenta albo dodaj nowego przyciskiem „Nowy…”.", body, width - 24);
@@ -54,7 +54,7 @@ platform::RgbaImage DrawOverview(int width, int height, const OverviewData& data
                  "przechowywane dla każdego pacjenta osobno.",
                  small, width - 24);
     } else {
-        const double leftW = std::floor(width * 0.44);
+        const double leftW = std::floor(width * 0.41);
         const double rightX = leftW + 10, rightW = width - rightX - 6;
         // Left: the chart, then the weeks against the plan.
         DrawText(cr, 8, 4, "Wynik i poziom", head);
@@ -62,8 +62,8 @@ platform::RgbaImage DrawOverview(int width, int height, const OverviewData& data
         DrawProgressChart(cr, 4, 24, leftW - 4, chartH, data.sessions);
         double y = 24 + chartH + 6;
         DrawText(cr, 8, y,
-                 "Plan: " + std::to_string(data.plan.days) + " dni, " + std::to_string(data.plan.minutes) +
-                     " min tygodniowo",
+                 "Plan: " + Counted(data.plan.days, "dzień", "dni", "dni") + ", " +
+                     std::to_string(data.plan.minutes) + " min tygodniowo",
                  {10, true, 0.10, 0.22, 0.45});
         y += 18;
         const size_t shown = std::min<size_t>(data.weeks.size(), static_cast<size_t>((height - y - 4) / 17));
@@ -88,17 +88,18 @@ platform::RgbaImage DrawOverview(int width, int height, const OverviewData& data
             const char* title;
             double w;
         };
-        const Col cols[] = {{"Data", 0.19}, {"Materiał", 0.19}, {"Poziom", 0.12}, {"Popr.", 0.1},
-                            {"Bł.", 0.08},  {"Czas", 0.11},     {"Wynik", 0.11},  {"Min", 0.1}};
+        const Col cols[] = {{"Data", 0.155},          {"Materiał", 0.165},     {"Tryb", 0.105},
+                            {"Poz.", 0.085},          {"Popr.", 0.075},        {"Bł.", 0.06},
+                            {"Przekr. czasu", 0.105}, {"Wynik (popr.)", 0.16}, {"Min", 0.08}};
         double ty = 26, x = rightX;
         cairo_set_source_rgb(cr, 0.86, 0.90, 0.96);
-        cairo_rectangle(cr, rightX, ty, rightW, 18);
+        cairo_rectangle(cr, rightX, ty, rightW, 26);
         cairo_fill(cr);
         for (const Col& c : cols) {
-            DrawText(cr, x + 2, ty + 2, c.title, cellHead, c.w * rightW - 4);
+            DrawText(cr, x + 2, ty + 1, c.title, cellHead, c.w * rightW - 4);
             x += c.w * rightW;
         }
-        ty += 18;
+        ty += 26;
         const size_t rows = static_cast<size_t>(std::max(0.0, (height - ty - 20) / 17));
         size_t drawn = 0;
         for (auto it = data.sessions.rbegin(); it != data.sessions.rend() && drawn < rows; ++it, ++drawn) {
@@ -112,17 +113,29 @@ platform::RgbaImage DrawOverview(int width, int height, const OverviewData& data
                                           ? std::to_string(s.levelStop)
                                           : std::to_string(s.levelStart) + "→" + std::to_string(s.levelStop);
             const std::string cells[] = {PolishDate(s.endTime).substr(0, 5) + " " + PolishTime(s.endTime),
-                                         MaterialName(MaterialGroup(ParseProperties(s.props))),
+                                         MaterialName(MaterialGroup(StartSettings(s))),
+                                         IsIndependent(s) ? "samodz." : "nadzor.",
                                          level,
                                          std::to_string(s.correct),
                                          std::to_string(s.incorrect),
                                          std::to_string(s.timeExp),
-                                         Whole(s.score),
-                                         Whole(WorkMinutes(s))};
+                                         Whole(s.score) + " (" + Whole(CorrectPercent(s)) + "%)",
+                                         Whole(SessionMinutes(s))};
             x = rightX;
             for (size_t c = 0; c < std::size(cols); ++c) {
-                DrawText(cr, x + 2, ty + 2, cells[c], cell, cols[c].w * rightW - 4);
-                x += cols[c].w * rightW;
+                const double w = cols[c].w * rightW;
+                if (!IsJudged(s) && c >= 4 && c <= 7) {
+                    // No judgement: the counters' columns say so instead.
+                    if (c == 4) {
+                        double span = 0;
+                        for (size_t k = 4; k <= 7; ++k)
+                            span += cols[k].w * rightW;
+                        DrawText(cr, x + 2, ty + 2, kNotJudged, {9, false, 0.55, 0.35, 0.05}, span - 4);
+                    }
+                } else {
+                    DrawText(cr, x + 2, ty + 2, cells[c], cell, w - 4);
+                }
+                x += w;
             }
             ty += 17;
         }

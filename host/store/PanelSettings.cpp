@@ -348,6 +348,13 @@ Settings ParseProperties(const std::string& text) {
     return out;
 }
 
+std::string PropertiesText(const Settings& settings) {
+    std::string text;
+    for (const auto& [name, value] : settings)
+        text += name + "=" + value + "; ";
+    return text;
+}
+
 std::vector<Refusal> RestorePanel(TWinControl* panel, const Settings& saved, const Settings& starting) {
     if (!panel) return {};
     return Restorer(panel, saved, starting).Run();

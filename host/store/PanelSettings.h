@@ -20,6 +20,9 @@ Settings CollectPanel(TWinControl* panel);
 // "; ", so the text splits back into the pairs it was made of.
 Settings ParseProperties(const std::string& text);
 
+// The properties text of these pairs, in the same form ("Name=value; " each).
+std::string PropertiesText(const Settings& settings);
+
 struct Refusal {
     std::string name;   // the control
     std::string value;  // what was saved

@@ -56,6 +56,9 @@ std::string ReportFilePath(const std::string& folder, const std::string& name, c
     }
     return folder + "/" + stem + tail;
 }
+constexpr int kViewTop = 102;
+// The host's setting that remembers where backups go.
+constexpr const char* kBackupFolderSetting = "backup_folder";
 
 // The reasons of a refused setting as a therapist reads them.
 std::string PolishReason(const std::string& reason) {
@@ -112,7 +115,7 @@ PatientPane::PatientPane(TComponent* owner, PatientRecords& records, std::string
     Font()->SetName("Arial");
     Font()->SetHeight(-12);
     SetWidth(608);
-    SetHeight(72 + kViewHeight);
+    SetHeight(kViewTop + 2 + kViewHeight);
 
     NewLabel(this, "Pacjent:", 0, 10);
     m_list = new TComboBox(this);
@@ -159,12 +162,14 @@ PatientPane::PatientPane(TComponent* owner, PatientRecords& records, std::string
     NewLabel(this, "minut"_pl, 258, 42);
     m_savePlan = NewButton(this, "HostPlanSave", "Zapisz plan"_pl, 300, 37, 90);
     m_report = NewButton(this, "HostReport", "Raport PDF"_pl, 400, 37, 96);
-    m_backup = NewButton(this, "HostBackup", "Kopia zapasowa"_pl, 500, 37, 108);
+    NewLabel(this, "Dane wszystkich pacjentów:"_pl, 0, 74);
+    m_backup = NewButton(this, "HostBackup", "Kopia zapasowa"_pl, 300, 69, 124);
+    m_restore = NewButton(this, "HostRestore", "Przywróć z kopii…"_pl, 430, 69, 140);
 
     m_view = new OverviewView(this);
     m_view->SetName("HostOverview");
     m_view->SetParent(this);
-    m_view->SetBounds(0, 70, 608, kViewHeight);
+    m_view->SetBounds(0, kViewTop, 608, kViewHeight);
 
     m_new->OnClick = [this](TObject*) {
         std::string name, note;
@@ -187,8 +192,15 @@ PatientPane::PatientPane(TComponent* owner, PatientRecords& records, std::string
         if (!file.empty()) ShowMessage(Cp("Raport zapisano w pliku:\n" + file));
     };
     m_backup->OnClick = [this](TObject*) {
-        const std::string file = WriteBackupFile();
+        AnsiString folder = Cp(BackupFolder());
+        if (!InputQuery("Kopia zapasowa", "Folder, w którym zapisać kopię zapasową:"_pl, folder)) return;
+        const std::string file = WriteBackupFile(Utf8(folder));
         if (!file.empty()) ShowMessage(Cp("Kopię zapasową zapisano w pliku:\n" + file));
+    };
+    m_restore->OnClick = [this](TObject*) {
+        AnsiString file = Cp(BackupFolder() + "/");
+        if (!InputQuery("Przywracanie z kopii"_pl, "Plik kopii zapasowej do przywrócenia:"_pl, file)) return;
+        RestoreFromFile(Utf8(file));
     };
     Refresh();
 }
@@ -313,7 +325,8 @@ bool PatientPane::DeleteCurrent() {
     const int sessions = m_records.Store().SessionCount(p.id);
     const std::string question = "Usunąć pacjenta „" + p.name + "” razem z " + std::to_string(sessions) +
                                  " zapisanymi sesjami, ustawieniami i planem?\nTego nie można cofnąć.";
-    if (MessageDlg(Cp(question), mtConfirmation, {mbYes, mbNo}, 0) != mrYes) return false;
+    // Enter says no: the deletion cannot be undone.
+    if (MessageDlg(Cp(question), mtConfirmation, {mbYes, mbNo}, 0, mbNo) != mrYes) return false;
     m_records.Store().DeletePatient(p.id);
     m_records.ReloadCurrent();
     Refresh();
@@ -346,20 +359,63 @@ std::string PatientPane::WriteReportFile() {
     return file;
 }
 
-std::string PatientPane::WriteBackupFile() {
+std::string PatientPane::BackupFolder() const {
+    const std::string remembered = m_records.Store().HostSetting(kBackupFolderSetting);
+    return remembered.empty() ? m_reports : remembered;
+}
+
+std::string PatientPane::WriteBackupFile(const std::string& chosen) {
+    std::string folder = TrimName(chosen.empty() ? BackupFolder() : chosen);
+    while (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
+    if (folder.empty()) {
+        Fail("Podaj folder kopii zapasowej.");
+        return {};
+    }
     std::error_code ec;
-    std::filesystem::create_directories(m_reports, ec);
+    std::filesystem::create_directories(folder, ec);
     std::string stamp = IsoDateTime(Now());
     for (char& c : stamp)
         if (c == ' ' || c == ':') c = '-';
-    const std::string file = m_reports + "/ostrelka-kopia-" + stamp + ".db";
+    const std::string file = folder + "/ostrelka-kopia-" + stamp + ".db";
     try {
         m_records.Store().Backup(file);
+        m_records.Store().SetHostSetting(kBackupFolderSetting, folder);
     } catch (const std::exception& e) {
         Fail(std::string("Nie można zapisać kopii zapasowej: ") + e.what());
         return {};
     }
     return file;
+}
+
+bool PatientPane::RestoreFromFile(const std::string& chosen) {
+    const std::string file = TrimName(chosen);
+    if (file.empty() || !std::filesystem::is_regular_file(file)) {
+        Fail("Nie ma takiego pliku kopii zapasowej: " + file);
+        return false;
+    }
+    const std::string question = "Zastąpić dane wszystkich pacjentów kopią z pliku:\n" + file +
+                                 "\nObecne dane zostaną zachowane w osobnym pliku w folderze danych.";
+    if (MessageDlg(Cp(question), mtConfirmation, {mbYes, mbNo}, 0, mbNo) != mrYes) return false;
+    std::string kept;
+    int sessions = 0;
+    try {
+        sessions = m_records.Restore(file, Now(), &kept);
+    } catch (const std::exception& e) {
+        Fail(std::string("Nie można przywrócić kopii zapasowej: ") + e.what());
+        return false;
+    }
+    Refresh();
+    ShowMessage(Cp("Przywrócono kopię zapasową (" + Counted(sessions, "sesja", "sesje", "sesji") +
+                   ").\nPoprzednie dane zachowano w pliku:\n" + kept));
+    return true;
+}
+
+bool PatientPane::ConfirmTraining() {
+    if (m_records.Current()) return true;
+    return MessageDlg(Cp("Nie wybrano pacjenta: wyniki tego treningu nie zostaną zapisane.\n"
+                         "Rozpocząć trening bez zapisywania wyników?"),
+                      mtConfirmation, {mbYes, mbNo}, 0, mbNo) == mrYes;
 }
 
 bool PatientPane::AskName(const AnsiString& caption, std::string& name, std::string& note) {

@@ -1,7 +1,8 @@
 #pragma once
 // The patients part of the host's window: the patient list (choose, add, rename, archive,
-// delete with a confirmation), the weekly plan, a report and a backup, and the overview of the
-// chosen patient's progress (chart, weeks against the plan, history), drawn with Cairo.
+// delete with a confirmation), the weekly plan, a report, a backup to a folder of the
+// therapist's choice and a restore from one, and the overview of the chosen patient's
+// progress (chart, weeks against the plan, history), drawn with Cairo.
 #include <functional>
 #include <string>
 #include <vector>
@@ -52,7 +53,17 @@ public:
     bool SavePlan(int days, int minutes);
     // The report of the whole history as PDF in the reports folder; the file's path, or "".
     std::string WriteReportFile();
-    std::string WriteBackupFile();
+    // A backup in `folder` (created when missing; "" the folder chosen last, else the reports
+    // folder), remembered as this computer's backup folder; the file's path, or "".
+    std::string WriteBackupFile(const std::string& folder = "");
+    // Where the last backup went (the host's setting), else the reports folder.
+    std::string BackupFolder() const;
+    // Replaces every patient's data by the backup `file` after a confirmation whose default
+    // is "Nie"; says what happened. False when nothing was restored.
+    bool RestoreFromFile(const std::string& file);
+    // Before a training on screen: true with a patient chosen; without one, asks once whether
+    // to go on without saving its results (default "Nie").
+    bool ConfirmTraining();
 
     TComboBox* List() const { return m_list; }
     OverviewView* View() const { return m_view; }
@@ -72,7 +83,7 @@ private:
     TButton *m_new = nullptr, *m_rename = nullptr, *m_archive = nullptr, *m_delete = nullptr;
     TEdit *m_days = nullptr, *m_minutes = nullptr;
     TUpDown *m_daysUD = nullptr, *m_minutesUD = nullptr;
-    TButton *m_savePlan = nullptr, *m_report = nullptr, *m_backup = nullptr;
+    TButton *m_savePlan = nullptr, *m_report = nullptr, *m_backup = nullptr, *m_restore = nullptr;
     OverviewView* m_view = nullptr;
 };
 

@@ -1,6 +1,7 @@
 #include "host/store/PatientRecords.h"
 
 #include "abi/HostRecords.h"
+#include "host/store/History.h"
 #include "platform/rtl/Cp1250.h"
 
 namespace host::store {
@@ -15,7 +16,7 @@ PatientRecords::PatientRecords(std::unique_ptr<PatientStore> store, TWinControl*
 
 PatientRecords::~PatientRecords() = default;
 
-SessionRow ToSessionRow(const TRN_RESULTS& r) {
+SessionRow ToSessionRow(const TRN_RESULTS& r, const SessionFrame& frame) {
     SessionRow row;
     row.endTime = r.endTime;
     row.workTime = r.workTime;
@@ -39,6 +40,10 @@ SessionRow ToSessionRow(const TRN_RESULTS& r) {
     row.props = platform::Cp1250ToUtf8(r.props.Text());
     row.scale = r.scale;
     row.interrupted = r.interrupted;
+    row.hostStart = frame.start;
+    row.hostEnd = frame.end;
+    row.startProps = frame.startProps;
+    row.workMode = WorkModeOf(StartSettings(row));
     return row;
 }
 
@@ -112,14 +117,18 @@ void PatientRecords::Flush() {
     if (!m_pending.empty()) StoreWaiting();
 }
 
-void PatientRecords::SessionEnded(const TRN_RESULTS& results) {
+std::string PatientRecords::PanelText() const {
+    return m_panel ? PropertiesText(CollectPanel(m_panel)) : std::string();
+}
+
+void PatientRecords::SessionEnded(const TRN_RESULTS& results, const SessionFrame& frame) {
     if (!m_current) return;
     SpoolEntry entry;
     std::string why;
     try {
         entry.patientId = m_current->id;
         entry.patient = m_current->name;
-        entry.row = ToSessionRow(results);
+        entry.row = ToSessionRow(results, frame);
         entry.settings = ParseProperties(entry.row.props);
         // Oldest first: what waits goes in before this one.
         if (!m_pending.empty()) why = StoreWaiting();
@@ -150,6 +159,21 @@ void PatientRecords::SessionEnded(const TRN_RESULTS& results) {
     m_pending.push_back(std::move(entry));
     event.pending = m_pending.size();
     if (OnSpool) OnSpool(event);
+}
+
+int PatientRecords::Restore(const std::string& file, double now, std::string* keptCopy) {
+    const int sessions = m_store->Restore(file, now, keptCopy);
+    // Ids of the backup need not be those of the store it replaced: the patient by name.
+    const std::optional<Patient> before = m_current;
+    m_current.reset();
+    if (before) {
+        if (auto found = m_store->FindPatient(before->name)) {
+            m_current = *found;
+            RestorePanel(m_panel, m_store->LoadSettings(found->id), m_starting);
+        }
+    }
+    if (OnChanged) OnChanged();
+    return sessions;
 }
 
 void PatientRecords::ReloadCurrent() {

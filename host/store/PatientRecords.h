@@ -17,6 +17,12 @@ struct TRN_RESULTS;
 
 namespace host::store {
 
+// What the host itself measures of one session, around ShowExerForm.
+struct SessionFrame {
+    double start = 0, end = 0; // the host's clock; 0 when not measured
+    std::string startProps;    // the panel's properties text just before the start (UTF-8)
+};
+
 struct ChooseResult {
     Patient patient;
     bool created = false;
@@ -51,16 +57,22 @@ public:
     // Called whenever a session was stored or a patient chosen, to refresh what shows them.
     std::function<void()> OnChanged;
 
-    // The module's results: stored with their settings for the current patient; nothing
-    // happens before a patient is chosen. A record the store cannot take is kept (in memory
-    // and in the spool beside the store, synced before this returns), told through OnSpool,
-    // and stored by a later Flush(); nothing is thrown into the module that called back.
-    void SessionEnded(const TRN_RESULTS& results);
+    // The panel's settings as a properties text, as a session is about to start with them.
+    std::string PanelText() const;
+    // The module's results: stored with their settings and the host's measurements for the
+    // current patient; nothing happens before a patient is chosen. A record the store cannot
+    // take is kept (in memory and in the spool beside the store, synced before this returns),
+    // told through OnSpool, and stored by a later Flush(); nothing is thrown into the module
+    // that called back.
+    void SessionEnded(const TRN_RESULTS& results, const SessionFrame& frame = {});
     // Stores the records that wait (a spool left by an earlier run among them), oldest first;
     // also run by SessionEnded, Choose and Close.
     void Flush();
     size_t Pending() const { return m_pending.size(); }
     std::function<void(const SpoolEvent&)> OnSpool;
+    // The store replaced by a backup (PatientStore::Restore); the chosen patient stays chosen
+    // when the backup has them (by name), with the settings the backup keeps for them.
+    int Restore(const std::string& file, double now, std::string* keptCopy = nullptr);
     // The panel's settings of the current patient, saved; what still waits is listed in
     // Failures().
     void Close();
@@ -84,7 +96,8 @@ private:
     std::vector<std::string> m_failures;
 };
 
-// The record as the store keeps it (texts turned from Windows-1250 into UTF-8).
-SessionRow ToSessionRow(const TRN_RESULTS& results);
+// The record as the store keeps it (texts turned from Windows-1250 into UTF-8), with the
+// host's measurements and the work mode of the settings the session started with.
+SessionRow ToSessionRow(const TRN_RESULTS& results, const SessionFrame& frame = {});
 
 } // namespace host::store

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -15,7 +16,9 @@
 
 #include <sqlite3.h>
 
+#include "data/SettingsSchema.h"
 #include "host/store/Dates.h"
+#include "host/store/PrivateFiles.h"
 #include "host/store/Sqlite.h"
 #include "platform/rtl/Cp1250.h"
 
@@ -30,6 +33,8 @@ constexpr int64_t kApplicationId = 0x4F535452;
 constexpr size_t kMaxNameChars = 80;
 constexpr size_t kMaxNoteChars = 2000;
 
+// The first version of the schema, as the first program wrote it; a new store is made of it and
+// raised by the migrations below, so a new store and a raised one are the same.
 const char* const kSchema = R"SQL(
 CREATE TABLE patients (
   id INTEGER PRIMARY KEY,
@@ -81,10 +86,38 @@ CREATE TABLE plans (
 ) WITHOUT ROWID;
 )SQL";
 
+// Schema 1 -> 2: the host's own columns of a session, and the host's settings. A session of
+// schema 1 was played in the mode its props name; its times were never measured.
+const char* const kMigrationTo2 = R"SQL(
+ALTER TABLE sessions ADD COLUMN work_mode INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE sessions ADD COLUMN host_start REAL NOT NULL DEFAULT 0;
+ALTER TABLE sessions ADD COLUMN host_end REAL NOT NULL DEFAULT 0;
+ALTER TABLE sessions ADD COLUMN start_props TEXT NOT NULL DEFAULT '';
+CREATE TABLE host_settings (
+  name TEXT PRIMARY KEY,
+  value TEXT NOT NULL
+) WITHOUT ROWID;
+)SQL";
+
 const char* const kSessionColumns =
     "id, patient_id, end_time, work_time, pause_time, host_arg1, host_arg2, level_start, level_stop, "
     "correct, incorrect, total, time_exp, pauses, replays, corrections, score, reaction_min, "
-    "reaction_max, reaction_mean, script, props, scale, interrupted";
+    "reaction_max, reaction_mean, script, props, scale, interrupted, work_mode, host_start, host_end, "
+    "start_props";
+
+// Raises a store of schema `from` (0: empty) to kSchemaVersion; inside the caller's transaction.
+void Migrate(Database& db, int64_t from) {
+    if (from < 1) db.Exec(kSchema);
+    if (from < 2) {
+        db.Exec(kMigrationTo2);
+        const std::string independent =
+            "; " + std::string(settings_schema::kNamePrefix) +
+            settings_schema::Setting(settings_schema::SettingId::RBSamodzielny).name + "=1;";
+        db.Prepare("UPDATE sessions SET work_mode = 1 WHERE instr('; ' || props, ?1) > 0")
+            .Bind(1, independent)
+            .Run();
+    }
+}
 
 // SQLite keeps a NaN as NULL; a record is never refused for a measurement it could not make.
 double Finite(double value) {
@@ -184,6 +217,10 @@ SessionRow ReadSession(const Statement& s) {
     r.props = s.Text(c++);
     r.scale = s.Real(c++);
     r.interrupted = static_cast<int>(s.Int(c++));
+    r.workMode = static_cast<int>(s.Int(c++));
+    r.hostStart = s.Real(c++);
+    r.hostEnd = s.Real(c++);
+    r.startProps = s.Text(c++);
     return r;
 }
 
@@ -378,8 +415,9 @@ PatientStore::~PatientStore() = default;
 
 std::unique_ptr<PatientStore> PatientStore::OpenFolder(const std::string& dir, const OpenOptions& options) {
     std::error_code ec;
-    fs::create_directories(dir, ec);
-    if (ec) throw StoreError("cannot create the data folder " + dir + ": " + ec.message());
+    std::string why;
+    if (!PreparePrivateFolder(dir, WarnOnStderr, &why))
+        throw StoreError("cannot create the data folder " + dir + ": " + why);
     const std::string file = (fs::path(dir) / kFileName).string();
     const std::string wal = file + "-wal";
     const bool exists = fs::exists(file, ec);
@@ -433,6 +471,8 @@ std::unique_ptr<PatientStore> PatientStore::OpenFolder(const std::string& dir, c
             }
             throw;
         }
+    } else if (!MakePrivateFile(file)) {
+        throw StoreError("cannot create the store " + file + ": " + std::strerror(errno));
     }
     std::unique_ptr<PatientStore> store;
     try {
@@ -483,14 +523,16 @@ void PatientStore::Prepare() {
     db.Exec("PRAGMA synchronous=FULL");
     db.Exec("PRAGMA foreign_keys=ON");
     db.Exec("PRAGMA cache_size=-1024");
-    if (version == 0) {
-        // One immediate transaction, the version read again inside it: of two hosts starting on
-        // an empty folder, the second waits for the first and then finds the schema there.
+    if (version < kSchemaVersion) {
+        // A new store, or one an older version wrote: all of it or nothing, in one immediate
+        // transaction with the version read again inside it, so that of two hosts starting on
+        // an empty folder the second waits for the first and then finds the schema there.
         RetryWhileBusy(db, [&] {
             Transaction t(db);
-            if (PragmaInt(db, "user_version") == 0) {
-                db.Exec(kSchema);
-                db.Exec(("PRAGMA application_id=" + std::to_string(kApplicationId)).c_str());
+            const int64_t found = PragmaInt(db, "user_version");
+            if (found < kSchemaVersion) {
+                Migrate(db, found);
+                if (found == 0) db.Exec(("PRAGMA application_id=" + std::to_string(kApplicationId)).c_str());
                 db.Exec(("PRAGMA user_version=" + std::to_string(kSchemaVersion)).c_str());
             }
             t.Commit();
@@ -593,10 +635,10 @@ int64_t PatientStore::AddSession(int64_t patientId, const SessionRow& r, const S
     auto lease = m_db->Reuse(
         "INSERT INTO sessions(patient_id, ended_at, end_time, work_time, pause_time, host_arg1, host_arg2, "
         "level_start, level_stop, correct, incorrect, total, time_exp, pauses, replays, corrections, score, "
-        "reaction_min, reaction_max, reaction_mean, script, props, scale, interrupted) VALUES "
+        "reaction_min, reaction_max, reaction_mean, script, props, scale, interrupted, work_mode, "
+        "host_start, host_end, start_props) VALUES "
         "(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18, ?19, ?20, ?21, "
-        "?22, "
-        "?23, ?24)");
+        "?22, ?23, ?24, ?25, ?26, ?27, ?28)");
     Statement& s = *lease;
     int i = 1;
     s.Bind(i++, patientId);
@@ -612,6 +654,10 @@ int64_t PatientStore::AddSession(int64_t patientId, const SessionRow& r, const S
     s.Bind(i++, r.props);
     s.Bind(i++, Finite(r.scale));
     s.Bind(i++, r.interrupted);
+    s.Bind(i++, r.workMode == 1 ? 1 : 0);
+    s.Bind(i++, Finite(r.hostStart));
+    s.Bind(i++, Finite(r.hostEnd));
+    s.Bind(i++, r.startProps);
     s.Run();
     const int64_t id = m_db->LastInsertId();
     if (!settings.empty()) WriteSettings(patientId, settings);
@@ -789,6 +835,143 @@ void PatientStore::Backup(const std::string& target) const {
         dropPart();
         throw StoreError("cannot write the backup " + target + ": " + ec.message());
     }
+}
+
+namespace {
+
+// The number of sessions of a backup that may replace the store; throws StoreError otherwise.
+int64_t CheckRestoreSource(const std::string& source) {
+    int64_t appId = 0, version = 0, sessions = 0;
+    std::string check;
+    try {
+        Database db(source, Database::Mode::ReadOnly);
+        appId = PragmaInt(db, "application_id");
+        version = PragmaInt(db, "user_version");
+        if (appId == kApplicationId && version >= 1 && version <= PatientStore::kSchemaVersion) {
+            Statement quick = db.Prepare("PRAGMA quick_check");
+            check = quick.Step() ? quick.Text(0) : "";
+            Statement count = db.Prepare("SELECT count(*) FROM sessions");
+            sessions = count.Step() ? count.Int(0) : 0;
+        }
+    } catch (const SqliteError& e) {
+        throw StoreError("the file " + source +
+                         " is not a store of this program, or it is damaged: " + e.what());
+    }
+    if (appId != kApplicationId || version < 1)
+        throw StoreError("the file " + source + " is not a store of this program; nothing was restored");
+    if (version > PatientStore::kSchemaVersion)
+        throw StoreError("the file " + source + " was written by a newer version of the program (schema " +
+                         std::to_string(version) + "); nothing was restored");
+    if (check != "ok")
+        throw StoreError("the file " + source + " is damaged (" + check + "); nothing was restored");
+    return sessions;
+}
+
+std::string FileStamp(double now) {
+    std::string stamp = IsoDateTime(now);
+    for (char& c : stamp)
+        if (c == ' ' || c == ':' || c == 'T') c = '-';
+    return stamp;
+}
+
+} // namespace
+
+void PatientStore::Reopen() {
+    m_db = std::make_unique<Database>(m_file, Database::Mode::ReadWriteCreate);
+    Prepare();
+}
+
+int PatientStore::Restore(const std::string& source, double now, std::string* keptCopy) {
+    std::error_code ec;
+    if (!m_file.empty() && fs::exists(source, ec) && fs::equivalent(source, m_file, ec))
+        throw StoreError("the store cannot be restored from itself");
+    CheckRestoreSource(source);
+    if (m_file.empty()) {
+        // A store in memory takes the backup's content in one step; there are no files.
+        try {
+            Database from(source, Database::Mode::ReadOnly);
+            sqlite3_backup* backup = sqlite3_backup_init(m_db->Handle(), "main", from.Handle(), "main");
+            if (!backup) m_db->Throw("cannot start the restore");
+            const int rc = sqlite3_backup_step(backup, -1);
+            sqlite3_backup_finish(backup);
+            if (rc != SQLITE_DONE) m_db->Throw("the restore failed");
+            Prepare();
+        } catch (const SqliteError& e) {
+            throw StoreError(e.what());
+        }
+        return SessionCount();
+    }
+    const fs::path file(m_file);
+    const std::string stamp = FileStamp(now);
+    // The backup as one self-contained file beside the store, so that the last step is a rename.
+    const std::string part = m_file + ".restore.part";
+    fs::remove(part, ec);
+    if (!MakePrivateFile(part))
+        throw StoreError("cannot write beside the store " + m_file + ": " + std::strerror(errno));
+    try {
+        Database from(source, Database::Mode::ReadOnly);
+        Database to(part, Database::Mode::ReadWriteCreate);
+        sqlite3_backup* backup = sqlite3_backup_init(to.Handle(), "main", from.Handle(), "main");
+        if (!backup) to.Throw("cannot start the restore");
+        const int rc = sqlite3_backup_step(backup, -1);
+        sqlite3_backup_finish(backup);
+        if (rc != SQLITE_DONE) to.Throw("the restore failed");
+        // No write-ahead log is left behind the copy: the file alone is the store.
+        to.Exec("PRAGMA journal_mode=DELETE");
+    } catch (const SqliteError& e) {
+        fs::remove(part, ec);
+        throw StoreError(e.what());
+    }
+    const std::string kept =
+        (file.parent_path() / ("ostrelka-przed-przywroceniem-" + stamp + ".db")).string();
+    try {
+        Backup(kept);
+    } catch (...) {
+        fs::remove(part, ec);
+        throw;
+    }
+    if (keptCopy) *keptCopy = kept;
+    // From here on the current store is closed; the kept copy is what it was.
+    m_db.reset();
+    for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+        const std::string journal = m_file + suffix;
+        if (fs::exists(journal, ec)) fs::rename(journal, journal + ".odlozony-" + stamp, ec);
+    }
+    fs::rename(part, file, ec);
+    if (ec) {
+        const std::string why = ec.message();
+        fs::remove(part, ec);
+        Reopen();
+        throw StoreError("cannot replace the store " + m_file + ": " + why);
+    }
+    try {
+        Reopen();
+    } catch (const std::exception& e) {
+        // The restored file does not open as a store: the kept copy goes back into place.
+        fs::copy_file(kept, file, fs::copy_options::overwrite_existing, ec);
+        Reopen();
+        throw StoreError(std::string("the restored store cannot be opened: ") + e.what() +
+                         "; the store was put back as it was");
+    }
+    return SessionCount();
+}
+
+int PatientStore::SessionCount() const {
+    Statement s = m_db->Prepare("SELECT count(*) FROM sessions");
+    return s.Step() ? static_cast<int>(s.Int(0)) : 0;
+}
+
+std::string PatientStore::HostSetting(const std::string& name) const {
+    Statement s = m_db->Prepare("SELECT value FROM host_settings WHERE name = ?1");
+    s.Bind(1, name);
+    return s.Step() ? s.Text(0) : std::string();
+}
+
+void PatientStore::SetHostSetting(const std::string& name, const std::string& value) {
+    m_db->Prepare("INSERT OR REPLACE INTO host_settings(name, value) VALUES (?1, ?2)")
+        .Bind(1, name)
+        .Bind(2, value)
+        .Run();
 }
 
 } // namespace host::store

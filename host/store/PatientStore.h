@@ -2,7 +2,8 @@
 // The therapist's records: patients, every session's results, each patient's settings of the
 // exercise panel and their practice plan, in one SQLite file (write-ahead log, full sync, so a
 // crash or a power cut loses at most the session being played). The schema carries a version:
-// a file of a newer version is refused before anything in it is touched.
+// a file of a newer version is refused before anything in it is touched, one of an older
+// version is raised to this one in place, in one transaction.
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -43,6 +44,11 @@ struct SessionRow {
     std::string script, props;
     double scale = 0;
     int interrupted = 0;
+    // What the host keeps beside the module's record (none of it in a store of schema 1, whose
+    // sessions get the work mode their props name and nothing measured):
+    int workMode = 0;                  // 0 supervised ("nadzorowany"), 1 independent ("samodzielny")
+    double hostStart = 0, hostEnd = 0; // the host's clock around the session; 0 when not measured
+    std::string startProps;            // the panel's properties text just before the session
 };
 
 // The panel's values by control name (UTF-8), as the properties text carries them.
@@ -74,7 +80,9 @@ struct OpenOptions {
 
 class PatientStore {
 public:
-    static constexpr int kSchemaVersion = 1;
+    // 2: the work mode, the host's start and end times and the settings at the start of each
+    // session; the host's own settings.
+    static constexpr int kSchemaVersion = 2;
     static constexpr const char* kFileName = "ostrelka.db";
     // Beside the store: the records it could not take yet (see Spool).
     static constexpr const char* kSpoolFileName = "ostrelka.spool";
@@ -120,6 +128,7 @@ public:
     void ForEachSession(int64_t patientId, std::optional<double> from, std::optional<double> to,
                         const std::function<void(SessionRow&&)>& take) const;
     int SessionCount(int64_t patientId) const;
+    int SessionCount() const; // of all patients
 
     Settings LoadSettings(int64_t patientId) const;
     // Replaces the patient's settings by these.
@@ -136,9 +145,23 @@ public:
     // its journal and shared memory, the spool).
     void Backup(const std::string& target) const;
 
+    // Replaces the whole store by the backup `source` after checking that it is a store of
+    // ours (of this schema or an older one, which is then raised) and sound: the current store
+    // is kept as a copy beside it ("ostrelka-przed-przywroceniem-DATE.db", its name in
+    // `keptCopy`), its journal files are set aside, and the file is renamed into place. Returns
+    // the number of sessions the store now holds; throws StoreError and changes nothing when
+    // the source is refused.
+    int Restore(const std::string& source, double now, std::string* keptCopy = nullptr);
+
+    // The program's own settings on this computer (where backups go, ...), UTF-8; "" unset.
+    std::string HostSetting(const std::string& name) const;
+    void SetHostSetting(const std::string& name, const std::string& value);
+
 private:
     PatientStore(std::unique_ptr<Database> db, std::string file);
     void Prepare();
+    // Opens m_file again after a restore replaced it.
+    void Reopen();
     void RequirePatient(int64_t id) const;
     void WriteSettings(int64_t patientId, const Settings& settings);
 

@@ -9,6 +9,7 @@
 
 #include "host/store/CairoText.h"
 #include "host/store/Dates.h"
+#include "host/store/History.h"
 
 namespace host::store {
 
@@ -16,6 +17,7 @@ namespace {
 
 constexpr double kScoreRgb[3] = {0.12, 0.38, 0.70};
 constexpr double kLevelRgb[3] = {0.85, 0.45, 0.05};
+constexpr double kIndependentRgb[3] = {0.20, 0.55, 0.30};
 
 void Line(cairo_t* cr, double x0, double y0, double x1, double y1) {
     cairo_move_to(cr, x0, y0);
@@ -26,7 +28,10 @@ void Line(cairo_t* cr, double x0, double y0, double x1, double y1) {
 } // namespace
 
 void DrawProgressChart(cairo_t* cr, double x, double y, double width, double height,
-                       const std::vector<SessionRow>& sessions) {
+                       const std::vector<SessionRow>& all) {
+    std::vector<SessionRow> sessions;
+    for (const SessionRow& s : all)
+        if (IsJudged(s)) sessions.push_back(s);
     cairo_save(cr);
     const TextStyle label{7.5, false, 0.3, 0.3, 0.3};
     const TextStyle title{8, true, 0.2, 0.2, 0.2};
@@ -39,8 +44,14 @@ void DrawProgressChart(cairo_t* cr, double x, double y, double width, double hei
     const double levelTop = scoreBottom + 18;
     const double scoreH = scoreBottom - scoreTop, levelH = levelBottom - levelTop;
 
-    DrawText(cr, left, y, "Wynik sesji (od -100 do 100)",
-             {8, true, kScoreRgb[0], kScoreRgb[1], kScoreRgb[2]});
+    double legendW = 0, legendH = 0;
+    const std::string scoreTitle = "Wynik sesji nadzorowanych (od -100 do 100)";
+    const TextStyle scoreStyle{8, true, kScoreRgb[0], kScoreRgb[1], kScoreRgb[2]};
+    DrawText(cr, left, y, scoreTitle, scoreStyle);
+    MeasureText(cr, scoreTitle, scoreStyle, 0, legendW, legendH);
+    const TextStyle markStyle{7.5, false, kIndependentRgb[0], kIndependentRgb[1], kIndependentRgb[2]};
+    if (left + legendW + 16 + 120 < right)
+        DrawText(cr, left + legendW + 16, y + 0.5, "◆ sesja samodzielna: zadania, minuty", markStyle);
     DrawText(cr, left, scoreBottom + 5, "Poziom trudności na końcu sesji",
              {8, true, kLevelRgb[0], kLevelRgb[1], kLevelRgb[2]});
     (void)title;
@@ -126,21 +137,50 @@ void DrawProgressChart(cairo_t* cr, double x, double y, double width, double hei
     }
     cairo_stroke(cr);
 
-    // Score: a line through a dot per session.
+    // Score: a line through a dot per supervised session; an independent one breaks no line
+    // (its answers are the patient's own judgement) and gets its own mark near the band's foot.
     cairo_set_source_rgb(cr, kScoreRgb[0], kScoreRgb[1], kScoreRgb[2]);
     cairo_set_line_width(cr, 1.6);
     auto score = [&](size_t i) { return scoreY(std::isfinite(sessions[i].score) ? sessions[i].score : 0); };
+    bool started = false;
     for (size_t i = 0; i < n; ++i) {
-        if (i == 0)
+        if (!IsScored(sessions[i])) continue;
+        if (!started)
             cairo_move_to(cr, sessionX(i), score(i));
         else
             cairo_line_to(cr, sessionX(i), score(i));
+        started = true;
     }
     cairo_stroke(cr);
-    if (markers) {
+    size_t scored = 0;
+    for (size_t i = 0; i < n; ++i)
+        scored += IsScored(sessions[i]) ? 1 : 0;
+    if (markers || scored == 1) {
         for (size_t i = 0; i < n; ++i) {
+            if (!IsScored(sessions[i])) continue;
             cairo_arc(cr, sessionX(i), score(i), 2.4, 0, 2 * M_PI);
             cairo_fill(cr);
+        }
+    }
+    const double markY = scoreBottom - 9;
+    const bool labels = n <= 16;
+    for (size_t i = 0; i < n; ++i) {
+        if (!IsIndependent(sessions[i])) continue;
+        const double mx = sessionX(i);
+        cairo_set_source_rgb(cr, kIndependentRgb[0], kIndependentRgb[1], kIndependentRgb[2]);
+        cairo_move_to(cr, mx, markY - 4);
+        cairo_line_to(cr, mx + 4, markY);
+        cairo_line_to(cr, mx, markY + 4);
+        cairo_line_to(cr, mx - 4, markY);
+        cairo_close_path(cr);
+        cairo_fill(cr);
+        if (!labels) continue;
+        const std::string tasks = std::to_string(sessions[i].total) + " zad.";
+        const std::string minutes = std::to_string(std::llround(SessionMinutes(sessions[i]))) + " min";
+        for (const auto& [text, dy] : {std::pair{tasks, -24.0}, std::pair{minutes, -15.0}}) {
+            double tw = 0, th = 0;
+            MeasureText(cr, text, markStyle, 0, tw, th);
+            DrawText(cr, mx - tw / 2, markY + dy, text, markStyle);
         }
     }
     cairo_restore(cr);

@@ -1,6 +1,9 @@
 #pragma once
-// The chart of score and level over a patient's sessions, drawn with Cairo into a box: the
-// score (-100 to 100) in the upper band, the level each session ended on in the lower one.
+// The chart of score and level over a patient's judged sessions, drawn with Cairo into a box:
+// the score (-100 to 100) of the supervised sessions as a line in the upper band, each
+// independent session as a mark of its own with its tasks and minutes, and the level each
+// judged session ended on in the lower band. Sessions broken off before a judgement are not
+// in it.
 #include <vector>
 
 #include "host/store/PatientStore.h"

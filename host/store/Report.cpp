@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "host/store/PatientStore.h"
+#include "host/store/PrivateFiles.h"
 
 namespace host::store {
 
@@ -23,17 +24,19 @@ bool EndsWithCsv(const std::string& file) {
 } // namespace
 
 void WriteReport(const PatientStore& store, const Patient& patient, const ReportPeriod& period,
-                 const std::string& file, double now) {
+                 const std::string& file, double now, CsvForm form) {
     if (period.from && period.to && *period.from > *period.to)
         throw StoreError("the period starts after it ends");
     const std::vector<SessionRow> sessions = store.Sessions(
         patient.id, period.from, period.to ? std::optional<double>(*period.to + 1) : std::nullopt);
     const std::string part = file + ".part";
     std::error_code ec;
+    fs::remove(part, ec);
+    if (!MakePrivateFile(part)) throw StoreError("cannot write " + file);
     try {
         if (EndsWithCsv(file)) {
             std::ofstream out(part, std::ios::binary | std::ios::trunc);
-            const std::string text = SessionsCsv(sessions);
+            const std::string text = SessionsCsv(sessions, form);
             out.write(text.data(), static_cast<std::streamsize>(text.size()));
             out.close();
             if (!out) throw StoreError("cannot write " + file);

@@ -15,14 +15,21 @@ struct ReportPeriod {
     std::optional<double> to;   // last day (midnight), inclusive
 };
 
-// PDF, or CSV when `file` ends in ".csv" (any letter case). The file is written beside its
-// place and renamed into it, so a failed report leaves no half file. Throws StoreError.
-void WriteReport(const PatientStore& store, const Patient& patient, const ReportPeriod& period,
-                 const std::string& file, double now);
+// The two CSV forms. Both: CR LF, quotes where needed, UTF-8 with a byte order mark (so
+// spreadsheets read the Polish letters right), no cell that starts as a formula.
+enum class CsvForm {
+    Polish,  // what a Polish spreadsheet opens as it is: semicolons, decimal commas
+    Rfc4180, // commas, decimal points
+};
 
-// The CSV text of these sessions (RFC 4180: commas, CR LF, quotes where needed; UTF-8 with a
-// byte order mark, so spreadsheets read the Polish letters right).
-std::string SessionsCsv(const std::vector<SessionRow>& sessions);
+// PDF, or CSV when `file` ends in ".csv" (any letter case). The file is written beside its
+// place (readable by the owner only) and renamed into it, so a failed report leaves no half
+// file. Throws StoreError.
+void WriteReport(const PatientStore& store, const Patient& patient, const ReportPeriod& period,
+                 const std::string& file, double now, CsvForm form = CsvForm::Polish);
+
+// The CSV text of these sessions.
+std::string SessionsCsv(const std::vector<SessionRow>& sessions, CsvForm form = CsvForm::Polish);
 
 void WritePdfReport(const PatientStore& store, const Patient& patient, const ReportPeriod& period,
                     const std::vector<SessionRow>& sessions, const std::string& file, double now);

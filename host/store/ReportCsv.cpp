@@ -1,5 +1,6 @@
 #include <cmath>
 #include <cstdio>
+#include <string_view>
 
 #include "host/store/Dates.h"
 #include "host/store/History.h"
@@ -10,8 +11,18 @@ namespace host::store {
 
 namespace {
 
-std::string Field(const std::string& text) {
-    if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
+struct CsvStyle {
+    char separator;
+    char decimal;
+};
+
+CsvStyle StyleOf(CsvForm form) {
+    return form == CsvForm::Rfc4180 ? CsvStyle{',', '.'} : CsvStyle{';', ','};
+}
+
+std::string Field(const std::string& text, const CsvStyle& style) {
+    const std::string special = std::string("\"\r\n") + style.separator;
+    if (text.find_first_of(special) == std::string::npos) return text;
     std::string out = "\"";
     for (char c : text) {
         if (c == '"') out += '"';
@@ -20,16 +31,30 @@ std::string Field(const std::string& text) {
     return out + "\"";
 }
 
-std::string Number(double value, int decimals) {
+// A text a spreadsheet would take for a formula gets an apostrophe in front, which it shows as
+// text: names, scripts and settings are outside input.
+std::string Text(const std::string& text) {
+    if (!text.empty() && std::string_view("=+-@\t\r").find(text[0]) != std::string_view::npos)
+        return "'" + text;
+    return text;
+}
+
+std::string Number(double value, int decimals, const CsvStyle& style) {
     if (!std::isfinite(value)) value = 0;
     char text[64];
     std::snprintf(text, sizeof text, "%.*f", decimals, value);
-    return text;
+    std::string out = text;
+    for (char& c : out)
+        if (c == '.') c = style.decimal;
+    return out;
 }
 
 } // namespace
 
-std::string SessionsCsv(const std::vector<SessionRow>& sessions) {
+std::string SessionsCsv(const std::vector<SessionRow>& sessions, CsvForm form) {
+    const CsvStyle style = StyleOf(form);
+    // The first version's columns in their order; the host's own columns come before the
+    // properties text, which stays last.
     static const char* const kHeader[] = {"Data",
                                           "Godzina",
                                           "Materiał",
@@ -53,42 +78,50 @@ std::string SessionsCsv(const std::vector<SessionRow>& sessions) {
                                           "Argument 1",
                                           "Argument 2",
                                           "Skrypt",
+                                          "Tryb pracy",
+                                          "Oceniona",
+                                          "Minuty zmierzone",
+                                          "Ustawienia na początku",
                                           "Ustawienia"};
     std::string out = "\xEF\xBB\xBF";
     bool first = true;
     for (const char* h : kHeader) {
-        out += first ? "" : ",";
-        out += Field(h);
+        out += first ? "" : std::string(1, style.separator);
+        out += Field(h, style);
         first = false;
     }
     out += "\r\n";
     for (const SessionRow& s : sessions) {
         const std::vector<std::string> fields = {IsoDate(s.endTime),
                                                  IsoDateTime(s.endTime).substr(IsoDate(s.endTime).size() + 1),
-                                                 MaterialName(MaterialGroup(ParseProperties(s.props))),
+                                                 MaterialName(MaterialGroup(StartSettings(s))),
                                                  std::to_string(s.levelStart),
                                                  std::to_string(s.levelStop),
                                                  std::to_string(s.correct),
                                                  std::to_string(s.incorrect),
                                                  std::to_string(s.timeExp),
                                                  std::to_string(s.total),
-                                                 Number(s.score, 2),
-                                                 Number(WorkMinutes(s), 2),
-                                                 Number(std::max(0.0, s.pauseTime) * 1440.0, 2),
+                                                 Number(s.score, 2, style),
+                                                 Number(WorkMinutes(s), 2, style),
+                                                 Number(std::max(0.0, s.pauseTime) * 1440.0, 2, style),
                                                  std::to_string(s.pauses),
                                                  std::to_string(s.replays),
                                                  std::to_string(s.corrections),
-                                                 Number(s.reactionMin, 2),
-                                                 Number(s.reactionMax, 2),
-                                                 Number(s.reactionMean, 2),
+                                                 Number(s.reactionMin, 2, style),
+                                                 Number(s.reactionMax, 2, style),
+                                                 Number(s.reactionMean, 2, style),
                                                  std::to_string(s.interrupted),
-                                                 Number(s.scale, 1),
+                                                 Number(s.scale, 1, style),
                                                  std::to_string(s.hostArg1),
                                                  std::to_string(s.hostArg2),
-                                                 s.script,
-                                                 s.props};
+                                                 Text(s.script),
+                                                 WorkModeName(s.workMode),
+                                                 IsJudged(s) ? "tak" : kNotJudged,
+                                                 Number(MeasuredMinutes(s), 2, style),
+                                                 Text(s.startProps),
+                                                 Text(s.props)};
         for (size_t i = 0; i < fields.size(); ++i)
-            out += (i ? "," : "") + Field(fields[i]);
+            out += (i ? std::string(1, style.separator) : std::string()) + Field(fields[i], style);
         out += "\r\n";
     }
     return out;

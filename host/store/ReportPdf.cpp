@@ -44,10 +44,7 @@ std::string Decimal(double value, int decimals) {
 }
 
 std::string SessionsWord(int n) {
-    if (n == 1) return "sesja";
-    const int tens = n % 100, ones = n % 10;
-    if (ones >= 2 && ones <= 4 && !(tens >= 12 && tens <= 14)) return "sesje";
-    return "sesji";
+    return Plural(n, "sesja", "sesje", "sesji");
 }
 
 struct Column {
@@ -156,12 +153,14 @@ public:
         m_y += h;
     }
 
-    // One row; the header again on top of every new page. `cellDraw` may draw more in a cell.
+    // One row; the header again on top of every new page (`header`, when the row's cells span
+    // the header's columns otherwise). `cellDraw` may draw more in a cell.
     void TableRow(const std::vector<Column>& cols, const std::vector<std::string>& cells,
                   const TextStyle* styles, bool shaded,
-                  const std::function<void(size_t, double, double, double, double)>& cellDraw = {}) {
+                  const std::function<void(size_t, double, double, double, double)>& cellDraw = {},
+                  const std::vector<Column>* header = nullptr) {
         constexpr double kRowH = 15;
-        if (Need(kRowH)) TableHeader(cols);
+        if (Need(kRowH)) TableHeader(header ? *header : cols);
         if (shaded) {
             cairo_set_source_rgb(m_cr, 0.96, 0.97, 0.99);
             cairo_rectangle(m_cr, kMargin, m_y, kContentW, kRowH);
@@ -232,11 +231,22 @@ void Render(cairo_t* cr, PageWriter& page, const PatientStore& store, const Pati
     page.Field("Okres:", PeriodText(period, sessions));
     page.Field("Sporządzono:", PolishDate(now) + ", " + PolishTime(now));
 
-    // Summary.
+    // Summary: the minutes of every session; the averages of the supervised judged ones only.
     double minutes = 0, scoreSum = 0;
-    int correct = 0, incorrect = 0, timeouts = 0;
+    int correct = 0, incorrect = 0, timeouts = 0, scored = 0, independent = 0, notJudged = 0;
+    std::vector<SessionRow> judged;
     for (const SessionRow& s : sessions) {
-        minutes += WorkMinutes(s);
+        minutes += SessionMinutes(s);
+        if (!IsJudged(s)) {
+            ++notJudged;
+            continue;
+        }
+        judged.push_back(s);
+        if (IsIndependent(s)) {
+            ++independent;
+            continue;
+        }
+        ++scored;
         scoreSum += std::isfinite(s.score) ? s.score : 0;
         correct += s.correct;
         incorrect += s.incorrect;
@@ -247,14 +257,30 @@ void Render(cairo_t* cr, PageWriter& page, const PatientStore& store, const Pati
         page.Paragraph("W tym okresie nie zapisano żadnej sesji.");
     } else {
         const int n = static_cast<int>(sessions.size());
-        page.Paragraph(std::to_string(n) + " " + SessionsWord(n) + ", łączny czas pracy " +
-                       Decimal(minutes, 0) + " min, średni wynik " + Decimal(scoreSum / n, 1) + ".");
-        page.Paragraph("Odpowiedzi poprawne: " + std::to_string(correct) +
-                       ", błędne: " + std::to_string(incorrect) +
-                       ", przekroczenia czasu: " + std::to_string(timeouts) + ".");
-        page.Paragraph("Poziom trudności: " + std::to_string(sessions.front().levelStart) +
-                       " na początku okresu, " + std::to_string(sessions.back().levelStop) + " na końcu (" +
-                       MaterialName(MaterialGroup(ParseProperties(sessions.back().props))) + ").");
+        page.Paragraph(std::to_string(n) + " " + SessionsWord(n) + " (nadzorowane: " +
+                       std::to_string(scored) + ", samodzielne: " + std::to_string(independent) +
+                       ", przerwane przed oceną: " + std::to_string(notJudged) + "), łączny czas pracy " +
+                       Decimal(minutes, 0) + " min.");
+        if (scored > 0) {
+            const int answers = correct + incorrect + timeouts;
+            page.Paragraph("Sesje nadzorowane: średni wynik " + Decimal(scoreSum / scored, 1) +
+                           ", odpowiedzi " + "poprawne: " + std::to_string(correct) + " z " +
+                           std::to_string(answers) + " (" +
+                           Decimal(answers ? 100.0 * correct / answers : 0, 0) +
+                           "%), błędne: " + std::to_string(incorrect) +
+                           ", przekroczenia czasu: " + std::to_string(timeouts) + ".");
+        } else {
+            page.Paragraph("Żadna sesja nadzorowana nie została oceniona: średniego wyniku nie ma.");
+        }
+        if (independent > 0)
+            page.Paragraph(
+                "Sesje samodzielne to ćwiczenie bez oceny terapeuty (pacjent sam ocenia "
+                "odpowiedź, poziom rośnie bez względu na wynik): ich wynik nie wchodzi do średniej.",
+                kSmall);
+        if (!judged.empty())
+            page.Paragraph("Poziom trudności: " + std::to_string(judged.front().levelStart) +
+                           " na początku okresu, " + std::to_string(judged.back().levelStop) + " na końcu (" +
+                           MaterialName(MaterialGroup(StartSettings(judged.back()))) + ").");
     }
 
     // Chart.
@@ -264,14 +290,17 @@ void Render(cairo_t* cr, PageWriter& page, const PatientStore& store, const Pati
     page.Advance(192);
     page.Paragraph(
         "Wynik sesji: od -100 (żadna odpowiedź poprawna) do 100 (wszystkie poprawne); przekroczenia "
-        "czasu obniżają wynik.",
+        "czasu obniżają wynik. Linia wyniku to sesje nadzorowane; sesje samodzielne mają własne znaczniki "
+        "z liczbą zadań i minut; sesji przerwanych przed oceną na wykresie nie ma.",
         kSmall);
 
     // Practice against the plan.
     const PracticePlan current = store.PlanOn(patient.id, now);
     page.Heading("Ćwiczenie wobec planu");
-    page.Paragraph("Plan: " + std::to_string(current.days) + " dni i " + std::to_string(current.minutes) +
-                   " minut ćwiczeń w tygodniu (obecnie). Minuty to czas pracy w sesjach, bez przerw.");
+    page.Paragraph("Plan (obecnie): " + Counted(current.days, "dzień", "dni", "dni") + " ćwiczeń i " +
+                   Counted(current.minutes, "minuta", "minuty", "minut") +
+                   " pracy w tygodniu. Minuty to czas pracy w sesjach bez przerw, mierzony przez program; "
+                   "liczą się wszystkie sesje, także samodzielne i przerwane przed oceną.");
     page.Advance(4);
     const std::vector<WeekPractice> weeks = PracticeByWeek(
         sessions, [&](double date) { return store.PlanOn(patient.id, date); },
@@ -320,8 +349,10 @@ void Render(cairo_t* cr, PageWriter& page, const PatientStore& store, const Pati
             shade = !shade;
         }
         page.Advance(4);
-        page.Paragraph("Plan wykonany w " + std::to_string(met) + " z " + std::to_string(weeks.size()) +
-                       " tygodni (wykonany: i dni, i minuty; częściowo: jedno z dwojga).");
+        page.Paragraph("Tygodnie z wykonanym planem: " + std::to_string(met) + " z " +
+                       std::to_string(weeks.size()) +
+                       ". Plan jest wykonany, gdy pacjent ćwiczył przez zaplanowaną liczbę dni i minut; "
+                       "częściowo, gdy osiągnął tylko jedno z nich.");
     }
 
     // Sessions.
@@ -330,29 +361,58 @@ void Render(cairo_t* cr, PageWriter& page, const PatientStore& store, const Pati
         page.Paragraph("Brak sesji w tym okresie.");
     } else {
         const std::vector<Column> cols = {
-            {"Data", 56, Align::Left},           {"Godz.", 32, Align::Left},
-            {"Materiał", 76, Align::Left},       {"Poziom", 44, Align::Center},
-            {"Poprawne", 48, Align::Right},      {"Błędne", 40, Align::Right},
-            {"Przekr. czasu", 60, Align::Right}, {"Wynik", 40, Align::Right},
-            {"Minuty", 40, Align::Right},        {"Przerwana", kContentW - 436, Align::Center}};
+            {"Data", 50, Align::Left},     {"Godz.", 28, Align::Left},
+            {"Materiał", 58, Align::Left}, {"Tryb pracy", 62, Align::Left},
+            {"Poziom", 36, Align::Center}, {"Popr.", 30, Align::Right},
+            {"Błędne", 34, Align::Right},  {"Przekr. czasu", 54, Align::Right},
+            {"Wynik", 32, Align::Right},   {"% popr.", 34, Align::Right},
+            {"Minuty", 32, Align::Right},  {"Przerwana", kContentW - 450, Align::Center}};
+        // A session without a judgement: its counters' columns hold what it was instead.
+        std::vector<Column> unjudged(cols.begin(), cols.begin() + 5);
+        double spanned = 0;
+        for (size_t i = 5; i < 10; ++i)
+            spanned += cols[i].width;
+        unjudged.push_back({"", spanned, Align::Center});
+        unjudged.insert(unjudged.end(), cols.begin() + 10, cols.end());
+        const TextStyle italic{8.5, false, 0.45, 0.30, 0.05};
+        std::vector<TextStyle> unjudgedStyles(unjudged.size(), kCell);
+        unjudgedStyles[5] = italic;
         page.TableHeader(cols);
         bool shade = false;
         for (const SessionRow& s : sessions) {
             const std::string level = s.levelStart == s.levelStop ? std::to_string(s.levelStart)
                                                                   : std::to_string(s.levelStart) + " → " +
                                                                         std::to_string(s.levelStop);
-            page.TableRow(cols,
-                          {PolishDate(s.endTime), PolishTime(s.endTime),
-                           MaterialName(MaterialGroup(ParseProperties(s.props))), level,
-                           std::to_string(s.correct), std::to_string(s.incorrect), std::to_string(s.timeExp),
-                           Decimal(s.score, 1), Decimal(WorkMinutes(s), 1), s.interrupted ? "tak" : "nie"},
-                          nullptr, shade);
+            std::vector<std::string> cells = {PolishDate(s.endTime), PolishTime(s.endTime),
+                                              MaterialName(MaterialGroup(StartSettings(s))),
+                                              WorkModeName(s.workMode), level};
+            if (IsJudged(s)) {
+                for (const std::string& c :
+                     {std::to_string(s.correct), std::to_string(s.incorrect), std::to_string(s.timeExp),
+                      Decimal(s.score, 1), Decimal(CorrectPercent(s), 0) + "%"})
+                    cells.push_back(c);
+            } else {
+                cells.push_back(kNotJudged);
+            }
+            cells.push_back(Decimal(SessionMinutes(s), 1));
+            cells.push_back(s.interrupted ? "tak" : "nie");
+            if (IsJudged(s))
+                page.TableRow(cols, cells, nullptr, shade);
+            else
+                page.TableRow(unjudged, cells, unjudgedStyles.data(), shade, {}, &cols);
             shade = !shade;
         }
+        page.Advance(4);
+        page.Paragraph("Wynik: od -100 do 100. % popr.: udział odpowiedzi poprawnych we wszystkich "
+                       "odpowiedziach sesji. Minuty: czas pracy zmierzony przez program, bez przerw.",
+                       kSmall);
     }
 
     // Settings used.
     page.Heading("Ustawienia ćwiczenia");
+    page.Paragraph("Ustawienia, z którymi sesje się zaczynały (poziom zmienia się w trakcie ćwiczenia).",
+                   kSmall);
+    page.Advance(4);
     const std::vector<SettingsRun> runs = SettingsRuns(sessions);
     if (runs.empty()) page.Paragraph("Brak sesji w tym okresie.");
     for (const SettingsRun& run : runs) {

@@ -79,7 +79,7 @@ std::string Spool::Encode(const SpoolEntry& e) {
     // The store keeps a measurement it could not make as 0; JSON has no NaN either.
     SessionRow r = e.row;
     for (double* v : {&r.endTime, &r.workTime, &r.pauseTime, &r.score, &r.reactionMin, &r.reactionMax,
-                      &r.reactionMean, &r.scale})
+                      &r.reactionMean, &r.scale, &r.hostStart, &r.hostEnd})
         if (!std::isfinite(*v)) *v = 0;
     json row = {{"endTime", r.endTime},
                 {"workTime", r.workTime},
@@ -102,7 +102,11 @@ std::string Spool::Encode(const SpoolEntry& e) {
                 {"script", r.script},
                 {"props", r.props},
                 {"scale", r.scale},
-                {"interrupted", r.interrupted}};
+                {"interrupted", r.interrupted},
+                {"workMode", r.workMode},
+                {"hostStart", r.hostStart},
+                {"hostEnd", r.hostEnd},
+                {"startProps", r.startProps}};
     const json line = {
         {"patientId", e.patientId}, {"patient", e.patient}, {"row", row}, {"settings", e.settings}};
     return line.dump(-1, ' ', false, json::error_handler_t::replace);
@@ -140,6 +144,11 @@ SpoolEntry Spool::Decode(const std::string& text) {
     r.props = row.at("props").get<std::string>();
     r.scale = real("scale");
     r.interrupted = whole("interrupted");
+    // Lines an earlier version spooled lack the host's measurements: they stay unmeasured.
+    r.workMode = row.value("workMode", 0);
+    r.hostStart = row.value("hostStart", 0.0);
+    r.hostEnd = row.value("hostEnd", 0.0);
+    r.startProps = row.value("startProps", std::string());
     return e;
 }
 

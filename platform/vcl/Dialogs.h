@@ -70,6 +70,9 @@ TModalResult DefaultDialogResult(TMsgDlgButtons buttons);
 // MessageDlg with an explicit caption (for mtCustom).
 TModalResult MessageDlgWithCaption(const AnsiString& text, const AnsiString& caption, TMsgDlgType type,
                                    TMsgDlgButtons buttons);
+// The same with the default button named (one of `buttons`; else the usual default).
+TModalResult MessageDlgWithDefault(const AnsiString& text, const AnsiString& caption, TMsgDlgType type,
+                                   TMsgDlgButtons buttons, TMsgDlgBtn defaultButton);
 // ShowMessage with an explicit caption.
 void ShowMessageWithCaption(const AnsiString& text, const AnsiString& caption);
 // The calling image's application title (Dialogs.h inlines read the caller's Application).
@@ -82,6 +85,25 @@ inline TModalResult MessageDlg(const AnsiString& text, TMsgDlgType type, TMsgDlg
                                int helpContext) {
     AnsiString caption = type == mtCustom ? platform::TitleOf(Application) : platform::MsgDlgCaption(type);
     return platform::MessageDlgWithCaption(text, caption, type, buttons);
+}
+
+// With the button that Enter (and a headless run) answers: mbNo where saying yes cannot be
+// undone.
+inline TModalResult MessageDlg(const AnsiString& text, TMsgDlgType type, TMsgDlgButtons buttons,
+                               int helpContext, TMsgDlgBtn defaultButton) {
+    AnsiString caption = type == mtCustom ? platform::TitleOf(Application) : platform::MsgDlgCaption(type);
+    return platform::MessageDlgWithDefault(text, caption, type, buttons, defaultButton);
+}
+
+// A modal form with the prompt, an edit holding `value` and "OK" / "Anuluj". True with OK
+// (`value` then holds what was typed); false and `value` unchanged otherwise. The form's
+// controls are named InputQueryEdit, InputQueryOk and InputQueryCancel.
+namespace platform {
+bool InputQueryOwnedBy(TComponent* owner, const AnsiString& caption, const AnsiString& prompt,
+                       AnsiString& value);
+}
+inline bool InputQuery(const AnsiString& caption, const AnsiString& prompt, AnsiString& value) {
+    return platform::InputQueryOwnedBy(Application, caption, prompt, value);
 }
 
 // OK only, no icon, caption Application->Title.

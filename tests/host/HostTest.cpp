@@ -354,11 +354,12 @@ TEST(HostLog, AClockFarAheadKeepsTheLogsTheRealClockWroteAndItsDatesAreStoredRig
         for (const auto& l : logs)
             EXPECT_EQ(fs::exists(host.LogFolder() / l.name), l.stays || c.oldStays) << l.name;
         ASSERT_FALSE(run.One("session")["record"].is_null());
+        // The Polish spreadsheet form, the default: the day is the first cell, ";" after it.
         const fs::path csv = host.Root() / "sesje.csv";
         const HostRun report =
             host.RunArgs({"--data", data.string(), "--report", "Ala", "--out", csv.string()});
         ASSERT_EQ(report.exit, 0) << report.err;
-        EXPECT_NE(ReadFile(csv).find(std::string("\n") + c.day + ","), std::string::npos) << ReadFile(csv);
+        EXPECT_NE(ReadFile(csv).find(std::string("\n") + c.day + ";"), std::string::npos) << ReadFile(csv);
     }
 }
 

@@ -45,6 +45,17 @@ protected:
         args.insert(args.begin(), "xdotool");
         return testsupport::RunQuiet(args, Env());
     }
+    // True when the window that has the keyboard is titled exactly `title`.
+    bool Focused(const std::string& title) {
+        const fs::path file = host.Root() / "focus.txt";
+        const std::vector<std::string> argv{"sh", "-c", "xdotool getwindowfocus getwindowname > \"$0\"",
+                                            file.string()};
+        if (testsupport::RunQuiet(argv, Env()) != 0) return false;
+        std::string name = ReadFile(file);
+        while (!name.empty() && (name.back() == '\n' || name.back() == '\r'))
+            name.pop_back();
+        return name == title;
+    }
     // The screen rectangle of the window with this title, as x y width height.
     bool WindowGeometry(const std::string& title, int out[4]) {
         const fs::path file = host.Root() / "geometry.txt";
@@ -210,13 +221,26 @@ TEST_F(OnScreen, ASupervisedSessionRunsWithRealKeysAndPrintsItsRecord) {
             child.Read(100);
     }
     // The start button, until the exercise window is there.
-    int exercise[4] = {0, 0, 0, 0};
+    // No patient is chosen: the host asks first, "Nie" its default; Tak (one Tab back) goes on.
+    int exercise[4] = {0, 0, 0, 0}, question[4];
+    bool asked = false;
     clickUntil([&] { return centre("HostStart", *start); },
                [&] {
+                   if (WindowGeometry("^Potwierdzenie$", question)) asked = true;
+                   // Keys only once the question has the keyboard: before, they would reach the
+                   // host's window (Tab and Space there would press another control).
+                   if (asked && Focused("Potwierdzenie")) {
+                       // Once per showing: keys sent after it closed would reach the window.
+                       Xdotool({"key", "shift+Tab", "space"});
+                       for (const int64_t wait = NowMs() + 3000;
+                            NowMs() < wait && WindowGeometry("^Potwierdzenie$", question);)
+                           child.Read(100);
+                   }
                    return WindowGeometry("^QuimbelShowExer$", exercise) ||
                           child.Output().find("{\"session\":") != std::string::npos;
                },
                "no session started");
+    EXPECT_TRUE(asked) << "a training without a patient starts only after the question";
     EXPECT_EQ(exercise[2], 1280) << "the exercise window covers the screen";
 
     // The therapist's verdict, again and again, until the session's record is out (Enter would
@@ -394,6 +418,146 @@ TEST_F(OnScreen, SigtermAndSigintSaveTheChosenPatientsSettingsAsTheCloseBoxDoes)
         EXPECT_NE(child.Output().find("{\"finalize\":0}"), std::string::npos) << child.Output();
         EXPECT_EQ(StoredSetting(store, "Ala", "QuimbelCkPorownania"), "1") << "the close-time save ran";
     }
+}
+
+// The patients part on screen: a training without a patient is not started when the question
+// is answered with Enter ("Nie" is the default), the delete confirmation's Enter keeps the
+// patient, and "Kopia zapasowa" writes where the therapist types, and remembers it.
+TEST_F(OnScreen, WithEnterNothingIsLostAndTheBackupGoesWhereTheTherapistSays) {
+    host.BuildArchive(TwoItems());
+    const fs::path data = host.Root() / "data" / "ostrelka";
+    ASSERT_EQ(host.Run("patient Ewa\n", {"--data", data.string()}).exit, 0);
+    const HostRun layout = host.Run("dump top\n", {"--screen", "1280x1024", "--data", data.string()});
+    ASSERT_EQ(layout.exit, 0) << layout.err;
+    const json dump = layout.One("dump");
+    // On screen the results line (Arial 13 px, its row 8 px below the buttons) pushes the
+    // patients part down by its height; a click aims at a control's centre, so a pixel or two
+    // off is no matter.
+    const int resultsRow = 8 + 15;
+    auto inWindow = [&](const std::string& name) {
+        std::pair<int, int> p{3 + 8, 25 + 8};
+        for (const json* c = FindControl(dump, name); c;) {
+            p.first += (*c)["left"].get<int>();
+            p.second += (*c)["top"].get<int>();
+            if ((*c)["name"] == "HostPatients") p.second += resultsRow;
+            const json& parent = (*c)["parent"];
+            if (!parent.is_string() || parent == "HostWindow") break;
+            c = FindControl(dump, parent.get<std::string>());
+        }
+        return p;
+    };
+    for (const char* name : {"HostStart", "HostPatientList", "HostPatientDelete", "HostBackup"})
+        ASSERT_TRUE(FindControl(dump, name)) << name;
+
+    testsupport::LiveChild child({(host.Bin() / "ostrelka-host").string()}, Env(), host.Root() / "err.txt");
+    ASSERT_TRUE(child.Started());
+    const int64_t end = NowMs() + kScreenLimitMs;
+    int window[4] = {0, 0, 0, 0}, box[4];
+    while (!WindowGeometry("^Ostrelka - Ekspresja$", window)) {
+        ASSERT_LT(NowMs(), end) << "no host window";
+        ASSERT_FALSE(child.Exited()) << ReadFile(host.Root() / "err.txt");
+        child.Read(100);
+    }
+    auto centre = [&](const std::string& name) {
+        WindowGeometry("^Ostrelka - Ekspresja$", window);
+        const json& c = *FindControl(dump, name);
+        const auto at = inWindow(name);
+        return std::pair<std::string, std::string>{
+            std::to_string(window[0] + at.first + c["width"].get<int>() / 2),
+            std::to_string(window[1] + at.second + c["height"].get<int>() / 2)};
+    };
+    auto clickUntil = [&](const std::string& name, const std::function<bool()>& opened, const char* what) {
+        while (!opened()) {
+            ASSERT_LT(NowMs(), end) << what;
+            ASSERT_FALSE(child.Exited()) << ReadFile(host.Root() / "err.txt");
+            const auto at = centre(name);
+            Xdotool({"mousemove", at.first, at.second, "click", "1"});
+            for (const int64_t wait = NowMs() + 3000; NowMs() < wait && !opened();)
+                child.Read(100);
+        }
+    };
+    auto answerWithEnter = [&](const char* title) {
+        while (WindowGeometry(title, box)) {
+            ASSERT_LT(NowMs(), end) << title << " did not close";
+            const std::string exact = std::string(title).substr(1, std::strlen(title) - 2);
+            if (Focused(exact)) Xdotool({"key", "Return"});
+            for (const int64_t wait = NowMs() + 1000; NowMs() < wait && WindowGeometry(title, box);)
+                child.Read(100);
+        }
+    };
+
+    // No patient chosen: the question comes, Enter says no, and no training starts.
+    clickUntil(
+        "HostStart", [&] { return WindowGeometry("^Potwierdzenie$", box); }, "no question before a training");
+    answerWithEnter("^Potwierdzenie$");
+    for (const int64_t wait = NowMs() + 1500; NowMs() < wait;)
+        child.Read(100);
+    EXPECT_EQ(child.Output().find("{\"session\":"), std::string::npos) << child.Output();
+    EXPECT_FALSE(WindowGeometry("^QuimbelShowExer$", box));
+
+    // Ewa from the list; her delete confirmation answered with Enter keeps her.
+    int list[4];
+    clickUntil(
+        "HostPatientList", [&] { return WindowGeometry("^ComboDropDown$", list); }, "no patient list");
+    while (WindowGeometry("^ComboDropDown$", list)) {
+        ASSERT_LT(NowMs(), end) << "the list did not close";
+        Xdotool({"key", "End", "Return"});
+        for (const int64_t wait = NowMs() + 1000; NowMs() < wait && WindowGeometry("^ComboDropDown$", list);)
+            child.Read(100);
+    }
+    clickUntil(
+        "HostPatientDelete", [&] { return WindowGeometry("^Potwierdzenie$", box); },
+        "no delete confirmation (was Ewa chosen?)");
+    answerWithEnter("^Potwierdzenie$");
+
+    // The backup: the folder typed into the path field, then the same again from memory.
+    const fs::path chosen = host.Root() / "pendrive";
+    auto backups = [&] {
+        size_t n = 0;
+        if (fs::exists(chosen))
+            for (const auto& e : fs::directory_iterator(chosen))
+                n += e.path().filename().string().rfind("ostrelka-kopia-", 0) == 0;
+        return n;
+    };
+    clickUntil(
+        "HostBackup", [&] { return WindowGeometry("^Kopia zapasowa$", box); }, "no backup folder field");
+    while (!Focused("Kopia zapasowa")) {
+        ASSERT_LT(NowMs(), end) << "the backup folder field never had the keyboard";
+        child.Read(100);
+    }
+    Xdotool({"key", "End"});
+    Xdotool({"key", "--repeat", "200", "--delay", "2", "BackSpace"});
+    Xdotool({"type", "--delay", "5", chosen.string()});
+    answerWithEnter("^Kopia zapasowa$");
+    while (backups() < 1) {
+        ASSERT_LT(NowMs(), end) << "no backup in " << chosen;
+        child.Read(100);
+    }
+    answerWithEnter("^Ostrelka$"); // the message where it went
+    // One second later at the least: the next backup's name (to the second) is another.
+    for (const int64_t wait = NowMs() + 1100; NowMs() < wait;)
+        child.Read(100);
+    clickUntil(
+        "HostBackup", [&] { return WindowGeometry("^Kopia zapasowa$", box); }, "no second field");
+    answerWithEnter("^Kopia zapasowa$");
+    while (backups() < 2) {
+        ASSERT_LT(NowMs(), end) << "the second backup did not go to the remembered folder";
+        child.Read(100);
+    }
+    answerWithEnter("^Ostrelka$");
+
+    Xdotool({"mousemove", std::to_string(window[0] + window[2] - 10), std::to_string(window[1] + 12), "click",
+             "1"});
+    int code = -1;
+    while (!child.Exited(&code)) {
+        ASSERT_LT(NowMs(), end) << "the host did not end";
+        child.Read(100);
+        Xdotool({"mousemove", std::to_string(window[0] + window[2] - 10), std::to_string(window[1] + 12),
+                 "click", "1"});
+    }
+    EXPECT_EQ(code, 0) << ReadFile(host.Root() / "err.txt");
+    const HostRun after = host.Run("patient Ewa\n", {"--data", data.string()});
+    EXPECT_EQ(after.One("patient")["created"], false) << "Ewa was kept";
 }
 
 } // namespace

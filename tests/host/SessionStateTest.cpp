@@ -8,8 +8,11 @@
 
 #include "abi/HostRecords.h"
 #include "host/SessionState.h"
+#include "host/store/History.h"
 #include "host/store/PatientRecords.h"
 #include "host/store/PatientStore.h"
+#include "platform/rtl/Clock.h"
+#include "platform/rtl/SysUtils.h"
 
 namespace {
 
@@ -59,6 +62,29 @@ TEST(HostSessionState, TheCallbackReachesOnlyTheLivingStateAndItsRecords) {
     EXPECT_EQ(records.Store().Sessions(ewa).size(), 2u)
         << "results after the host's state went are not stored";
     EXPECT_TRUE(records.Failures().empty());
+}
+
+// The host's own measurement of a session: its clock from BeginSession to the results.
+TEST(HostSessionState, TheSessionsStartAndEndAreTheHostsClockAroundIt) {
+    PatientRecords records(PatientStore::OpenMemory(), nullptr);
+    const int64_t ewa = records.Choose("Ewa", 46300.5).patient.id;
+    platform::VirtualClock& clock =
+        platform::InstallVirtualClock(EncodeDate(2026, 12, 30) + EncodeTime(10, 0, 0, 0));
+    {
+        SessionState state(&records);
+        state.BeginSession();
+        const double start = Now();
+        clock.Advance(90 * 1000);
+        TRN_RESULTS r = Results(0, 0);
+        r.pauseTime = 30.0 / 86400;
+        SessionState::ResultsCallback(r);
+        const auto sessions = records.Store().Sessions(ewa);
+        ASSERT_EQ(sessions.size(), 1u);
+        EXPECT_DOUBLE_EQ(sessions[0].hostStart, start);
+        EXPECT_NEAR((sessions[0].hostEnd - sessions[0].hostStart) * 86400, 90, 1e-3);
+        EXPECT_NEAR(host::store::MeasuredMinutes(sessions[0]), 1.0, 1e-6) << "90 s less 30 s of pauses";
+    }
+    platform::SetClock(nullptr);
 }
 
 TEST(HostSessionState, WithoutRecordsTheRecordIsStillKept) {

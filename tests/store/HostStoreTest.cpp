@@ -10,11 +10,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <set>
 
 #include "HostHarness.h"
 #include "StoreFixture.h"
+#include "host/store/History.h"
 #include "host/store/Sqlite.h"
 
 extern char** environ;
@@ -296,13 +299,20 @@ TEST(HostStore, ReportCommandWritesPdfOrCsvAndRefusesAnUnknownPatientWithoutAFil
     EXPECT_NE(text.find("Anna Nowak"), std::string::npos);
     EXPECT_NE(text.find("Porównania"), std::string::npos);
     EXPECT_NE(text.find("30.12.2026"), std::string::npos);
-    run = h.host.RunArgs({"--data", h.data.string(), "--report", "Anna Nowak", "--out", csv.string(),
-                          "--from", "2026-12-30", "--to", "2026-12-30"});
-    EXPECT_EQ(run.exit, 0) << run.err;
-    const auto rows = ParseCsv(FileBytes(csv));
-    ASSERT_EQ(rows.size(), 3u);
-    EXPECT_EQ(rows[1][2], "Porównania");
-    EXPECT_EQ(rows[2][20], "3");
+    // The Polish spreadsheet form by default, the comma form when asked.
+    for (const auto& [format, delimiter] : {std::pair{"", ';'}, {"pl", ';'}, {"rfc4180", ','}}) {
+        std::vector<std::string> args = {"--data", h.data.string(), "--report", "Anna Nowak",
+                                         "--out",  csv.string(),    "--from",   "2026-12-30",
+                                         "--to",   "2026-12-30"};
+        if (*format) args.insert(args.end(), {"--csv-format", format});
+        run = h.host.RunArgs(args);
+        EXPECT_EQ(run.exit, 0) << run.err;
+        const auto rows = ParseCsv(FileBytes(csv), delimiter);
+        ASSERT_EQ(rows.size(), 3u) << format;
+        EXPECT_EQ(rows[1][2], "Porównania");
+        EXPECT_EQ(rows[2][20], "3");
+        EXPECT_EQ(rows[2][23], "nadzorowany");
+    }
 
     const struct {
         std::vector<std::string> args;
@@ -311,6 +321,7 @@ TEST(HostStore, ReportCommandWritesPdfOrCsvAndRefusesAnUnknownPatientWithoutAFil
         {{"--report", "Nikt Taki", "--out"}, "no patient named \"Nikt Taki\""},
         {{"--report", "Anna Nowak", "--from", "2026-13-01", "--out"}, "--from wants a date"},
         {{"--report", "Anna Nowak", "--from", "2026-12-31", "--to", "2026-12-01", "--out"}, "is after --to"},
+        {{"--report", "Anna Nowak", "--csv-format", "excel", "--out"}, "--csv-format wants pl or rfc4180"},
     };
     const fs::path none = h.host.Root() / "brak.pdf";
     for (const auto& w : wrong) {
@@ -470,6 +481,196 @@ TEST(HostStore, TheLevelTheModuleWritesBackComesBackInTheNextRun) {
     EXPECT_EQ(sessions[0].correct, 3);
     EXPECT_EQ(sessions[0].props, props);
     EXPECT_GT(sessions[0].workTime, 0.0);
+}
+
+} // namespace
+} // namespace storetest
+
+namespace storetest {
+namespace {
+
+const char* const kThreeLevels = "DPOW 1 1 3 Mówić do ściany.\n"
+                                 "DPOW 1 1 3 Rzucać grochem o ścianę.\n"
+                                 "DPOW 1 1 3 Wiercić dziurę w brzuchu.\n"
+                                 "DPOW 1 1 3 Mieć muchy w nosie.\n"
+                                 "DPOW 2 1 3 Grać komuś na nosie.\n"
+                                 "DPOW 2 1 3 Robić z igły widły.\n"
+                                 "DPOW 2 1 3 Wodzić kogoś za nos.\n"
+                                 "DPOW 3 1 3 Owijać w bawełnę.\n"
+                                 "DPOW 3 1 3 Chodzić jak w zegarku.\n"
+                                 "DPOW 3 1 3 Mieć głowę na karku.\n";
+
+std::string Tasks(int n) {
+    std::string s;
+    for (int i = 0; i < n; ++i)
+        s += "until state 3\nwait 20\nkey T\n";
+    return s;
+}
+
+// One patient, three sessions of three kinds: supervised (three right: the level rises to 2
+// during it), independent (the level rises again) and one broken off after two tasks, before
+// its level was judged. Each is what it was in the store, the history, the CSV and the PDF.
+TEST(HostStore, SupervisedIndependentAndBrokenOffSessionsAreEachShownAsWhatTheyWere) {
+    HostFolder host;
+    host.BuildArchive({{"Quimbel.txt", kThreeLevels}});
+    const fs::path data = host.Root() / "dane";
+    const HostRun run = host.Run("patient Ewa\n"
+                                 "plan 3 10\n"
+                                 "set QuimbelCkPowiedzenia 1\n"
+                                 "start 1 0\n" +
+                                     Tasks(3) + "until state 9\nkey Esc\nend\n" +
+                                     "set QuimbelRBSamodzielny 1\n"
+                                     "start 2 0\n" +
+                                     Tasks(3) + "until state 9\nkey Esc\nend\n" +
+                                     "set QuimbelRBNadzorowany 1\n"
+                                     "start 3 0\n" +
+                                     Tasks(2) + "key Esc\nkey Esc\nend\n",
+                                 {"--data", data.string(), "--clock", "2026-12-30T10:00:00"});
+    ASSERT_EQ(run.exit, 0) << run.err;
+    const auto records = run.All("session");
+    ASSERT_EQ(records.size(), 3u);
+    ASSERT_EQ(records[0]["record"]["total"], 3) << records[0].dump();
+    ASSERT_GT(records[1]["record"]["total"], 0) << records[1].dump();
+    ASSERT_EQ(records[2]["record"]["total"], 0) << "broken off before a judgement: " << records[2].dump();
+
+    auto store = PatientStore::OpenFolder(data.string());
+    const auto patient = *store->FindPatient("Ewa");
+    const auto sessions = store->Sessions(patient.id);
+    ASSERT_EQ(sessions.size(), 3u);
+    EXPECT_EQ(std::vector<int>({sessions[0].workMode, sessions[1].workMode, sessions[2].workMode}),
+              std::vector<int>({0, 1, 0}));
+    for (const SessionRow& s : sessions) {
+        // The host's clock ran through the tasks (three or two of at least 20 s each).
+        EXPECT_GT(host::store::MeasuredMinutes(s), 0.6) << s.hostArg1;
+        EXPECT_LT(s.hostStart, s.hostEnd);
+        EXPECT_DOUBLE_EQ(s.hostEnd, s.endTime) << "the end is when the record came";
+    }
+    EXPECT_EQ(host::store::WorkMinutes(sessions[2]), 0.0) << "the module's record has no work time";
+    // Settings at the start beside the record's own, which the level change had altered.
+    EXPECT_NE(sessions[0].startProps.find("QuimbelVantrelEPoziomPow=1; "), std::string::npos);
+    EXPECT_NE(sessions[0].props.find("QuimbelVantrelEPoziomPow=2; "), std::string::npos);
+    EXPECT_NE(sessions[1].startProps.find("QuimbelRBSamodzielny=1; "), std::string::npos);
+
+    // The plan counts all three sessions' minutes on the one day.
+    const auto weeks = host::store::PracticeByWeek(
+        sessions, [&](double d) { return store->PlanOn(patient.id, d); }, std::nullopt);
+    ASSERT_EQ(weeks.size(), 1u);
+    EXPECT_EQ(weeks[0].sessions, 3);
+    double all = 0;
+    for (const SessionRow& s : sessions)
+        all += host::store::SessionMinutes(s);
+    EXPECT_NEAR(weeks[0].minutes, all, 1e-9);
+    EXPECT_GT(host::store::SessionMinutes(sessions[2]), 0.6);
+
+    // CSV, the Polish form: read back with ';', each session's mode and judgement.
+    const fs::path csv = host.Root() / "ewa.csv";
+    HostRun report = host.RunArgs({"--data", data.string(), "--report", "Ewa", "--out", csv.string()});
+    ASSERT_EQ(report.exit, 0) << report.err;
+    const auto rows = ParseCsv(FileBytes(csv), ';');
+    ASSERT_EQ(rows.size(), 4u);
+    auto col = [&](const std::string& name) {
+        auto it = std::find(rows[0].begin(), rows[0].end(), name);
+        EXPECT_NE(it, rows[0].end()) << name;
+        return static_cast<size_t>(it - rows[0].begin());
+    };
+    EXPECT_EQ(rows[1][col("Tryb pracy")], "nadzorowany");
+    EXPECT_EQ(rows[2][col("Tryb pracy")], "samodzielny");
+    EXPECT_EQ(rows[3][col("Tryb pracy")], "nadzorowany");
+    EXPECT_EQ(rows[1][col("Oceniona")], "tak");
+    EXPECT_EQ(rows[3][col("Oceniona")], "przerwana przed oceną");
+    EXPECT_EQ(rows[3][col("Razem")], "0");
+    EXPECT_NE(rows[3][col("Minuty zmierzone")], "0,00");
+    EXPECT_NE(rows[3][col("Minuty zmierzone")].find(','), std::string::npos) << "a decimal comma";
+    EXPECT_EQ(rows[1][col("Ustawienia na początku")], sessions[0].startProps);
+    EXPECT_EQ(col("Ustawienia"), rows[0].size() - 1) << "the properties text stays last";
+
+    // The PDF: averages of the supervised judged session only, each session as what it was,
+    // and the settings the first one started with (level 1, though it ended on 2).
+    const fs::path pdf = host.Root() / "ewa.pdf";
+    report = host.RunArgs({"--data", data.string(), "--report", "Ewa", "--out", pdf.string()});
+    ASSERT_EQ(report.exit, 0) << report.err;
+    fs::create_directories(STORE_TEST_ARTIFACTS);
+    fs::copy_file(pdf, fs::path(STORE_TEST_ARTIFACTS) / "report-three-kinds.pdf",
+                  fs::copy_options::overwrite_existing);
+    const std::string text = PdfText(pdf);
+    char average[32];
+    std::snprintf(average, sizeof average, "średni wynik %.1f", sessions[0].score);
+    std::string averageText = average;
+    std::replace(averageText.begin(), averageText.end(), '.', ',');
+    for (const std::string& want :
+         {std::string("3 sesje (nadzorowane: 1, samodzielne: 1, przerwane przed oceną: 1)"), averageText,
+          std::string("poprawne: 3 z 3 (100%)"), std::string("samodzielny"),
+          std::string("przerwana przed oceną"), std::string("Materiał: Powiedzenia, poziom 1"),
+          std::string("Tryb pracy: samodzielny"), std::string("100%")}) {
+        EXPECT_NE(text.find(want), std::string::npos) << "missing: " << want << "\n" << text;
+    }
+    EXPECT_EQ(text.find("poziom 1 → 2"), std::string::npos) << "the level at the start, not a range";
+}
+
+} // namespace
+} // namespace storetest
+
+namespace storetest {
+namespace {
+
+mode_t ModeOf(const fs::path& p) {
+    struct stat st {};
+    EXPECT_EQ(::lstat(p.c_str(), &st), 0) << p;
+    return st.st_mode & 0777;
+}
+
+// The data folder is the user's alone from the host's first start; a folder someone widened is
+// narrowed at the next start with one line on standard error. A backup restored by the script
+// line takes back what came after it, and keeps the store it replaced.
+TEST(HostStore, TheDataIsTheOwnersOnlyAndARestoreTakesBackWhatCameAfterTheBackup) {
+    StoreHost h;
+    const fs::path backup = h.host.Root() / "kopie" / "kopia.db";
+    fs::create_directories(backup.parent_path());
+    HostRun run = h.Run("patient Ewa\nstart\nkey Esc\nkey Esc\nend\nbackup " + backup.string() + "\n",
+                        "2026-12-30T10:00:00");
+    ASSERT_EQ(run.exit, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(ModeOf(h.data), 0700u);
+    for (const char* name : {"ostrelka.db", "ostrelka.db-wal", "ostrelka.db-shm"})
+        if (fs::exists(h.data / name)) {
+            EXPECT_EQ(ModeOf(h.data / name), 0600u) << name;
+        }
+    EXPECT_EQ(ModeOf(h.data / "ostrelka.db"), 0600u);
+    EXPECT_EQ(ModeOf(backup), 0600u);
+
+    ASSERT_EQ(::chmod(h.data.c_str(), 0755), 0);
+    ASSERT_EQ(::chmod((h.data / "ostrelka.db").c_str(), 0644), 0);
+    run = h.Run("patient Ewa\nstart\nkey Esc\nkey Esc\nend\npatient Jan\n", "2026-12-31T10:00:00");
+    ASSERT_EQ(run.exit, 0) << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    EXPECT_NE(run.err.find("narrowed to the owner"), std::string::npos) << run.err;
+    EXPECT_EQ(ModeOf(h.data), 0700u);
+    EXPECT_EQ(ModeOf(h.data / "ostrelka.db"), 0600u);
+
+    run = h.Run("patient Ewa\nrestore " + backup.string() + "\npatient Ewa\n", "2027-01-02T10:00:00");
+    ASSERT_EQ(run.exit, 0) << run.err;
+    EXPECT_EQ(run.One("restore"),
+              json({{"restore", {{"file", backup.string()}, {"sessions", 1}}}})["restore"]);
+    const auto chosen = run.All("patient");
+    ASSERT_EQ(chosen.size(), 2u);
+    EXPECT_EQ(chosen[0]["sessions"], 2);
+    EXPECT_EQ(chosen[1]["sessions"], 1) << "the session after the backup is gone";
+    auto store = h.Open();
+    EXPECT_FALSE(store->FindPatient("Jan"));
+    size_t kept = 0;
+    for (const auto& entry : fs::directory_iterator(h.data)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("ostrelka-przed-przywroceniem-", 0) != 0) continue;
+        ++kept;
+        EXPECT_EQ(SqliteQuery(entry.path(), "SELECT count(*) FROM sessions"), "2");
+        EXPECT_EQ(ModeOf(entry.path()), 0600u);
+    }
+    EXPECT_EQ(kept, 1u) << "the replaced store is kept beside it";
+
+    const HostRun refused =
+        h.Run("restore " + (h.host.Root() / "brak.db").string() + "\n", "2027-01-03T10:00:00");
+    EXPECT_EQ(refused.exit, 2);
+    EXPECT_NE(refused.err.find("script line 1"), std::string::npos) << refused.err;
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The patients part of the host's window on the headless backend: choosing from the list,
-// adding, renaming, archiving and deleting (the confirmation answered yes), the plan, a report
-// and a backup, and the overview drawn for the chosen patient.
+// adding, renaming, archiving and deleting (the confirmation's default is no, then it is
+// answered yes), the plan, a report, a backup to a chosen folder, a restore, and the overview
+// drawn for the chosen patient.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -17,6 +18,7 @@
 #include "platform/vcl/ComboBox.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Strings.h"
+#include "platform/win/Backend.h"
 
 namespace storetest {
 namespace {
@@ -85,15 +87,30 @@ TEST(StorePane, PatientsAreChosenAddedRenamedArchivedAndDeletedFromTheWindow) {
     const std::string report = pane->WriteReportFile();
     ASSERT_FALSE(report.empty());
     EXPECT_NE(PdfText(report).find("Jan Kowalski"), std::string::npos);
-    const std::string backup = pane->WriteBackupFile();
+    EXPECT_EQ(pane->BackupFolder(), (folder.Path() / "raporty").string()) << "before any backup";
+    const fs::path chosen = folder.Path() / "pendrive" / "kopie";
+    const std::string backup = pane->WriteBackupFile(chosen.string() + "/");
     ASSERT_FALSE(backup.empty());
+    EXPECT_EQ(fs::path(backup).parent_path(), chosen);
     EXPECT_EQ(SqliteQuery(backup, "SELECT count(*) FROM patients"), "2");
+    EXPECT_EQ(pane->BackupFolder(), chosen.string()) << "remembered";
+    EXPECT_EQ(fs::path(pane->WriteBackupFile()).parent_path(), chosen);
 
     EXPECT_TRUE(pane->ArchiveCurrent(true));
     EXPECT_EQ(Items(*pane), std::vector<std::string>{"Zofia Nowak"}) << "archived patients are hidden";
     dynamic_cast<TCheckBox*>(pane->FindComponent("HostPatientShowArchived"))->SetChecked(true);
     EXPECT_EQ(Items(*pane), (std::vector<std::string>{"Jan Kowalski (archiwum)", "Zofia Nowak"}));
 
+    // Nobody answers: the default button, "Nie", keeps the patient.
+    std::vector<int> defaults;
+    backend.SetDialogAnswerer([&](const platform::DialogRequest& r) {
+        defaults.push_back(r.defaultResult);
+        return 0;
+    });
+    EXPECT_FALSE(pane->DeleteCurrent());
+    EXPECT_TRUE(records.Store().FindPatient("Jan Kowalski"));
+    EXPECT_EQ(defaults, std::vector<int>{mrNo});
+    backend.SetDialogAnswerer([](const platform::DialogRequest&) { return static_cast<int>(mrYes); });
     const size_t dialogs = backend.Dialogs().size();
     EXPECT_TRUE(pane->DeleteCurrent());
     ASSERT_EQ(backend.Dialogs().size(), dialogs + 1);
@@ -103,6 +120,22 @@ TEST(StorePane, PatientsAreChosenAddedRenamedArchivedAndDeletedFromTheWindow) {
     EXPECT_FALSE(records.Store().FindPatient("Jan Kowalski"));
     EXPECT_EQ(Items(*pane), std::vector<std::string>{"Zofia Nowak"});
     EXPECT_FALSE(dynamic_cast<TButton*>(pane->FindComponent("HostPatientDelete"))->Enabled());
+
+    // The restore brings Jan back from the backup (answered yes), after its own question.
+    EXPECT_TRUE(pane->RestoreFromFile(backup));
+    EXPECT_TRUE(records.Store().FindPatient("Jan Kowalski"));
+    EXPECT_EQ(Items(*pane), (std::vector<std::string>{"Jan Kowalski", "Zofia Nowak"}));
+    backend.SetDialogAnswerer(nullptr);
+    EXPECT_FALSE(pane->RestoreFromFile(backup)) << "the default answer is no";
+    EXPECT_FALSE(pane->RestoreFromFile((folder.Path() / "brak.db").string()));
+    // Without a patient a training asks first, and "Nie" is its default.
+    EXPECT_FALSE(records.Current());
+    EXPECT_FALSE(pane->ConfirmTraining());
+    pane->List()->SelectByUser(0);
+    ASSERT_TRUE(records.Current());
+    const size_t before = backend.Dialogs().size();
+    EXPECT_TRUE(pane->ConfirmTraining());
+    EXPECT_EQ(backend.Dialogs().size(), before) << "with a patient nothing is asked";
 
     records.OnChanged = nullptr;
     delete owner;

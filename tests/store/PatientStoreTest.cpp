@@ -30,7 +30,7 @@ TEST(StoreSchema, AFileOfANewerVersionIsRefusedAndLeftUnchanged) {
     {
         Database raw(DbFile(folder).string(), Database::Mode::ReadWriteCreate);
         raw.Exec("PRAGMA journal_mode=DELETE");
-        raw.Exec("PRAGMA user_version=2");
+        raw.Exec(("PRAGMA user_version=" + std::to_string(PatientStore::kSchemaVersion + 1)).c_str());
     }
     const std::string before = FileBytes(DbFile(folder));
     try {
@@ -155,6 +155,10 @@ TEST(StoreSessions, EveryFieldOfTheRecordComesBackAndTheSettingsWithIt) {
     row.corrections = 1;
     row.interrupted = 1;
     row.reactionMean = std::nan("");
+    row.workMode = 1;
+    row.hostStart = row.endTime - 20.0 / 1440;
+    row.hostEnd = row.endTime + 1e-6;
+    row.startProps = Props({{"CkPoziom", "0"}, {"CkPrzyslowia", "1"}, {"VantrelEPoziomPrz", "2"}});
     {
         auto store = PatientStore::OpenFolder(folder.Path().string());
         id = store->AddPatient("Anna", "", At(2026, 10, 1)).id;
@@ -179,6 +183,10 @@ TEST(StoreSessions, EveryFieldOfTheRecordComesBackAndTheSettingsWithIt) {
     EXPECT_DOUBLE_EQ(back.scale, row.scale);
     EXPECT_EQ(back.script, "skrypt");
     EXPECT_EQ(back.props, row.props);
+    EXPECT_EQ(back.workMode, 1);
+    EXPECT_DOUBLE_EQ(back.hostStart, row.hostStart);
+    EXPECT_DOUBLE_EQ(back.hostEnd, row.hostEnd);
+    EXPECT_EQ(back.startProps, row.startProps);
     EXPECT_EQ(store->LoadSettings(id),
               (Settings{{"QuimbelCkPrzyslowia", "1"}, {"QuimbelVantrelEPoziomPrz", "3"}}));
     EXPECT_EQ(SqliteQuery(DbFile(folder), "SELECT ended_at FROM sessions"), "2026-10-09 16:15:00");

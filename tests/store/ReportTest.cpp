@@ -12,6 +12,7 @@
 namespace storetest {
 namespace {
 
+using host::store::CsvForm;
 using host::store::PracticePlan;
 using host::store::ReportPeriod;
 using host::store::StoreError;
@@ -79,7 +80,7 @@ TEST(StoreReport, CsvHoldsEverySessionOfThePeriodWithEveryField) {
     const int64_t id = AddFixturePatient(*store);
     const auto patient = *store->PatientById(id);
     const fs::path csv = folder.Path() / "zofia.csv";
-    host::store::WriteReport(*store, patient, {}, csv.string(), At(2026, 11, 1));
+    host::store::WriteReport(*store, patient, {}, csv.string(), At(2026, 11, 1), CsvForm::Rfc4180);
     const std::string bytes = FileBytes(csv);
     EXPECT_EQ(bytes.rfind("\xEF\xBB\xBF", 0), 0u)
         << "spreadsheets read the Polish letters with a byte order mark";
@@ -126,6 +127,101 @@ TEST(StoreReport, CsvHoldsEverySessionOfThePeriodWithEveryField) {
                  StoreError);
 }
 
+TEST(StoreReport, BothCsvFormsKeepTheFirstColumnsInOrderAndNoCellStartsAsAFormula) {
+    auto store = PatientStore::OpenMemory();
+    const int64_t id = AddFixturePatient(*store);
+    SessionRow tricky = Row(FixtureSessions()[0], "=HYPERLINK(\"http://x\")=1; ");
+    tricky.endTime = FixtureSessions().back().end + 1; // the last row
+    tricky.script = "+1;2";
+    tricky.startProps = "@SUM(A1)";
+    tricky.score = -33.25;
+    store->AddSession(id, tricky, {});
+    const auto sessions = store->Sessions(id);
+    // The columns of the first version, in their order; the new ones come before the last.
+    const std::vector<std::string> first = {"Data",
+                                            "Godzina",
+                                            "Materiał",
+                                            "Poziom na początku",
+                                            "Poziom na końcu",
+                                            "Poprawne",
+                                            "Błędne",
+                                            "Przekroczenia czasu",
+                                            "Razem",
+                                            "Wynik",
+                                            "Minuty pracy",
+                                            "Minuty przerwy",
+                                            "Przerwy",
+                                            "Powtórzenia prezentacji",
+                                            "Poprawki",
+                                            "Najkrótsza reakcja [s]",
+                                            "Najdłuższa reakcja [s]",
+                                            "Średnia reakcja [s]",
+                                            "Przerwana",
+                                            "Skala",
+                                            "Argument 1",
+                                            "Argument 2",
+                                            "Skrypt"};
+    const std::vector<std::string> added = {"Tryb pracy", "Oceniona", "Minuty zmierzone",
+                                            "Ustawienia na początku", "Ustawienia"};
+    const struct {
+        CsvForm form;
+        char delimiter;
+        const char* score;
+    } forms[] = {{CsvForm::Rfc4180, ',', "-33.25"}, {CsvForm::Polish, ';', "-33,25"}};
+    for (const auto& f : forms) {
+        const std::string text = host::store::SessionsCsv(sessions, f.form);
+        EXPECT_EQ(text.rfind("\xEF\xBB\xBF", 0), 0u);
+        const auto rows = ParseCsv(text, f.delimiter);
+        ASSERT_EQ(rows.size(), sessions.size() + 1);
+        std::vector<std::string> want = first;
+        want.insert(want.end(), added.begin(), added.end());
+        EXPECT_EQ(rows[0], want);
+        for (const auto& row : rows)
+            ASSERT_EQ(row.size(), want.size());
+        const auto& last = rows.back();
+        EXPECT_EQ(last[9], f.score) << "numbers stay numbers, in the form's decimal sign";
+        EXPECT_EQ(last[22], "'+1;2");
+        EXPECT_EQ(last[26], "'@SUM(A1)");
+        EXPECT_EQ(last[27], "'=HYPERLINK(\"http://x\")=1; ");
+        EXPECT_EQ(last[23], "nadzorowany");
+        EXPECT_EQ(rows[1][10], f.form == CsvForm::Polish ? "25,00" : "25.00");
+        for (const auto& row : rows)
+            for (const std::string& cell : row)
+                EXPECT_TRUE(cell.empty() || std::string("=+@").find(cell[0]) == std::string::npos) << cell;
+    }
+}
+
+TEST(StoreHistory, ThePolishWordsOfTheRecordsReadAsATherapistSaysThem) {
+    using host::store::Counted;
+    using host::store::LastSessionLine;
+    using host::store::MinutesAndSeconds;
+    const struct {
+        long long n;
+        const char* want;
+    } counts[] = {{1, "1 sesja"},   {2, "2 sesje"},   {4, "4 sesje"},   {5, "5 sesji"},     {12, "12 sesji"},
+                  {14, "14 sesji"}, {22, "22 sesje"}, {25, "25 sesji"}, {104, "104 sesje"}, {0, "0 sesji"}};
+    for (const auto& c : counts)
+        EXPECT_EQ(Counted(c.n, "sesja", "sesje", "sesji"), c.want);
+    EXPECT_EQ(Counted(1, "dzień", "dni", "dni"), "1 dzień");
+    EXPECT_EQ(MinutesAndSeconds(97.0 / 60), "1 min 37 s");
+    EXPECT_EQ(MinutesAndSeconds(12), "12 min");
+    EXPECT_EQ(MinutesAndSeconds(0.75), "45 s");
+
+    EXPECT_EQ(LastSessionLine({}), "Nie było jeszcze treningu.");
+    SessionRow judged = Row(FixtureSessions()[0], Props());
+    judged.hostStart = judged.endTime - 26.0 / 1440;
+    judged.hostEnd = judged.endTime;
+    EXPECT_EQ(LastSessionLine({judged}),
+              "Ostatni trening (05.10.2026, 09:30, nadzorowany): poprawne 6 z 10 (60%), wynik 19, 25 min.");
+    SessionRow broken = judged;
+    broken.correct = broken.incorrect = broken.timeExp = broken.total = 0;
+    broken.workTime = broken.pauseTime = 0;
+    broken.workMode = 1;
+    broken.hostStart = broken.endTime - 97.0 / 86400;
+    EXPECT_EQ(LastSessionLine({judged, broken}),
+              "Ostatni trening (05.10.2026, 09:30, samodzielny): przerwana przed oceną, 1 min 37 s.");
+}
+
 TEST(StoreReport, PdfInPolishWithChartPlanSessionsAndSettings) {
     ScratchFolder folder;
     auto store = PatientStore::OpenFolder(folder.Path().string());
@@ -136,41 +232,42 @@ TEST(StoreReport, PdfInPolishWithChartPlanSessionsAndSettings) {
     KeepPages(pdf, "report-zofia");
     EXPECT_FALSE(fs::exists(pdf.string() + ".part"));
     const std::string text = PdfText(pdf);
-    for (const char* want : {"Raport postępów",
-                             "Zofia Nowak",
-                             "po udarze, afazja ruchowa",
-                             "Sporządzono:",
-                             "25.10.2026, 18:00",
-                             "8 sesji, łączny czas pracy 184 min",
-                             "Wynik i poziom w kolejnych sesjach",
-                             "Ćwiczenie wobec planu",
-                             "Plan: 3 dni i 100 minut",
-                             "05.10 – 11.10.2026",
-                             "12.10 – 18.10.2026",
-                             "19.10 – 25.10.2026",
-                             "3 z 4",
-                             "75 z 120",
-                             "4 z 3",
-                             "109 z 100",
-                             "Plan wykonany w 1 z 3 tygodni",
-                             "Sesje",
-                             "05.10.2026",
-                             "09:30",
-                             "24.10.2026",
-                             "12:45",
-                             "Powiedzenia",
-                             "2 → 3",
-                             "18,5",
-                             "Ustawienia ćwiczenia",
-                             "05.10.2026 – 19.10.2026 (4 sesje):",
-                             "20.10.2026 – 24.10.2026 (4 sesje):",
-                             "Czas treningu: 30 min",
-                             "Czas treningu: 20 min",
-                             "Materiał: Powiedzenia, poziom 2 → 3",
-                             "Tryb pracy: nadzorowany",
-                             "Podpowiedzi: pierwsza litera",
-                             "Urządzenia: klawiatura, mysz",
-                             "Strona 1 z"}) {
+    for (const char* want :
+         {"Raport postępów",
+          "Zofia Nowak",
+          "po udarze, afazja ruchowa",
+          "Sporządzono:",
+          "25.10.2026, 18:00",
+          "8 sesji (nadzorowane: 8, samodzielne: 0, przerwane przed oceną: 0), łączny czas pracy 184 min.",
+          "Wynik i poziom w kolejnych sesjach",
+          "Ćwiczenie wobec planu",
+          "Plan (obecnie): 3 dni ćwiczeń i 100 minut pracy w tygodniu",
+          "05.10 – 11.10.2026",
+          "12.10 – 18.10.2026",
+          "19.10 – 25.10.2026",
+          "3 z 4",
+          "75 z 120",
+          "4 z 3",
+          "109 z 100",
+          "Tygodnie z wykonanym planem: 1 z 3.",
+          "Sesje",
+          "05.10.2026",
+          "09:30",
+          "24.10.2026",
+          "12:45",
+          "Powiedzenia",
+          "2 → 3",
+          "18,5",
+          "Ustawienia ćwiczenia",
+          "05.10.2026 – 19.10.2026 (4 sesje):",
+          "20.10.2026 – 24.10.2026 (4 sesje):",
+          "Czas treningu: 30 min",
+          "Czas treningu: 20 min",
+          "Materiał: Powiedzenia, poziom 2 → 3",
+          "Tryb pracy: nadzorowany",
+          "Podpowiedzi: pierwsza litera",
+          "Urządzenia: klawiatura, mysz",
+          "Strona 1 z"}) {
         EXPECT_NE(text.find(want), std::string::npos) << "missing: " << want << "\n" << text;
     }
     EXPECT_EQ(Count(text, "niewykonany"), 2u);
@@ -181,7 +278,7 @@ TEST(StoreReport, PdfInPolishWithChartPlanSessionsAndSettings) {
     const std::string period = PdfText(pdf);
     EXPECT_NE(period.find("19.10.2026 – 31.10.2026"), std::string::npos) << period;
     EXPECT_EQ(period.find("05.10.2026"), std::string::npos);
-    EXPECT_NE(period.find("5 sesji"), std::string::npos);
+    EXPECT_NE(period.find("5 sesji ("), std::string::npos);
 
     host::store::WriteReport(*store, *store->PatientById(id), {At(2027, 1, 1, 0), std::nullopt}, pdf.string(),
                              At(2027, 1, 5, 9));

@@ -18,6 +18,7 @@
 #include "abi/HostRecords.h"
 #include "host/store/PatientRecords.h"
 #include "host/store/Report.h"
+#include "host/store/Spool.h"
 #include "host/store/Sqlite.h"
 #include "tests/support/ChildProcess.h"
 
@@ -492,3 +493,45 @@ TEST(StoreFaults, TwoHostsStartingOnAnEmptyFolderBothSucceed) {
 
 } // namespace
 } // namespace storetest
+
+namespace {
+
+// A spooled record comes back whole, the host's own measurements and the settings at the start
+// included: a session stored from the spool is counted as what it was. A line written before
+// those fields existed still reads, unmeasured.
+TEST(StoreFaults, ASpoolLineKeepsTheHostsMeasurementsAndOlderLinesStillRead) {
+    host::store::SpoolEntry e;
+    e.patientId = 7;
+    e.patient = "Zofia Żak";
+    e.row.endTime = 46387.5;
+    e.row.total = 4;
+    e.row.props = "QuimbelRBSamodzielny=1; ";
+    e.row.workMode = 1;
+    e.row.hostStart = 46387.49;
+    e.row.hostEnd = 46387.5;
+    e.row.startProps = "QuimbelEPoziom=2; ";
+    e.settings = {{"QuimbelEPoziom", "3"}};
+    const host::store::SpoolEntry back = host::store::Spool::Decode(host::store::Spool::Encode(e));
+    EXPECT_EQ(back.patient, e.patient);
+    EXPECT_EQ(back.row.workMode, 1);
+    EXPECT_DOUBLE_EQ(back.row.hostStart, e.row.hostStart);
+    EXPECT_DOUBLE_EQ(back.row.hostEnd, e.row.hostEnd);
+    EXPECT_EQ(back.row.startProps, e.row.startProps);
+    EXPECT_EQ(back.row.total, 4);
+    EXPECT_EQ(back.settings, e.settings);
+
+    std::string old = host::store::Spool::Encode(e);
+    for (const char* key : {",\"workMode\":1", ",\"hostStart\":", ",\"hostEnd\":", ",\"startProps\":"}) {
+        const size_t at = old.find(key);
+        ASSERT_NE(at, std::string::npos) << key << " in " << old;
+        const size_t end = old.find_first_of(",}", at + std::strlen(key));
+        old.erase(at, end - at);
+    }
+    const host::store::SpoolEntry older = host::store::Spool::Decode(old);
+    EXPECT_EQ(older.row.workMode, 0);
+    EXPECT_EQ(older.row.hostStart, 0);
+    EXPECT_EQ(older.row.startProps, "");
+    EXPECT_EQ(older.row.props, e.row.props);
+}
+
+} // namespace

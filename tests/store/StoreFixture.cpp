@@ -81,7 +81,7 @@ int64_t AddFixturePatient(PatientStore& store) {
     return patient.id;
 }
 
-std::vector<std::vector<std::string>> ParseCsv(const std::string& input) {
+std::vector<std::vector<std::string>> ParseCsv(const std::string& input, char delimiter) {
     std::string text = input;
     if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
     std::vector<std::vector<std::string>> rows;
@@ -103,7 +103,7 @@ std::vector<std::vector<std::string>> ParseCsv(const std::string& input) {
         }
         if (c == '"') {
             quoted = true;
-        } else if (c == ',') {
+        } else if (c == delimiter) {
             row.push_back(field);
             field.clear();
         } else if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {

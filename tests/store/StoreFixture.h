@@ -43,8 +43,8 @@ std::vector<FixtureSession> FixtureSessions();
 SessionRow Row(const FixtureSession& s, const std::string& props);
 int64_t AddFixturePatient(PatientStore& store);
 
-// RFC 4180 rows (a byte order mark at the start is dropped).
-std::vector<std::vector<std::string>> ParseCsv(const std::string& text);
+// RFC 4180 rows, or the same with another delimiter (a byte order mark at the start is dropped).
+std::vector<std::vector<std::string>> ParseCsv(const std::string& text, char delimiter = ',');
 // pdftotext's text of a PDF (reading order, no layout).
 std::string PdfText(const fs::path& pdf);
 // Pages of a PDF, by pdfinfo.
