@@ -10,18 +10,24 @@
 namespace platform {
 namespace {
 
-// Each pooled block begins with its own size, so that a block handed to a smaller picture goes
-// back whole; the pixels follow at the alignment operator new gives.
-constexpr size_t kHeader = alignof(std::max_align_t);
-
-// What the pool keeps: a few blocks, none larger than a picture of 2048 x 2048, and a block is
-// handed on only to a picture that needs at least half of it.
+// What the pool keeps: a few blocks, none larger than a picture of 1024 x 1024 (the module's
+// pictures as a task shows them); a block is handed on only to a picture that needs at least
+// half of it.
 constexpr size_t kKeptBlocks = 4;
-constexpr size_t kLargestKept = size_t{16} * 1024 * 1024;
+constexpr size_t kLargestKept = size_t{4} * 1024 * 1024;
+// Blocks handed to a smaller picture than their own size, so that they go back whole; when
+// this many are out, only a block of the very size asked is handed on.
+constexpr size_t kLentBlocks = 8;
+
+struct Block {
+    void* at = nullptr;
+    size_t size = 0;
+};
 
 struct Pool {
     std::mutex lock;
-    std::array<char*, kKeptBlocks> blocks{}; // null: free place
+    std::array<Block, kKeptBlocks> kept{}; // at null: free place
+    std::array<Block, kLentBlocks> lent{};
 };
 
 // Never destroyed: pictures in static objects may be freed after it would be.
@@ -30,57 +36,55 @@ Pool& ThePool() {
     return *pool;
 }
 
-size_t& SizeOf(char* block) {
-    return *reinterpret_cast<size_t*>(block);
-}
-
 } // namespace
 
 void* AllocatePixels(size_t bytes) {
-    if (bytes < kPooledPixelBytes) return ::operator new(bytes);
-    if (bytes <= kLargestKept) {
+    if (bytes >= kPooledPixelBytes && bytes <= kLargestKept) {
         Pool& pool = ThePool();
         const std::lock_guard<std::mutex> hold(pool.lock);
-        char** best = nullptr;
-        for (char*& b : pool.blocks)
-            if (b != nullptr && SizeOf(b) >= bytes && SizeOf(b) / 2 <= bytes &&
-                (best == nullptr || SizeOf(b) < SizeOf(*best)))
+        Block* lentPlace = nullptr;
+        for (Block& l : pool.lent)
+            if (l.at == nullptr) lentPlace = &l;
+        Block* best = nullptr;
+        for (Block& b : pool.kept)
+            if (b.at != nullptr && b.size >= bytes && b.size / 2 <= bytes &&
+                (b.size == bytes || lentPlace != nullptr) && (best == nullptr || b.size < best->size))
                 best = &b;
         if (best != nullptr) {
-            char* block = *best;
-            *best = nullptr;
-            return block + kHeader;
+            const Block block = *best;
+            *best = Block{};
+            if (block.size != bytes) *lentPlace = block;
+            return block.at;
         }
     }
-    if (bytes > size_t(-1) - kHeader) throw std::bad_alloc();
-    char* block = static_cast<char*>(::operator new(bytes + kHeader));
-    SizeOf(block) = bytes;
-    return block + kHeader;
+    return ::operator new(bytes);
 }
 
 void FreePixels(void* pixels, size_t bytes) noexcept {
     if (pixels == nullptr) return;
-    if (bytes < kPooledPixelBytes) {
-        ::operator delete(pixels);
-        return;
-    }
-    char* block = static_cast<char*>(pixels) - kHeader;
-    if (SizeOf(block) <= kLargestKept) {
+    if (bytes >= kPooledPixelBytes && bytes <= kLargestKept) {
         Pool& pool = ThePool();
         const std::lock_guard<std::mutex> hold(pool.lock);
+        Block block{pixels, bytes};
+        for (Block& l : pool.lent)
+            if (l.at == pixels) {
+                block = l;
+                l = Block{};
+            }
         // A free place, or else that of the smallest block kept, which this one replaces when it
         // is larger.
-        char** place = nullptr;
-        for (char*& b : pool.blocks) {
-            if (b == nullptr) {
+        Block* place = nullptr;
+        for (Block& b : pool.kept) {
+            if (b.at == nullptr) {
                 place = &b;
                 break;
             }
-            if (place == nullptr || SizeOf(b) < SizeOf(*place)) place = &b;
+            if (place == nullptr || b.size < place->size) place = &b;
         }
-        if (*place == nullptr || SizeOf(*place) < SizeOf(block)) std::swap(*place, block);
+        if (place->at == nullptr || place->size < block.size) std::swap(*place, block);
+        pixels = block.at;
     }
-    ::operator delete(block);
+    ::operator delete(pixels);
 }
 
 } // namespace platform

@@ -21,9 +21,9 @@ template <class T> struct UninitAllocator : std::allocator<T> {
     }
 };
 
-// Memory for pixels. Blocks of a picture's size (from kPooledPixelBytes) are kept when freed, a
-// few of them, and handed to the next picture they fit: pictures loaded one after another (a
-// task's pictures replacing the last task's) then reuse memory already mapped, where the
+// Memory for pixels. Blocks of a picture's size (from kPooledPixelBytes up to a picture of
+// 1024 x 1024) are kept when freed, a few of them, and handed to the next picture they fit: pictures loaded
+// one after another (a task's pictures replacing the last task's) then reuse memory already mapped, where the
 // system would otherwise unmap it on free and map and clear it again page by page.
 inline constexpr size_t kPooledPixelBytes = size_t{256} * 1024;
 void* AllocatePixels(size_t bytes);
