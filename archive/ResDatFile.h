@@ -16,7 +16,9 @@
 // The count and every record lie in the first 262,144 bytes: the reader reads the count, then
 // only the directory's bytes from that window (more than one read only when its first guess
 // of their length falls short), keeps them in one buffer with the names lower-cased in place,
-// sorts ordinally and searches in memory; the file stays open so that an entry costs one seek
+// sorts ordinally (only when the records are not in order already) and finds names through a
+// hash table of them, the binary search over the sorted names settling which of several
+// entries of one name is found; the file stays open so that an entry costs one seek
 // and one read.
 //
 // What the reader refuses, and how (every refusal is listed in rejected()):
@@ -137,9 +139,11 @@ public:
     long double entryDuration(int index) const;
 
 private:
-    bool readDirectory();
+    bool readDirectory(std::vector<uint32_t>& hashes, bool& sorted);
     bool readMore(size_t& got, size_t want, size_t limit);
-    void sortDirectory();
+    void sortDirectory(std::vector<uint32_t>& hashes);
+    void buildTable(const std::vector<uint32_t>& hashes);
+    int firstNamed(std::string_view lowerName) const;
     void stopOwnSound();
 
     // The reader whose sound buffer the sound that plays came from, if any.
@@ -156,11 +160,9 @@ private:
     std::unique_ptr<char[]> m_bytes;
     size_t m_bytesRoom = 0;
 
-    // The lookup's fast path: the length of the bytes every name begins with, and per entry
-    // (in directory order) the 8 bytes after them as a big-endian number, so that most
-    // comparisons are one integer comparison.
-    size_t m_commonLength = 0;
-    std::vector<uint64_t> m_keys;
+    // The lookup's table: a hash of each lower-cased name to its entry, open addressing,
+    // built once the directory is sorted.
+    std::vector<uint32_t> m_slots;
 
     int64_t m_fileSize = 0;
     int32_t m_declaredCount = 0;

@@ -101,6 +101,31 @@ TEST(ResDatFile, RecordsInAnyOrderAreSortedAndFound) {
     }
 }
 
+// Many names of every length up to five words, in name order and scattered, some stored twice:
+// each is found at its own entry (the first of its name), and near misses are not found.
+TEST(ResDatFile, EveryNameOfALargeDirectoryIsFoundAndNoNearMiss) {
+    std::vector<std::string> names;
+    for (int i = 0; i < 3000; ++i)
+        names.push_back("Pic\\" + std::string(size_t(i % 36), char('a' + i % 26)) + std::to_string(i));
+    for (int i = 0; i < 3000; i += 97)
+        names.push_back(AnsiUpperCase(names[size_t(i)]));
+    std::vector<std::string> scattered = names;
+    std::shuffle(scattered.begin(), scattered.end(), std::mt19937(7));
+    for (const std::vector<std::string>& order : {names, scattered}) {
+        TempDir dir;
+        RESDATFILE r(dir.Write("a.dat", Archive(order, std::vector<std::string>(order.size(), "x"))));
+        ASSERT_EQ(r.count(), int(order.size()));
+        for (const std::string& name : names) {
+            const int index = r.findEntry(AnsiUpperCase(name));
+            ASSERT_GE(index, 0) << name;
+            EXPECT_EQ(r.entry(index).name, AnsiLowerCase(name));
+            EXPECT_TRUE(index == 0 || r.entry(index - 1).name != r.entry(index).name) << name;
+            EXPECT_EQ(r.findEntry(name + "x"), -1) << name;
+            EXPECT_EQ(r.findEntry(name.substr(0, name.size() - 1) + "_"), -1) << name;
+        }
+    }
+}
+
 TEST(ResDatFile, CountZeroOrNegativeGivesAnEmptyDirectory) {
     for (int32_t count : {0, -1, -40, INT_MIN}) {
         Bytes b = Archive({"quimbel.txt", "a.wav"}, {"text", "wave"});
