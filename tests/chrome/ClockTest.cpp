@@ -1,5 +1,6 @@
 // The reaction-time clock: frame names, the fraction-to-frame rule, tile geometry, loading a
 // tile only when its name changes, and missing or unreadable archives.
+#include "tests/support/TestFolder.h"
 #include <memory>
 
 #include "ChromeFixture.h"
@@ -192,7 +193,8 @@ TEST_F(ClockTest, DrawnClockShowsTheTimeLeft) {
         clock.setFraction(c.fraction);
         const platform::RgbaImage image = platform::RenderControl(&clock);
         ASSERT_EQ(image.width, 96);
-        platform::WritePng(image, ::testing::TempDir() + "clock_" + std::to_string(clock.frame()) + ".png");
+        platform::WritePng(image,
+                           testsupport::TestTempDir() + "clock_" + std::to_string(clock.frame()) + ".png");
         auto red = [&](int x, int y) { return Rgb(image, x, y) == kClockTime; };
         // Points at the clockwise end of each quarter, the last of it to run out.
         EXPECT_EQ(red(71, 46), c.upperRight) << c.fraction;

@@ -1,6 +1,7 @@
 // The sentence layout at a client area of 1024 x 768: texts and letter cells, the sizes and
 // places that follow from the client size, the shrinking to one line, the two-line break, the
 // picture overlaps, the sentence on one line after the verdict and the restored display.
+#include "tests/support/TestFolder.h"
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -517,8 +518,8 @@ class SentencePicturesTest : public SentenceLayoutTest {
 protected:
     void SetUp() override {
         SentenceLayoutTest::SetUp();
-        char pattern[] = "/tmp/quimbel-layout-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
+        std::string pattern = testsupport::TestTempDir() + "quimbel-layout-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         dir = pattern;
         CResDatWriter writer;
         for (const char* name : {"pic\\picture0.jpg", "pic\\picture1.jpg", "pic\\picture2.jpg"})
@@ -637,7 +638,7 @@ TEST_F(SentencePicturesTest, PictureDrawnInItsGap) {
     layout->buildTaskTexts(task, archive.get());
     layout->layoutSentence(task);
     const platform::RgbaImage img = platform::RenderControl(form);
-    platform::WritePng(img, ::testing::TempDir() + "sentence_layout.png");
+    platform::WritePng(img, testsupport::TestTempDir() + "sentence_layout.png");
     ASSERT_EQ(img.width, 1024);
     auto at = [&](int x, int y) { return img.pixels[size_t(y) * size_t(img.width) + size_t(x)]; };
     auto grey = [](uint32_t p) {

@@ -1,5 +1,6 @@
 // A small tree of the real controls painted as a screenshot: a panel holding a label and an
 // edit, with a label created after the edit overlapping it (the edit stays on top).
+#include "tests/support/TestFolder.h"
 #include <gtest/gtest.h>
 
 #include <cairo.h>
@@ -77,7 +78,7 @@ TEST_F(ControlTreeTest, PanelWithLabelAndEdit) {
     const platform::RgbaImage image = platform::RenderForm(form);
     ASSERT_EQ(image.width, 300);
     ASSERT_EQ(image.height, 200);
-    EXPECT_TRUE(platform::WritePng(image, ::testing::TempDir() + "panel_label_edit.png"));
+    EXPECT_TRUE(platform::WritePng(image, testsupport::TestTempDir() + "panel_label_edit.png"));
 
     // Form background, panel bevel (raised: light top-left, shadow bottom-right), panel face.
     EXPECT_EQ(PixelAt(image, 5, 5), Rgb(10801789));

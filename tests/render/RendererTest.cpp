@@ -1,5 +1,6 @@
 // Painting a control tree: order (own paint, graphic children, windowed children), placement,
 // clipping, hidden subtrees, form frames, and the PNG written from the picture.
+#include "tests/support/TestFolder.h"
 #include <gtest/gtest.h>
 
 #include <cairo.h>
@@ -217,7 +218,7 @@ TEST_F(RendererTest, PngHoldsThePicture) {
     Child<Box>(&root, 8, 8, 16, 16, clRed);
     Child<Block>(&root, 30, 20, 20, 20, clBlue);
     const platform::RgbaImage image = platform::RenderControl(&root);
-    const std::string path = ::testing::TempDir() + "render_tree.png";
+    const std::string path = testsupport::TestTempDir() + "render_tree.png";
     ASSERT_TRUE(platform::WritePng(image, path));
     cairo_surface_t* back = cairo_image_surface_create_from_png(path.c_str());
     ASSERT_EQ(cairo_surface_status(back), CAIRO_STATUS_SUCCESS);
@@ -235,14 +236,14 @@ TEST_F(RendererTest, PngHoldsThePicture) {
 }
 
 TEST_F(RendererTest, PngRefusesEmptyOrBrokenPicturesAndBadPaths) {
-    EXPECT_FALSE(platform::WritePng(platform::RgbaImage{}, ::testing::TempDir() + "empty.png"));
+    EXPECT_FALSE(platform::WritePng(platform::RgbaImage{}, testsupport::TestTempDir() + "empty.png"));
     platform::RgbaImage broken;
     broken.width = 10;
     broken.height = 10;
     broken.pixels.resize(5);
-    EXPECT_FALSE(platform::WritePng(broken, ::testing::TempDir() + "broken.png"));
+    EXPECT_FALSE(platform::WritePng(broken, testsupport::TestTempDir() + "broken.png"));
     platform::RgbaImage fine;
     fine.width = fine.height = 1;
     fine.pixels = {platform::PackOpaque(1, 2, 3)};
-    EXPECT_FALSE(platform::WritePng(fine, ::testing::TempDir() + "no/such/folder/x.png"));
+    EXPECT_FALSE(platform::WritePng(fine, testsupport::TestTempDir() + "no/such/folder/x.png"));
 }

@@ -1,6 +1,7 @@
 // The panel as drawn: group colours, frames, and row labels painted above the group strips.
 #include "SettingsFixture.h"
 #include "platform/render/Renderer.h"
+#include "tests/support/TestFolder.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ TEST_F(SettingsFormTest, PanelIsDrawnAsDesigned) {
     const platform::RgbaImage img = platform::RenderControl(form->Panel_Quimbel);
     ASSERT_EQ(img.width, 608);
     ASSERT_EQ(img.height, 335);
-    platform::WritePng(img, ::testing::TempDir() + "settings_panel.png");
+    platform::WritePng(img, testsupport::TestTempDir() + "settings_panel.png");
 
     const uint32_t panel = Opaque(clQuimbelPanel), group = Opaque(clSkyBlue), black = Opaque(clBlack);
     EXPECT_EQ(At(img, 220, 100), panel);            // between the basic group and the expression group

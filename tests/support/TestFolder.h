@@ -22,4 +22,10 @@ inline std::filesystem::path FreshTestFolder(const std::string& prefix) {
     return dir;
 }
 
+// The temporary folder with a closing '/', as ::testing::TempDir() gives it, but the one the
+// build gives the tests (TMPDIR, inside the build tree) rather than gtest's /tmp.
+inline std::string TestTempDir() {
+    return (std::filesystem::temp_directory_path() / "").string();
+}
+
 } // namespace testsupport
