@@ -21,8 +21,8 @@ void Require(bool condition) {
 const std::string& ScriptPath() {
     static const std::string path = [] {
         // In memory where the system has it: a file per input on disk is most of the cost.
-        std::string pattern = std::string(access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp") +
-                              "/quimbel-fuzz-script-XXXXXX";
+        std::string pattern =
+            std::string(access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp") + "/quimbel-fuzz-script-XXXXXX";
         const int fd = mkstemp(pattern.data());
         if (fd < 0) std::abort();
         close(fd);

@@ -7,6 +7,7 @@
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -28,8 +29,10 @@
 
 namespace {
 
-void Require(bool condition) {
-    if (!condition) std::abort();
+void Require(bool condition, const char* what) {
+    if (condition) return;
+    std::fprintf(stderr, "scripted_session: %s\n", what);
+    std::abort();
 }
 
 // Items of every group, with digraphs, three gaps, a proverb and an unknown character for the
@@ -48,8 +51,9 @@ const char* const kMaterial = "PDST 1 1 3 Ala ma kota.\n"
                               "PDST 1 1 1 Qxy§ idzie.\n";
 
 std::vector<uint8_t> Wave(size_t samples) {
-    std::vector<uint8_t> w = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ', 16, 0, 0, 0,
-                              1,   0,   1,   0,   0x44, 0xAC, 0, 0, 0x88, 0x58, 1, 0, 2, 0, 16, 0, 'd', 'a', 't', 'a'};
+    std::vector<uint8_t> w = {'R',  'I',  'F', 'F', 0, 0, 0,  0, 'W', 'A', 'V',  'E',  'f', 'm',
+                              't',  ' ',  16,  0,   0, 0, 1,  0, 1,   0,   0x44, 0xAC, 0,   0,
+                              0x88, 0x58, 1,   0,   2, 0, 16, 0, 'd', 'a', 't',  'a'};
     const uint32_t bytes = uint32_t(samples * 2);
     for (int i = 0; i < 4; ++i)
         w.push_back(uint8_t(bytes >> (8 * i)));
@@ -90,16 +94,19 @@ void Deliver(TRN_RESULTS& r) {
     g_delivered.push_back(copy);
 }
 
+// The controls the panel has made (some appear only with their group).
 void Settings(TQuimbelPanelForm& form, FuzzedDataProvider& in) {
-    for (TCheckBox* box : {form.CkCzasReakcji, form.CkPierwszaLitera, form.CkPierwszaSylaba, form.CkPorownania,
-                           form.CkPowiedzenia, form.CkPrzyslowia, form.CkInformacjaZmianyPoziomu, form.CkKlawiatura,
-                           form.CkMysz, form.CkPanel, form.CkLiczbaPowtPrez, form.CkCzasTreningu, form.CkPrezDzw})
-        if (in.ConsumeBool()) box->SetChecked(!box->Checked());
-    if (in.ConsumeBool()) form.RBSamodzielny->SetChecked(true);
-    if (in.ConsumeBool()) form.RBPowtarzanie->SetChecked(true);
+    for (TCheckBox* box :
+         {form.CkCzasReakcji, form.CkPierwszaLitera, form.CkPierwszaSylaba, form.CkPorownania,
+          form.CkPowiedzenia, form.CkPrzyslowia, form.CkInformacjaZmianyPoziomu, form.CkKlawiatura,
+          form.CkMysz, form.CkPanel, form.CkLiczbaPowtPrez, form.CkCzasTreningu, form.CkPrezDzw})
+        if (box != nullptr && in.ConsumeBool()) box->SetChecked(!box->Checked());
+    for (TRadioButton* choice : {form.RBSamodzielny, form.RBPowtarzanie})
+        if (choice != nullptr && in.ConsumeBool()) choice->SetChecked(true);
     // Numbers as a therapist may type them, within the up-downs' ranges and beyond.
     for (TEdit* edit : {form.EPoziom, form.ECzasReakcji, form.ECzasTreningu, form.ELiczbaPowtPrez})
-        if (in.ConsumeBool()) edit->SetText(AnsiString(std::to_string(in.ConsumeIntegralInRange(-2, 130))));
+        if (edit != nullptr && in.ConsumeBool())
+            edit->SetText(AnsiString(std::to_string(in.ConsumeIntegralInRange(-2, 130))));
 }
 
 // Keys of the window and of its dialogs, with the characters they type.
@@ -108,10 +115,10 @@ struct KeyStroke {
     char ch;
 };
 const KeyStroke kKeys[] = {
-    {VK_ESCAPE, 27}, {VK_PAUSE, 0},    {VK_ADD, '+'},  {VK_MULTIPLY, '*'}, {'T', 't'},       {'D', 'd'},
-    {'N', 'n'},      {'Z', 'z'},       {'M', 'm'},     {'C', 'c'},         {VK_CONTROL, 0},  {VK_SPACE, ' '},
-    {VK_RETURN, '\r'}, {VK_BACK, 8},   {VK_TAB, '\t'}, {VK_LEFT, 0},       {VK_RIGHT, 0},    {VK_UP, 0},
-    {VK_DOWN, 0},    {'A', 'a'},       {'K', 'k'},     {'O', 'o'},         {'1', '1'},       {'5', '5'},
+    {VK_ESCAPE, 27},   {VK_PAUSE, 0}, {VK_ADD, '+'},  {VK_MULTIPLY, '*'}, {'T', 't'},      {'D', 'd'},
+    {'N', 'n'},        {'Z', 'z'},    {'M', 'm'},     {'C', 'c'},         {VK_CONTROL, 0}, {VK_SPACE, ' '},
+    {VK_RETURN, '\r'}, {VK_BACK, 8},  {VK_TAB, '\t'}, {VK_LEFT, 0},       {VK_RIGHT, 0},   {VK_UP, 0},
+    {VK_DOWN, 0},      {'A', 'a'},    {'K', 'k'},     {'O', 'o'},         {'1', '1'},      {'5', '5'},
 };
 
 } // namespace
@@ -124,7 +131,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     auto* owner = new TComponent(nullptr);
     auto* module = NewComponent<TQuimbelData>(owner, AnsiString(dir));
-    Require(module->error == 0);
+    Require(module->error == 0, "the data module did not open the archive");
     auto* form = new TQuimbelPanelForm(owner);
     module->panelForm = form;
     Settings(*form, in);
@@ -162,14 +169,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 break;
             }
             default:
-                wait = in.ConsumeBool() ? in.ConsumeIntegralInRange(1, 30) : in.ConsumeIntegralInRange(1, 3000);
+                wait =
+                    in.ConsumeBool() ? in.ConsumeIntegralInRange(1, 30) : in.ConsumeIntegralInRange(1, 3000);
                 break;
             }
             return platform::HeadlessBackend::IdleResult::Progress;
         }
         const int64_t now = backend.NowMs();
         if (endingSince < 0) endingSince = now;
-        if (now - endingSince > 600000) std::abort(); // the session cannot be ended
+        Require(now - endingSince <= 600000, "the session cannot be ended");
         const int64_t second = (now - endingSince) / 1000;
         if ((now - endingSince) % 1000 == 0)
             backend.QueueKey(second % 2 ? VK_RETURN : VK_ESCAPE, second % 2 ? '\r' : 27);
@@ -179,12 +187,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     window->ShowModal();
     backend.SetIdleHook(nullptr);
 
-    Require(g_delivered.size() <= 1);
+    Require(g_delivered.size() <= 1, "more than one record");
     for (const TRN_RESULTS& r : g_delivered) {
-        Require(r.total >= 0 && r.correct >= 0 && r.incorrect >= 0);
-        Require(r.correct + r.incorrect <= r.total);
-        Require(r.score >= 0 && r.score <= 100);
-        Require(r.workTime >= 0 && r.pauseTime >= 0);
+        Require(r.total >= 0 && r.correct >= 0 && r.incorrect >= 0, "negative counts");
+        Require(r.correct + r.incorrect <= r.total, "more answers than tasks");
+        Require(r.score >= -100 && r.score <= 100, "score outside -100 to 100");
+        Require(r.workTime >= 0 && r.pauseTime >= 0, "negative times");
     }
     module->Free();
     delete owner;

@@ -150,7 +150,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     w.layout->layoutSentence(task);
     CheckState(s);
     for (int i = 0; i < kLayoutGaps; ++i)
-        Require(SentenceLayout::largestPictureSide(task, i, w.form->ClientWidth(), w.form->ClientHeight()) >= 0);
+        Require(SentenceLayout::largestPictureSide(task, i, w.form->ClientWidth(), w.form->ClientHeight()) >=
+                0);
 
     if (in.ConsumeBool()) {
         w.form->SetClientWidth(Side(in));
