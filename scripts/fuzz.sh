@@ -72,7 +72,10 @@ run_target() {
   local t=$1 logs="$build/logs/$1"
   mkdir -p "$build/corpus/$t" "$root/fuzz/corpus/$t" "$build/artifacts/$t" "$logs"
   rm -f "$logs"/*.log
-  local args=(-max_total_time="$time" -print_final_stats=1 -rss_limit_mb=4096 -timeout=60
+  local extra=()
+  # A word of the material holds at most 100 bytes: longer inputs only slow the splitter's run.
+  [ "$t" = first_syllable ] && extra=(-max_len=128)
+  local args=(-max_total_time="$time" -print_final_stats=1 -rss_limit_mb=4096 -timeout=60 "${extra[@]}"
               -artifact_prefix="$build/artifacts/$t/" "$build/corpus/$t" "$root/fuzz/corpus/$t")
   if [ "$workers" -gt 1 ]; then
     (cd "$logs" && "$build/bin/fuzz-$t" -jobs="$workers" -workers="$workers" "${args[@]}" >/dev/null 2>&1) || true
@@ -96,7 +99,9 @@ for t in "${targets[@]}"; do
   if [ "$merge" -eq 1 ]; then
     fresh="$build/merged/$t"
     rm -rf "$fresh" && mkdir -p "$fresh"
-    "$build/bin/fuzz-$t" -merge=1 -rss_limit_mb=4096 -timeout=60 "$fresh" "$root/fuzz/corpus/$t" \
+    # Inputs are cut to 4 KiB, which keeps the committed corpora small (the demo material
+    # alone is 20 KiB) at the cost of a few features of the longest inputs.
+    "$build/bin/fuzz-$t" -merge=1 -max_len=4096 -rss_limit_mb=4096 -timeout=60 "$fresh" "$root/fuzz/corpus/$t" \
       "$build/corpus/$t" >"$build/logs/$t/merge.log" 2>&1
     rm -rf "$root/fuzz/corpus/$t" && mv "$fresh" "$root/fuzz/corpus/$t"
   fi
