@@ -15,7 +15,8 @@ memistream::~memistream() = default;
 void memistream::fill(RESDATFILE* reader, const AnsiString& name) {
     const int index = reader != nullptr ? reader->findEntry(name) : -1;
     bool found = false;
-    if (index >= 0) {
+    // A text larger than any the module reads is not read: it streams as an absent one.
+    if (index >= 0 && reader->entry(index).size <= kMaxTextEntryBytes) {
         m_size = reader->entry(index).size;
         // One spare byte so that a 0-byte entry still has a block to point at; never covered.
         m_data.reset(new char[size_t(m_size) + 1]);

@@ -37,6 +37,17 @@
 class TImage;
 class TMemoryStream;
 
+// The largest entry the module reads for each use; a larger one is taken as undecodable without
+// being read (its record, and so a sound's length, are kept as they stand):
+// - text: 64 MiB, some 67,000 material lines of the longest kind (999 characters);
+// - picture: the 32-bit pixels of the largest picture the decoders accept (64 Mi pixels)
+//   and 1 MiB for headers, palettes and markers;
+// - sound: 60 minutes, the longest training, of the 88,200 bytes a second a length is
+//   counted at, and a 44-byte header.
+inline constexpr int32_t kMaxTextEntryBytes = 64 * 1024 * 1024;
+inline constexpr int32_t kMaxPictureEntryBytes = 64 * 1024 * 1024 * 4 + 1024 * 1024;
+inline constexpr int32_t kMaxSoundEntryBytes = 60 * 60 * 88200 + 44;
+
 // Entry kinds: the low byte of a record's kind field.
 enum : uint8_t { rkText = 1, rkJpeg = 2, rkWave = 3, rkBitmap = 4, rkUnknown = 255 };
 

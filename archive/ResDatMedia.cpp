@@ -33,8 +33,12 @@ int RESDATFILE::loadPicture(const AnsiString& name, TImage* image, int sizeHint)
 
 int RESDATFILE::loadPictureEntry(int index, TImage* image, int sizeHint) {
     if (index < 0 || index >= count()) return -1;
-    const std::unique_ptr<TMemoryStream> stream = EntryStream(*this, index);
     const TJPEGImage empty;
+    if (entry(index).size > kMaxPictureEntryBytes) {
+        image->Picture()->SetGraphic(&empty);
+        throw EInvalidGraphic("JPEG error: entry " + entry(index).name + " is larger than any picture");
+    }
+    const std::unique_ptr<TMemoryStream> stream = EntryStream(*this, index);
     image->Picture()->SetGraphic(&empty);
     // Bytes that could not be read are as undecodable as broken ones.
     if (!stream)
@@ -50,9 +54,10 @@ int RESDATFILE::loadBitmap(const AnsiString& name, TImage* image) {
 
 int RESDATFILE::loadBitmapEntry(int index, TImage* image) {
     if (index < 0 || index >= count()) return -1;
-    const std::unique_ptr<TMemoryStream> stream = EntryStream(*this, index);
     const TBitmap empty;
     image->Picture()->SetGraphic(&empty);
+    if (entry(index).size > kMaxPictureEntryBytes) return 0;
+    const std::unique_ptr<TMemoryStream> stream = EntryStream(*this, index);
     if (!stream) return 0;
     try {
         image->Picture()->Graphic()->LoadFromStream(stream.get());
@@ -75,6 +80,10 @@ int RESDATFILE::playEntry(int index, uint32_t flags) {
     s_playing = nullptr;
     // An empty entry leaves the buffer without memory, and PlaySound takes the null sound for
     // a stop: an empty placeholder entry is silence, not the system's default sound.
+    if (entry(index).size > kMaxSoundEntryBytes) { // not read: no sound plays that long
+        m_soundBuffer->SetSize(0);
+        return 0;
+    }
     m_soundBuffer->SetSize(std::max<int32_t>(0, entry(index).size));
     if (!readEntry(index, m_soundBuffer->Memory())) {
         m_soundBuffer->SetSize(0); // a cut file: play nothing rather than stale bytes

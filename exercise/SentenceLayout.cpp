@@ -355,7 +355,8 @@ void SentenceLayout::resolvePictureOverlaps(const SngQuest& task) {
     SentenceLayoutState& s = m_state;
     const int cw = clientWidth();
     const int n = task.group == 3 ? std::min(1, s.missCount) : s.missCount;
-    if (n == 0 || task.noPictures) return;
+    // A client without a single column has no place to move the pictures to.
+    if (n == 0 || task.noPictures || cw <= 0) return;
     const bool checkWords = task.group != 3;
 
     bool acceptable = true;

@@ -17,11 +17,13 @@ namespace {
 
 const std::string& ArchivePath() {
     static const std::string path = [] {
-        char pattern[] = "/tmp/quimbel-fuzz-archive-XXXXXX";
-        const int fd = mkstemp(pattern);
+        // In memory where the system has it: a file per input on disk is most of the cost.
+        std::string pattern =
+            std::string(access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp") + "/quimbel-fuzz-archive-XXXXXX";
+        const int fd = mkstemp(pattern.data());
         if (fd < 0) std::abort();
         close(fd);
-        return std::string(pattern);
+        return pattern;
     }();
     return path;
 }

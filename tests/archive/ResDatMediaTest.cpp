@@ -1,5 +1,7 @@
 // The archive's media operations: pictures into image controls, sounds through the headless
 // recorder on virtual time, and sound lengths.
+#include <sys/resource.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -7,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "archive/MemIStream.h"
 #include "archive/ResDatFile.h"
 #include "platform/backend/HeadlessBackend.h"
 #include "platform/rtl/Clock.h"
@@ -277,3 +280,69 @@ TEST_F(ResDatMedia, FailedReaderReportsNotFoundEverywhere) {
 }
 
 } // namespace
+
+namespace {
+
+long PeakResidentKb() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+} // namespace
+
+// Entries just over each cap, and one of 2 GiB, in an archive of a few hundred bytes on disk (its
+// data a hole): each takes the path of undecodable data without being read, and a sound keeps
+// the length its size gives. Reading any of them would raise the peak resident size by at
+// least 256 MiB.
+TEST(ResDatMediaCaps, EntriesLargerThanAnyMediumAreNotRead) {
+    platform::HeadlessBackend& backend = platform::UseHeadlessBackend();
+    archive_test::TempDir dir;
+    const int32_t huge = INT32_MAX - 4096;
+    const std::vector<Record> records = {{"pic\\big.jpg", 4096, kMaxPictureEntryBytes + 1},
+                                         {"std\\big.bmp", 4096, kMaxPictureEntryBytes + 1},
+                                         {"wav\\big.wav", 4096, kMaxSoundEntryBytes + 1},
+                                         {"wav\\huge.wav", 4096, huge},
+                                         {"quimbel.txt", 4096, kMaxTextEntryBytes + 1}};
+    Bytes bytes = Directory(int32_t(records.size()), records);
+    bytes.resize(4096);
+    const std::string path = dir.Write("caps.dat", bytes);
+    std::filesystem::resize_file(path, uint64_t(4096) + uint64_t(huge));
+
+    const long before = PeakResidentKb();
+    RESDATFILE r(path);
+    ASSERT_EQ(r.count(), 5);
+    auto image = std::make_unique<TImage>(nullptr);
+    EXPECT_THROW(r.loadPicture("pic\\big.jpg", image.get()), EInvalidGraphic);
+    EXPECT_TRUE(image->Picture()->Empty());
+    EXPECT_EQ(r.loadBitmap("std\\big.bmp", image.get()), 0);
+    EXPECT_TRUE(image->Picture()->Empty());
+    backend.ClearSounds();
+    for (const char* name : {"wav\\big.wav", "wav\\huge.wav"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(r.playSound(name, SND_ASYNC), 0);
+        EXPECT_FALSE(backend.SoundPlaying());
+    }
+    EXPECT_EQ(r.soundDuration("wav\\huge.wav"), static_cast<long double>(huge) * 0.5L * (1.0L / 44100.0L));
+    EXPECT_EQ(r.soundDuration("wav\\big.wav"),
+              static_cast<long double>(kMaxSoundEntryBytes + 1) * 0.5L * (1.0L / 44100.0L));
+    memistream text(r, "Quimbel.txt");
+    EXPECT_EQ(text.stream().get(), 0) << "read as an absent text: one zero byte";
+    EXPECT_EQ(text.stream().get(), std::char_traits<char>::eof());
+    EXPECT_LT(PeakResidentKb() - before, 64 * 1024);
+}
+
+// At each cap an entry is still read (and then judged by its bytes, here zeros).
+TEST(ResDatMediaCaps, EntriesAtTheCapAreRead) {
+    platform::UseHeadlessBackend();
+    archive_test::TempDir dir;
+    const std::vector<Record> records = {{"quimbel.txt", 4096, kMaxTextEntryBytes}};
+    Bytes bytes = Directory(1, records);
+    bytes.resize(4096);
+    const std::string path = dir.Write("cap.dat", bytes);
+    std::filesystem::resize_file(path, uint64_t(4096) + uint64_t(kMaxTextEntryBytes));
+    RESDATFILE r(path);
+    memistream text(r, "quimbel.txt");
+    text.stream().seekg(0, std::ios::end);
+    EXPECT_EQ(text.stream().tellg(), std::streampos(kMaxTextEntryBytes));
+}

@@ -101,7 +101,8 @@ TEST_F(SentenceLayoutTest, MaterialBeyondTheLimitsIsCut) {
     EXPECT_EQ(s.lineCount, 1);
 }
 
-// Tiny or odd client areas and degenerate tasks still lay out, within the component tables.
+// Tiny or odd client areas (none at all: no column to move overlapping pictures to) and
+// degenerate tasks still lay out, within the component tables.
 TEST_F(SentenceLayoutTest, TinyClientsAndEmptyTasksLayOutWithoutFault) {
     const SngQuest tasks[] = {
         MakeTask("Najprawdopodobniej nieprzewidywalnie niezapomniany dzień i jeszcze coś tam było",
@@ -110,8 +111,8 @@ TEST_F(SentenceLayoutTest, TinyClientsAndEmptyTasksLayOutWithoutFault) {
         MakeTask("Ala", {0}, 0, 20),
         MakeTask("", {}),
     };
-    for (auto [width, height] :
-         {std::pair{1, 1}, std::pair{19, 10}, std::pair{100, 50}, std::pair{300, 2000}}) {
+    for (auto [width, height] : {std::pair{0, 0}, std::pair{0, 600}, std::pair{1, 1}, std::pair{19, 10},
+                                 std::pair{100, 50}, std::pair{300, 2000}}) {
         Resize(width, height);
         for (const SngQuest& task : tasks) {
             SCOPED_TRACE(testing::Message()

@@ -3,6 +3,7 @@
 #include "tests/support/TestFolder.h"
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -581,3 +582,104 @@ TEST(PackCheck, WritesNothingNextToTheBinaryOrInTheWorkingFolder) {
 }
 
 } // namespace
+
+namespace {
+
+// The largest resident size of any child this test process has waited for, in KiB.
+long ChildrenPeakResidentKb() {
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    return usage.ru_maxrss;
+}
+
+} // namespace
+
+// A picture, a sound and the material each one byte over the module's caps, beside a 200,000-
+// byte entry, in an archive whose data are mostly a hole: check names the three without reading
+// them (so without taking their size in memory), extract copies the large ones in pieces, and
+// what it copies is the entry's bytes.
+TEST(PackBounds, OversizedEntriesAreReportedUnreadAndExtractStreams) {
+    TempDir tmp;
+    const int32_t picture = 64 * 1024 * 1024 * 4 + 1024 * 1024 + 1; // the caps of ResDatFile.h, + 1
+    const int32_t sound = 60 * 60 * 88200 + 44 + 1;
+    const int32_t text = 64 * 1024 * 1024 + 1;
+    std::string middle(200000, '\0');
+    for (size_t i = 0; i < middle.size(); ++i)
+        middle[i] = char(i * 7 + i / 251);
+    std::string bytes =
+        ArchiveBytes({{"pic\\big.jpg", ""}, {"wav\\big.wav", ""}, {"Quimbel.txt", ""}, {"mid.bin", middle}});
+    // The three oversized records all point at the hole after the last entry.
+    const uint32_t hole = uint32_t(bytes.size());
+    size_t at = 4;
+    for (int32_t size : {picture, sound, text}) {
+        at += 4 + std::strlen(bytes.c_str() + at + 4) + 1;
+        for (int i = 0; i < 4; ++i) {
+            bytes[at + size_t(i)] = char(hole >> (8 * i));
+            bytes[at + 4 + size_t(i)] = char(uint32_t(size) >> (8 * i));
+        }
+        at += 12;
+    }
+    WriteAll(tmp / "big.dat", bytes);
+    fs::resize_file(tmp / "big.dat", uint64_t(hole) + uint64_t(sound));
+
+    const Result check = RunPack({"check", (tmp / "big.dat").string(), "--json"});
+    ASSERT_EQ(check.exit, 1) << check.err; // no material the module would read
+    const json report = json::parse(check.out);
+    EXPECT_FALSE(report["materialFound"].get<bool>());
+    std::map<std::string, std::string> bad;
+    for (const json& b : report["badMedia"])
+        bad[b["name"].get<std::string>()] = b["reason"].get<std::string>();
+    for (const char* name : {"pic\\big.jpg", "wav\\big.wav", "quimbel.txt"}) {
+        SCOPED_TRACE(name);
+        ASSERT_EQ(bad.count(name), 1u) << check.out;
+        EXPECT_NE(bad[name].find("not read"), std::string::npos) << bad[name];
+    }
+
+    const Result big = RunPack({"extract", (tmp / "big.dat").string(), "wav/big.wav", "-o", "/dev/null"});
+    EXPECT_EQ(big.exit, 0) << big.err;
+    const Result mid = RunPack({"extract", (tmp / "big.dat").string(), "mid.bin"});
+    EXPECT_EQ(mid.exit, 0) << mid.err;
+    EXPECT_EQ(mid.out, middle);
+    // Reading the sound whole would take 303 MiB; the tool itself takes a few MiB.
+    EXPECT_LT(ChildrenPeakResidentKb(), 128 * 1024);
+}
+
+// Names are printed with their control characters escaped, in the list, on standard error and
+// in check's report; JSON keeps the names' values, escaped the JSON way.
+TEST(PackList, ControlCharactersInNamesAreEscaped) {
+    TempDir tmp;
+    const std::string red = "a\x1b[31mred.txt", bell = "b\x07\x7f.txt";
+    // The last record's data reach past the end: refused, with its name on standard error.
+    WriteAll(tmp / "esc.dat", ArchiveBytes({{red, "1"}, {bell, "2"}, {"c\x1b]0;title\x07.txt", "3"}}, 10));
+    auto noRawControls = [](const std::string& s) {
+        for (unsigned char c : s)
+            if ((c < 0x20 && c != '\n') || c == 0x7F) return false;
+        return true;
+    };
+    const Result text = RunPack({"list", (tmp / "esc.dat").string()});
+    ASSERT_EQ(text.exit, 0) << text.err;
+    EXPECT_TRUE(noRawControls(text.out)) << text.out;
+    EXPECT_TRUE(noRawControls(text.err)) << text.err;
+    EXPECT_NE(text.out.find("a\\x1B[31mred.txt"), std::string::npos) << text.out;
+    EXPECT_NE(text.out.find("b\\x07\\x7F.txt"), std::string::npos) << text.out;
+    EXPECT_NE(text.err.find("c\\x1B]0;title\\x07.txt"), std::string::npos) << text.err;
+
+    const Result listed = RunPack({"list", (tmp / "esc.dat").string(), "--json"});
+    ASSERT_EQ(listed.exit, 0) << listed.err;
+    EXPECT_TRUE(noRawControls(listed.out));
+    const json entries = json::parse(listed.out);
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0]["name"], red);
+    EXPECT_EQ(entries[1]["name"], bell);
+
+    for (const bool asJson : {false, true}) {
+        SCOPED_TRACE(asJson ? "check --json" : "check");
+        std::vector<std::string> args = {"check", (tmp / "esc.dat").string()};
+        if (asJson) args.push_back("--json");
+        const Result check = RunPack(args);
+        EXPECT_TRUE(noRawControls(check.out)) << check.out;
+        EXPECT_NE(check.out.find(asJson ? "c\\u001b]0;title\\u0007.txt" : "c\\x1B]0;title\\x07.txt"),
+                  std::string::npos)
+            << check.out;
+    }
+}

@@ -1,6 +1,8 @@
 // quimbel-pack check: loads the material with the module's own loader and reports what the
 // module would do with it. The log stays in memory and message boxes are collected, so a
 // check creates no folder, writes and deletes no file and never waits for a click.
+#include <cstdarg>
+#include <cstdint>
 #include <cstdio>
 #include <iostream>
 #include <set>
@@ -68,6 +70,13 @@ void CheckMedia(RESDATFILE& archive, std::vector<BadMedium>& bad, std::vector<Ba
         const bool bmp = ext == ".bmp";
         const bool wav = ext == ".wav";
         if (!jpeg && !bmp && !wav) continue;
+        const int32_t cap = wav ? kMaxSoundEntryBytes : kMaxPictureEntryBytes;
+        if (e.size > cap) { // the module does not read it either
+            bad.push_back({e.name, "larger than any " + std::string(wav ? "sound" : "picture") +
+                                       " the module reads (" + std::to_string(e.size) + " bytes, at most " +
+                                       std::to_string(cap) + "): not read"});
+            continue;
+        }
         std::vector<uint8_t> bytes(static_cast<size_t>(e.size > 0 ? e.size : 0));
         if (!archive.readEntry(i, bytes.data())) {
             bad.push_back({e.name, "cannot be read from the archive"});
@@ -112,10 +121,24 @@ private:
     TModuleMessageBoxHook m_previousHook;
 };
 
+// Every line of the text report goes through here: names and texts come from the archive, and
+// a terminal would act on their control characters.
+__attribute__((format(printf, 1, 2))) void Print(const char* format, ...) {
+    va_list args, again;
+    va_start(args, format);
+    va_copy(again, args);
+    const int n = std::vsnprintf(nullptr, 0, format, args);
+    va_end(args);
+    std::string text(size_t(n > 0 ? n : 0), '\0');
+    std::vsnprintf(text.data(), text.size() + 1, format, again);
+    va_end(again);
+    std::fputs(Printable(text, true).c_str(), stdout);
+}
+
 void PrintList(const char* title, const std::vector<std::string>& lines) {
-    std::printf("%s: %zu\n", title, lines.size());
+    Print("%s: %zu\n", title, lines.size());
     for (const std::string& l : lines)
-        std::printf("  %s\n", l.c_str());
+        Print("  %s\n", l.c_str());
 }
 
 std::string Joined(const json& list, const char* separator) {
@@ -181,6 +204,12 @@ CheckFindings RunCheck(RESDATFILE& archive) {
     QuestSet material;
     std::vector<AnsiString> soundNames, pictureNames;
     f.loadResult = loader.LoadMaterial(material, soundNames, pictureNames);
+    const int materialIndex = archive.findEntry(kMaterialEntryName);
+    if (materialIndex >= 0 && archive.entry(materialIndex).size > kMaxTextEntryBytes)
+        f.badMedia.push_back({archive.entry(materialIndex).name,
+                              "larger than any material the module reads (" +
+                                  std::to_string(archive.entry(materialIndex).size) + " bytes, at most " +
+                                  std::to_string(kMaxTextEntryBytes) + "): not read"});
     if (f.loadResult == 0) loader.CheckResources(soundNames, pictureNames);
 
     for (size_t g = 0; g < material.size() && g < size_t(kQuestGroupCount); ++g) {
@@ -273,22 +302,21 @@ std::string CommaJoined(const std::vector<std::string>& list) {
 }
 
 void PrintText(const CheckFindings& f) {
-    if (f.loadResult != 0) std::printf("The archive has no material entry \"Quimbel.txt\".\n");
+    if (f.loadResult != 0) Print("The archive has no material entry \"Quimbel.txt\".\n");
     static const char* const kGroupNames[] = {"PDST", "DPOR", "DPOW", "DPRZ"};
-    std::printf("Items: %zu (", f.itemCount);
+    Print("Items: %zu (", f.itemCount);
     for (int g = 0; g < kQuestGroupCount; ++g)
-        std::printf("%s%s %zu", g ? ", " : "", kGroupNames[g], f.groupSizes[g]);
-    std::printf(")\n");
+        Print("%s%s %zu", g ? ", " : "", kGroupNames[g], f.groupSizes[g]);
+    Print(")\n");
     for (const json& item : f.items) {
-        std::printf("  %s\n", item["text"].get<std::string>().c_str());
-        std::printf("    expected: %s; first syllables: %s\n", item["expected"].get<std::string>().c_str(),
-                    Joined(item["firstSyllables"], ", ").c_str());
+        Print("  %s\n", item["text"].get<std::string>().c_str());
+        Print("    expected: %s; first syllables: %s\n", item["expected"].get<std::string>().c_str(),
+              Joined(item["firstSyllables"], ", ").c_str());
         if (!item["promptSound"].get<std::string>().empty())
-            std::printf("    prompt: %s; sentence: %s\n", item["promptSound"].get<std::string>().c_str(),
-                        item["sentenceSound"].get<std::string>().c_str());
+            Print("    prompt: %s; sentence: %s\n", item["promptSound"].get<std::string>().c_str(),
+                  item["sentenceSound"].get<std::string>().c_str());
         for (const json& m : item["syllableMessages"])
-            std::printf("    first syllable stops at an unknown character: %s\n",
-                        m.get<std::string>().c_str());
+            Print("    first syllable stops at an unknown character: %s\n", m.get<std::string>().c_str());
     }
     PrintList("Rejected lines", NoteLines(f.rejected));
     PrintList("Warnings", NoteLines(f.warnings));
@@ -302,10 +330,10 @@ void PrintText(const CheckFindings& f) {
     if (!f.duplicates.empty()) PrintList("Names in the directory more than once", Utf8Lines(f.duplicates));
     PrintList("Log", Utf8Lines(f.log));
     if (f.problems.empty())
-        std::printf("Result: the material loads without rejected lines.\n");
+        Print("Result: the material loads without rejected lines.\n");
     else
-        std::printf("Result: problems found.\nProblems: %s\n", CommaJoined(f.problems).c_str());
-    if (!f.notices.empty()) std::printf("Also: %s\n", CommaJoined(f.notices).c_str());
+        Print("Result: problems found.\nProblems: %s\n", CommaJoined(f.problems).c_str());
+    if (!f.notices.empty()) Print("Also: %s\n", CommaJoined(f.notices).c_str());
 }
 
 } // namespace
@@ -315,7 +343,7 @@ int PackCheck(const std::string& path, bool asJson) {
     if (archive.error() != 0) throw CPackError("cannot open the archive '" + path + "'");
     const CheckFindings findings = RunCheck(archive);
     if (asJson)
-        std::cout << ReportJson(findings).dump(2) << '\n';
+        std::cout << JsonPrintable(ReportJson(findings).dump(2)) << '\n';
     else
         PrintText(findings);
     return findings.problems.empty() ? 0 : 1;

@@ -1,6 +1,7 @@
 // quimbel-pack list and extract: the directory as the module's reader holds it, one entry's bytes.
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
-#include <fstream>
 #include <iostream>
 #include <vector>
 
@@ -28,18 +29,19 @@ int PackList(const std::string& path, bool json) {
         for (const FILEENTRY& e : archive.directory())
             entries.push_back(
                 {{"name", Utf8(e.name)}, {"kind", e.kind}, {"offset", e.offset}, {"size", e.size}});
-        std::cout << entries.dump(2) << '\n';
+        std::cout << JsonPrintable(entries.dump(2)) << '\n';
     } else {
         std::printf("%4s %10s %10s  %s\n", "kind", "offset", "size", "name");
         for (const FILEENTRY& e : archive.directory())
-            std::printf("%4u %10d %10d  %s\n", unsigned(e.kind), e.offset, e.size, Utf8(e.name).c_str());
+            std::printf("%4u %10d %10d  %s\n", unsigned(e.kind), e.offset, e.size,
+                        Printable(Utf8(e.name)).c_str());
         std::printf("%d entries\n", archive.count());
     }
     for (const RESDATREJECT& r : archive.rejected())
-        std::fprintf(stderr, "quimbel-pack: %s\n", RefusalText(archive, r).c_str());
+        std::fprintf(stderr, "quimbel-pack: %s\n", Printable(RefusalText(archive, r)).c_str());
     for (const AnsiString& name : DuplicateNames(archive))
         std::fprintf(stderr, "quimbel-pack: the name %s is in the directory more than once\n",
-                     Utf8(name).c_str());
+                     Printable(Utf8(name)).c_str());
     return 0;
 }
 
@@ -64,19 +66,36 @@ int PackExtract(const std::string& path, const std::string& name, const std::str
         throw CPackError("no entry '" + name + "' in the archive");
     }
 
+    // Copied in pieces: an entry may be as large as the file allows (2 GiB), its data sparse.
     const FILEENTRY& e = archive.entry(index);
-    std::vector<char> bytes(static_cast<size_t>(e.size > 0 ? e.size : 0));
-    if (!archive.readEntry(index, bytes.data()))
+    std::FILE* in = platform::OpenFile(AnsiString(PathForArchive(path)), "rb");
+    if (in == nullptr || std::fseek(in, e.offset, SEEK_SET) != 0) {
+        if (in != nullptr) std::fclose(in);
         throw CPackError("the entry '" + name + "' cannot be read from the archive");
-
-    if (outFile.empty()) {
-        if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size() || std::fflush(stdout) != 0)
-            throw CPackError("cannot write to standard output");
-        return 0;
     }
-    std::ofstream out(outFile, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out) throw CPackError("cannot write '" + outFile + "'");
+    std::FILE* out = outFile.empty() ? stdout : std::fopen(outFile.c_str(), "wb");
+    if (out == nullptr) {
+        std::fclose(in);
+        throw CPackError("cannot write '" + outFile + "'");
+    }
+    std::vector<char> piece(1 << 16);
+    int64_t left = e.size > 0 ? e.size : 0;
+    bool readFailed = false, writeFailed = false;
+    while (left > 0 && !readFailed && !writeFailed) {
+        const size_t want = size_t(std::min<int64_t>(left, int64_t(piece.size())));
+        const size_t got = std::fread(piece.data(), 1, want, in);
+        readFailed = got != want; // the file was cut after the directory was read
+        writeFailed = std::fwrite(piece.data(), 1, got, out) != got;
+        left -= int64_t(got);
+    }
+    std::fclose(in);
+    writeFailed = (outFile.empty() ? std::fflush(out) : std::fclose(out)) != 0 || writeFailed;
+    if (readFailed) {
+        if (!outFile.empty()) std::remove(outFile.c_str()); // no half an entry left behind
+        throw CPackError("the entry '" + name + "' cannot be read from the archive");
+    }
+    if (writeFailed)
+        throw CPackError(outFile.empty() ? "cannot write to standard output"
+                                         : "cannot write '" + outFile + "'");
     return 0;
 }

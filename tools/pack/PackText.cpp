@@ -1,5 +1,6 @@
 #include "tools/pack/PackText.h"
 
+#include <cstdio>
 #include <string_view>
 
 #include "platform/rtl/Cp1250.h"
@@ -76,4 +77,52 @@ bool ConvertUtf8Name(const std::string& utf8, AnsiString& out) {
 
 std::string Utf8(const AnsiString& cp1250) {
     return platform::Cp1250ToUtf8(cp1250);
+}
+
+namespace {
+
+// The byte length of a C0, DEL or C1 control at text[i] (UTF-8), and its code point; 0 if none.
+size_t ControlAt(const std::string& text, size_t i, unsigned& code) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c < 0x20 || c == 0x7F) {
+        code = c;
+        return 1;
+    }
+    if (c == 0xC2 && i + 1 < text.size()) {
+        const unsigned char d = static_cast<unsigned char>(text[i + 1]);
+        if (d >= 0x80 && d <= 0x9F) {
+            code = d;
+            return 2;
+        }
+    }
+    return 0;
+}
+
+std::string Escaped(const std::string& text, bool keepLineBreaks, bool json) {
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size();) {
+        unsigned code = 0;
+        const size_t n = ControlAt(text, i, code);
+        if (n == 0 || (keepLineBreaks && code == '\n')) {
+            out += text[i++];
+            continue;
+        }
+        char escape[8];
+        std::snprintf(escape, sizeof escape, json || code >= 0x80 ? "\\u%04x" : "\\x%02X", code);
+        out += escape;
+        i += n;
+    }
+    return out;
+}
+
+} // namespace
+
+std::string Printable(const std::string& utf8, bool keepLineBreaks) {
+    return Escaped(utf8, keepLineBreaks, false);
+}
+
+std::string JsonPrintable(const std::string& json) {
+    // Outside strings a dump holds only line breaks and spaces, which are kept.
+    return Escaped(json, true, true);
 }

@@ -18,3 +18,12 @@ bool ConvertUtf8Text(const std::string& utf8, AnsiString& out, std::string& prob
 bool ConvertUtf8Name(const std::string& utf8, AnsiString& out);
 
 std::string Utf8(const AnsiString& cp1250);
+
+// UTF-8 text made safe for a terminal: the C0 controls (line breaks too, unless keepLineBreaks)
+// and DEL become "\xNN", the C1 controls (U+0080 to U+009F) "\u00NN". Names and material come
+// from the archive, and a terminal acts on the escape sequences they may hold.
+std::string Printable(const std::string& utf8, bool keepLineBreaks = false);
+
+// A JSON text (as nlohmann's dump writes it, the C0 controls already escaped) with DEL and the
+// C1 controls of its strings escaped as "\u00NN" too: the same values, nothing a terminal acts on.
+std::string JsonPrintable(const std::string& json);
