@@ -36,7 +36,8 @@ int RESDATFILE::loadPictureEntry(int index, TImage* image, int sizeHint) {
     const TJPEGImage empty;
     if (entry(index).size > kMaxPictureEntryBytes) {
         image->Picture()->SetGraphic(&empty);
-        throw EInvalidGraphic("JPEG error: entry " + entry(index).name + " is larger than any picture");
+        throw EInvalidGraphic("JPEG error: entry " + AnsiString(entry(index).name) +
+                              " is larger than any picture");
     }
     const std::unique_ptr<TMemoryStream> stream = EntryStream(*this, index);
     image->Picture()->SetGraphic(&empty);
