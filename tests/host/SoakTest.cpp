@@ -32,6 +32,10 @@ size_t Count(const std::string& text, const std::string& what) {
 }
 
 TEST(HostSoak, ResidentSizeStaysFlatOverManySessionsInOneProcess) {
+#if defined(__SANITIZE_ADDRESS__)
+    // AddressSanitizer holds freed blocks in its quarantine: resident size says nothing there.
+    GTEST_SKIP() << "resident size is not measurable under AddressSanitizer";
+#endif
     const char* asked = std::getenv("QUIMBEL_SOAK_SESSIONS");
     const size_t sessions = asked ? std::strtoul(asked, nullptr, 10) : 300;
     ASSERT_GE(sessions, 100u);
