@@ -257,8 +257,8 @@ void SdlBackend::Bring(const TCustomForm* form) {
     m_paintPending = true;
     if (!w->mapped) return; // at its first paint
     // Raised (and, with a window manager, asked to be the active window) and given the
-    // keyboard: without a window manager nobody else would give it. A window manager may map
-    // the window later than this: the focus is asked for again once it shows.
+    // keyboard: without a window manager nobody else would give it. A window not yet on the
+    // screen is brought at its first paint after the server exposed it.
     SDL_RaiseWindow(w->window);
     SDL_SetWindowInputFocus(w->window);
 }
@@ -369,7 +369,7 @@ int64_t SdlBackend::PaintWindow(TCustomForm* form, Window& w) {
         if (CoversScreen(form, ScreenSize()))
             SDL_SetWindowFullscreen(w.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
         SDL_ShowWindow(w.window);
-        if (m_focusWanted == form) Bring(form);
+        w.bringAfterPaint = m_focusWanted == form;
     }
     if (w.damage.empty() || !w.picture) return 0;
     int64_t pixels = 0;
@@ -405,6 +405,12 @@ int64_t SdlBackend::PaintWindow(TCustomForm* form, Window& w) {
         SDL_UpdateWindowSurfaceRects(w.window, rects.data(), static_cast<int>(rects.size()));
     }
     w.damage.clear();
+    // Given the keyboard once its first picture is on the screen (painted after the server
+    // exposed the mapped window): whoever sees the focus sees the window.
+    if (w.bringAfterPaint && w.exposed) {
+        w.bringAfterPaint = false;
+        if (m_focusWanted == form) Bring(form);
+    }
     return pixels;
 }
 
@@ -460,19 +466,11 @@ void SdlBackend::Translate(const SDL_Event& e) {
         TCustomForm* form = FormOfWindow(e.window.windowID);
         Window* w = form ? WindowOf(form) : nullptr;
         if (!w) break;
-        if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
-            if (form == m_focusWanted) m_focusWanted = nullptr;
-        } else if (e.window.event == SDL_WINDOWEVENT_SHOWN || e.window.event == SDL_WINDOWEVENT_TAKE_FOCUS) {
-            if (form == m_focusWanted && SDL_GetKeyboardFocus() != w->window) {
-                SDL_RaiseWindow(w->window);
-                SDL_SetWindowInputFocus(w->window);
-            }
-        }
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && form == m_focusWanted) m_focusWanted = nullptr;
+        if (e.window.event == SDL_WINDOWEVENT_EXPOSED) w->exposed = true;
         if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
             AddDamage(*w, TRect{0, 0, w->bounds.Width(), w->bounds.Height()});
             m_paintPending = true;
-            if (form == m_focusWanted && SDL_GetKeyboardFocus() != w->window)
-                SDL_SetWindowInputFocus(w->window);
         } else if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
             InputEvent close;
             close.kind = InputEvent::Kind::CloseBox;

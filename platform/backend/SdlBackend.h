@@ -99,6 +99,8 @@ private:
         std::string title;
         std::vector<TRect> damage; // window coordinates
         bool mapped = false;       // shown on the screen (at its first paint)
+        bool exposed = false;      // the server has shown it (its first Expose)
+        bool bringAfterPaint = false;
     };
     struct Hint {
         TCustomForm* form = nullptr;
