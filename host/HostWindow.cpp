@@ -14,9 +14,9 @@ namespace host {
 HostWindow::HostWindow(TComponent* owner) : TForm(owner) {
     SetName("HostWindow");
     SetCaption("Ostrelka"_pl);
-    SetBorderStyle(bsSingle);
-    SetPosition(poScreenCenter);
+    SetBorderStyle(bsSizeable);
     SetBorderWidth(8);
+    // Fitted to what it holds until FitScreen gives it the screen's room.
     SetAutoSize(true);
     m_start = new TButton(this);
     m_start->SetName("HostStart");
@@ -51,6 +51,63 @@ void HostWindow::PlaceButtons() {
     // The results have a row of their own below the buttons: they are as long as they are.
     if (m_results)
         m_results->SetBounds(0, top + m_start->Height() + 8, m_results->Width(), m_results->Height());
+}
+
+namespace {
+
+constexpr int kGap = 8;
+// The overview keeps at least this much of the patients' part when the window is made small.
+constexpr int kMinPatientsHeight = 150;
+
+} // namespace
+
+int HostWindow::ColumnWidth() const {
+    return m_panel ? m_panel->Width() : m_start->Width();
+}
+
+int HostWindow::TwoColumnsWidth() const {
+    return ColumnWidth() + 2 * kGap + (m_patients ? m_patients->Width() : 0);
+}
+
+void HostWindow::SetPatients(TWinControl* patients) {
+    m_patients = patients;
+    m_patientsHeight = patients ? patients->Height() : 0;
+    Arrange();
+}
+
+void HostWindow::FitScreen(TSize screen) {
+    const TSize room{screen.cx, std::max(200, screen.cy - kTaskBarRoom)};
+    const int frameW = Width() - ClientWidth(), frameH = Height() - ClientHeight();
+    // The window's own size from now on: it no longer follows what it holds.
+    SetAutoSize(false);
+    const bool sideBySide = m_patients && TwoColumnsWidth() + frameW <= room.cx;
+    const int clientW = sideBySide || !m_patients ? TwoColumnsWidth() : ColumnWidth();
+    int clientH = ExtrasTop() + (m_patients ? std::max(kMinPatientsHeight, m_patientsHeight) : 0);
+    // The overview takes the height there is.
+    if (m_patients) clientH = std::max(clientH, room.cy - frameH);
+    const int width = std::min(room.cx, clientW + frameW), height = std::min(room.cy, clientH + frameH);
+    SetBounds(std::max(0, (room.cx - width) / 2), std::max(0, (room.cy - height) / 2), width, height);
+    Arrange();
+}
+
+void HostWindow::Resize() {
+    TForm::Resize();
+    Arrange();
+}
+
+void HostWindow::Arrange() {
+    if (m_arranging || !m_patients || AutoSize()) {
+        if (m_patients && AutoSize())
+            m_patients->SetBounds(0, ExtrasTop(), m_patients->Width(), m_patientsHeight);
+        return;
+    }
+    m_arranging = true;
+    // Side by side while both columns fit the client width; else one under the other.
+    m_sideBySide = ClientWidth() >= TwoColumnsWidth();
+    const int left = m_sideBySide ? ColumnWidth() + 2 * kGap : 0;
+    const int top = m_sideBySide ? 0 : ExtrasTop();
+    m_patients->SetBounds(left, top, m_patients->Width(), std::max(kMinPatientsHeight, ClientHeight() - top));
+    m_arranging = false;
 }
 
 int HostWindow::ExtrasTop() const {
@@ -90,6 +147,7 @@ void HostWindow::ShowResults(int result, const nlohmann::json& record) {
                               " min");
     }
     PlaceButtons();
+    Arrange();
 }
 
 } // namespace host

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "abi/HostRecords.h"
+#include "host/AppIcon.h"
 #include "host/ControlDump.h"
 #include "host/HostWindow.h"
 #include "host/ModuleLibrary.h"
@@ -32,6 +33,8 @@ namespace host {
 
 namespace {
 
+constexpr const char* kWindowClass = "ostrelka";
+
 void PutLe(std::vector<uint8_t>& out, uint32_t value, int bytes) {
     for (int i = 0; i < bytes; ++i)
         out.push_back(static_cast<uint8_t>(value >> (8 * i)));
@@ -46,6 +49,10 @@ nlohmann::json DialogsSince(const platform::SdlBackend& backend, size_t from) {
 }
 
 } // namespace
+
+const char* const kNoAudioMessage =
+    "Nie można otworzyć urządzenia dźwiękowego: dźwięków ćwiczeń nie będzie słychać.\n"
+    "Sprawdź, czy głośniki lub słuchawki są podłączone i włączone."_pl;
 
 std::vector<uint8_t> SoundCheckWave() {
     constexpr int kRate = 22050;
@@ -82,7 +89,7 @@ store::PatientPane* AddPatientPane(HostWindow* window, store::PatientRecords& re
                                    const std::string& dataDir) {
     auto* patients = new store::PatientPane(window, records, dataDir + "/raporty");
     patients->SetParent(window);
-    patients->SetBounds(0, window->ExtrasTop(), patients->Width(), patients->Height());
+    window->SetPatients(patients);
     records.OnChanged = [patients, window, &records] {
         if (platform::ControlAlive(patients)) patients->Refresh();
         // The line under the buttons speaks of the chosen patient's last session.
@@ -99,8 +106,10 @@ int RunOnScreen(const ScreenOptions& options) {
     platform::SdlBackend* backend = nullptr;
     try {
         platform::UseOnlyDisplayVideoDrivers();
-        auto sdl = std::make_unique<platform::SdlBackend>();
+        // The class packaging/ostrelka.desktop names in StartupWMClass.
+        auto sdl = std::make_unique<platform::SdlBackend>(kWindowClass);
         backend = sdl.get();
+        backend->SetWindowIcon(AppIcon());
         platform::SetBackend(std::move(sdl));
     } catch (const std::exception& e) {
         std::fprintf(stderr,
@@ -200,8 +209,17 @@ int RunOnScreen(const ScreenOptions& options) {
         window->AddScreenControls();
         store::PatientPane* patients = AddPatientPane(window, *records, dataDir);
         const std::vector<uint8_t> chime = SoundCheckWave();
-        window->SoundButton()->OnClick = [&chime](TObject*) {
+        // Without an audio device the therapist is told once, in a window (standard error has
+        // the backend's line too): after the sound check, or after the first session.
+        bool toldNoAudio = false;
+        auto tellNoAudio = [&] {
+            if (toldNoAudio || backend->AudioAvailable()) return;
+            toldNoAudio = true;
+            MessageDlg(AnsiString(kNoAudioMessage), mtWarning, {mbOK}, 0);
+        };
+        window->SoundButton()->OnClick = [&](TObject*) {
             PlaySound(chime.data(), nullptr, SND_ASYNC | SND_MEMORY);
+            tellNoAudio();
         };
         window->StartButton()->OnClick = [&, patients](TObject*) {
             // Without a patient the results would be lost: the therapist says so first.
@@ -215,10 +233,12 @@ int RunOnScreen(const ScreenOptions& options) {
                                    {"record", record},
                                    {"dialogs", DialogsSince(*backend, dialogsBefore)}}}});
             if (platform::ControlAlive(window)) window->ShowResults(result, record);
+            tellNoAudio();
             tellUnstored();
         };
         // Enter or Space starts a training at once: the therapist need not find the mouse.
         window->SetActiveControl(window->StartButton());
+        window->FitScreen(backend->ScreenSize());
         Application->AdoptMainForm(window);
         window->Show();
         Application->Run();

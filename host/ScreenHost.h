@@ -32,6 +32,9 @@ int RunOnScreen(const ScreenOptions& options);
 store::PatientPane* AddPatientPane(HostWindow* window, store::PatientRecords& records,
                                    const std::string& dataDir);
 
+// What the host says once when no audio device could be opened (Windows-1250).
+extern const char* const kNoAudioMessage;
+
 // The sound check: a short rising chime as a RIFF WAVE image (22,050 Hz, 16-bit mono).
 std::vector<uint8_t> SoundCheckWave();
 

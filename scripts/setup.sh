@@ -7,7 +7,7 @@ PACKAGES=(
   libsdl2-dev libcairo2-dev libpango1.0-dev libjpeg62-turbo-dev
   fonts-liberation2 fonts-noto-color-emoji
   libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev libcli11-dev
-  espeak-ng sox xvfb xauth xdotool
+  espeak-ng sox xvfb xauth xdotool x11-utils x11-apps openbox desktop-file-utils
   clang-format-14 python3
   libsqlite3-dev poppler-utils dpkg-dev file
   # Only the benchmarks link it: the archive benchmark's peer.

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 
@@ -221,6 +222,14 @@ void PatientPane::FillList() {
     }
     m_list->SetItemIndex(selected);
     m_filling = false;
+}
+
+void PatientPane::Resize() {
+    TPanel::Resize();
+    // The overview takes the pane's height below the rows of controls (the window decides it).
+    if (!m_view || m_view->Height() == std::max(1, Height() - m_view->Top())) return;
+    m_view->SetBounds(m_view->Left(), m_view->Top(), m_view->Width(), std::max(1, Height() - m_view->Top()));
+    Refresh();
 }
 
 void PatientPane::Refresh() {

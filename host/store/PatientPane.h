@@ -68,6 +68,9 @@ public:
     TComboBox* List() const { return m_list; }
     OverviewView* View() const { return m_view; }
 
+protected:
+    void Resize() override;
+
 private:
     void ChooseFromList();
     bool AskName(const AnsiString& caption, std::string& name, std::string& note);

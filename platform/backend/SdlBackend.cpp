@@ -145,9 +145,28 @@ bool IsPopup(const TCustomForm* form) {
     return form->BorderStyle() == bsNone && form->WindowState() != wsMaximized && form->Modal();
 }
 
+// A borderless form as large as the screen (the exercise window): full screen on the desktop,
+// so that a window manager stacks it over everything else.
+bool CoversScreen(const TCustomForm* form, TSize screen) {
+    const TRect b = form->BoundsRect();
+    return form->BorderStyle() == bsNone && b.Left <= 0 && b.Top <= 0 && b.Right >= screen.cx &&
+           b.Bottom >= screen.cy;
+}
+
+// How far inside a sizeable form's edges a press grabs the edge.
+constexpr int kResizeGrip = 6;
+constexpr int kLeftEdge = 1, kRightEdge = 2, kBottomEdge = 4;
+
 } // namespace
 
-SdlBackend::SdlBackend() {
+SdlBackend::SdlBackend(const std::string& windowClass) {
+    // The class a desktop entry names (StartupWMClass); an outside setting wins.
+    if (!windowClass.empty()) setenv("SDL_VIDEO_X11_WMCLASS", windowClass.c_str(), 0);
+    // SDL drops a press that comes within moments of the window getting the focus (a
+    // window manager's click to focus): the first click on a window would do nothing.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    // The exercise window stays when the focus goes to a dialog of its own.
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
@@ -165,6 +184,7 @@ SdlBackend::~SdlBackend() {
     m_windows.clear();
     if (m_audioDevice) SDL_CloseAudioDevice(m_audioDevice);
     if (SDL_WasInit(SDL_INIT_AUDIO)) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (m_icon) SDL_FreeSurface(m_icon);
     SDL_StopTextInput();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     SDL_Quit();
@@ -191,7 +211,9 @@ uint32_t SdlBackend::WindowId(const TCustomForm* form) const {
 void SdlBackend::OpenWindow(TCustomForm* form) {
     if (WindowOf(form)) return;
     const TRect b = form->BoundsRect();
-    Uint32 flags = SDL_WINDOW_BORDERLESS | SDL_WINDOW_SHOWN;
+    // Mapped at its first paint: a form that takes its place as it shows (a maximised one)
+    // appears where it ends up, and a window manager places and stacks it there.
+    Uint32 flags = SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN;
     // Only the first window stands for the program in a task bar.
     if (!m_windows.empty()) flags |= SDL_WINDOW_SKIP_TASKBAR;
     if (IsPopup(form) || form->BorderStyle() == bsNone) flags |= SDL_WINDOW_SKIP_TASKBAR;
@@ -206,9 +228,55 @@ void SdlBackend::OpenWindow(TCustomForm* form) {
     w.picture =
         cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max(1, b.Width()), std::max(1, b.Height()));
     w.damage.push_back(TRect{0, 0, b.Width(), b.Height()});
+    if (m_icon) SDL_SetWindowIcon(window, m_icon);
+    // A modal form stays over the window it was opened from (a window manager keeps a
+    // transient window above its owner).
+    if (form->Modal())
+        if (TCustomForm* owner = OwnerWindowOf(form))
+            if (Window* o = WindowOf(owner)) SDL_SetWindowModalFor(window, o->window);
     m_windows[form] = std::move(w);
-    SDL_RaiseWindow(window);
+    Bring(form);
     m_paintPending = true;
+}
+
+TCustomForm* SdlBackend::OwnerWindowOf(const TCustomForm* form) const {
+    // The form shown last before this one: what it was opened over.
+    const std::vector<TCustomForm*> shown = ShownForms();
+    TCustomForm* below = nullptr;
+    for (TCustomForm* f : shown) {
+        if (f == form) break;
+        if (m_windows.count(f)) below = f;
+    }
+    return below;
+}
+
+void SdlBackend::Bring(const TCustomForm* form) {
+    const Window* w = WindowOf(form);
+    if (!w) return;
+    m_focusWanted = form;
+    m_paintPending = true;
+    if (!w->mapped) return; // at its first paint
+    // Raised (and, with a window manager, asked to be the active window) and given the
+    // keyboard: without a window manager nobody else would give it. A window not yet on the
+    // screen is brought at its first paint after the server exposed it.
+    SDL_RaiseWindow(w->window);
+    SDL_SetWindowInputFocus(w->window);
+}
+
+void SdlBackend::SetWindowIcon(const RgbaImage& icon) {
+    if (m_icon) SDL_FreeSurface(m_icon);
+    m_icon = nullptr;
+    if (icon.width <= 0 || icon.height <= 0 ||
+        icon.pixels.size() != static_cast<size_t>(icon.width) * static_cast<size_t>(icon.height))
+        return;
+    m_icon = SDL_CreateRGBSurfaceWithFormat(0, icon.width, icon.height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!m_icon) return;
+    for (int y = 0; y < icon.height; ++y)
+        std::memcpy(static_cast<uint8_t*>(m_icon->pixels) + static_cast<size_t>(y) * m_icon->pitch,
+                    icon.pixels.data() + static_cast<size_t>(y) * icon.width,
+                    static_cast<size_t>(icon.width) * 4);
+    for (auto& [form, w] : m_windows)
+        if (w.window) SDL_SetWindowIcon(w.window, m_icon);
 }
 
 void SdlBackend::CloseWindow(TCustomForm* form) {
@@ -219,12 +287,10 @@ void SdlBackend::CloseWindow(TCustomForm* form) {
     m_windows.erase(it);
     if (m_hint.form == form) m_hint = Hint{};
     if (m_drag.form == form) m_drag = Drag{};
-    // What was below the window shows again: the remaining windows' system repaint covers it.
-    if (!m_windows.empty()) {
-        const TCustomForm* top = ActiveForm();
-        if (top)
-            if (Window* w = WindowOf(top)) SDL_RaiseWindow(w->window);
-    }
+    if (m_focusWanted == form) m_focusWanted = nullptr;
+    // The window below takes the keyboard again (without a window manager the focus would
+    // go nowhere); what it shows again is covered by its system repaint.
+    if (TCustomForm* top = ActiveForm()) Bring(top);
 }
 
 void SdlBackend::FormShown(TCustomForm* form) {
@@ -236,15 +302,11 @@ void SdlBackend::FormHidden(TCustomForm* form) {
 }
 
 void SdlBackend::ModalBegin(TCustomForm* form) {
-    if (Window* w = WindowOf(form)) {
-        SDL_RaiseWindow(w->window);
-        SDL_SetWindowInputFocus(w->window);
-    }
+    Bring(form);
 }
 
 void SdlBackend::ModalEnd(TCustomForm* form) {
-    if (TCustomForm* top = ActiveForm())
-        if (Window* w = WindowOf(top)) SDL_RaiseWindow(w->window);
+    if (TCustomForm* top = ActiveForm()) Bring(top);
 }
 
 void SdlBackend::Sync(TCustomForm* form, Window& w) {
@@ -258,6 +320,9 @@ void SdlBackend::Sync(TCustomForm* form, Window& w) {
         w.damage.assign(1, TRect{0, 0, b.Width(), b.Height()});
     }
     w.bounds = b;
+    const bool covers = CoversScreen(form, ScreenSize());
+    if (w.mapped && covers != ((SDL_GetWindowFlags(w.window) & SDL_WINDOW_FULLSCREEN) != 0))
+        SDL_SetWindowFullscreen(w.window, covers ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     const std::string title = Cp1250ToUtf8(form->Caption());
     if (title != w.title) {
         SDL_SetWindowTitle(w.window, title.c_str());
@@ -299,6 +364,13 @@ void SdlBackend::InvalidateRect(TCustomForm* form, const TRect& rect, bool now) 
 
 int64_t SdlBackend::PaintWindow(TCustomForm* form, Window& w) {
     Sync(form, w);
+    if (!w.mapped) {
+        w.mapped = true;
+        if (CoversScreen(form, ScreenSize()))
+            SDL_SetWindowFullscreen(w.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        SDL_ShowWindow(w.window);
+        w.bringAfterPaint = m_focusWanted == form;
+    }
     if (w.damage.empty() || !w.picture) return 0;
     int64_t pixels = 0;
     {
@@ -333,6 +405,12 @@ int64_t SdlBackend::PaintWindow(TCustomForm* form, Window& w) {
         SDL_UpdateWindowSurfaceRects(w.window, rects.data(), static_cast<int>(rects.size()));
     }
     w.damage.clear();
+    // Given the keyboard once its first picture is on the screen (painted after the server
+    // exposed the mapped window): whoever sees the focus sees the window.
+    if (w.bringAfterPaint && w.exposed) {
+        w.bringAfterPaint = false;
+        if (m_focusWanted == form) Bring(form);
+    }
     return pixels;
 }
 
@@ -388,6 +466,8 @@ void SdlBackend::Translate(const SDL_Event& e) {
         TCustomForm* form = FormOfWindow(e.window.windowID);
         Window* w = form ? WindowOf(form) : nullptr;
         if (!w) break;
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && form == m_focusWanted) m_focusWanted = nullptr;
+        if (e.window.event == SDL_WINDOWEVENT_EXPOSED) w->exposed = true;
         if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
             AddDamage(*w, TRect{0, 0, w->bounds.Width(), w->bounds.Height()});
             m_paintPending = true;
@@ -451,9 +531,33 @@ void SdlBackend::Translate(const SDL_Event& e) {
             m_drag = Drag{};
             break;
         }
+        // A press on a window the keyboard is not on gives it the keyboard (without a window
+        // manager nothing else would), or back to the modal form that holds the input; the
+        // press itself still acts.
+        if (down && SDL_GetKeyboardFocus() != WindowOf(form)->window) {
+            if (form->InputAllowed())
+                SDL_SetWindowInputFocus(WindowOf(form)->window);
+            else if (!modal.empty())
+                Bring(modal.back());
+        }
+        const TRect in = form->FrameInsets();
+        if (down && e.button.button == SDL_BUTTON_LEFT && form->InputAllowed() &&
+            (form->BorderStyle() == bsSizeable || form->BorderStyle() == bsSizeToolWin)) {
+            // The left, right and bottom edges of a sizeable form, and its lower corners.
+            int edges = 0;
+            if (at.x < in.Left + kResizeGrip) edges |= kLeftEdge;
+            if (at.x >= form->Width() - in.Right - kResizeGrip) edges |= kRightEdge;
+            if (at.y >= form->Height() - in.Bottom - kResizeGrip) edges |= kBottomEdge;
+            if (edges && at.y >= in.Top) {
+                int gx = 0, gy = 0;
+                SDL_GetGlobalMouseState(&gx, &gy);
+                m_drag = Drag{form, TPoint{gx, gy}, TPoint{form->Left(), form->Top()}, edges,
+                              TSize{form->Width(), form->Height()}};
+                break;
+            }
+        }
         const TPoint origin = form->ClientOrigin();
         const TPoint client{at.x - origin.x, at.y - origin.y};
-        const TRect in = form->FrameInsets();
         const bool inClient = at.x >= origin.x && at.y >= origin.y && at.x < form->Width() - in.Right &&
                               at.y < form->Height() - in.Bottom;
         if (!inClient && in.Top > 0) {
@@ -466,7 +570,7 @@ void SdlBackend::Translate(const SDL_Event& e) {
             } else if (at.y < in.Top && form->InputAllowed()) {
                 int gx = 0, gy = 0;
                 SDL_GetGlobalMouseState(&gx, &gy);
-                m_drag = Drag{form, TPoint{gx, gy}, TPoint{form->Left(), form->Top()}};
+                m_drag = Drag{form, TPoint{gx, gy}, TPoint{form->Left(), form->Top()}, 0, TSize{}};
             }
             break;
         }
@@ -486,9 +590,23 @@ void SdlBackend::Translate(const SDL_Event& e) {
             if (ControlAlive(m_drag.form)) {
                 int gx = 0, gy = 0;
                 SDL_GetGlobalMouseState(&gx, &gy);
-                m_drag.form->SetBounds(m_drag.formAt.x + gx - m_drag.grab.x,
-                                       m_drag.formAt.y + gy - m_drag.grab.y, m_drag.form->Width(),
-                                       m_drag.form->Height());
+                const int dx = gx - m_drag.grab.x, dy = gy - m_drag.grab.y;
+                if (m_drag.edges == 0) {
+                    m_drag.form->SetBounds(m_drag.formAt.x + dx, m_drag.formAt.y + dy, m_drag.form->Width(),
+                                           m_drag.form->Height());
+                } else {
+                    // No smaller than its frame and caption bar with a little room.
+                    const TRect in = m_drag.form->FrameInsets();
+                    const int minW = in.Left + in.Right + 120, minH = in.Top + in.Bottom + 80;
+                    int left = m_drag.formAt.x, width = m_drag.formSize.cx, height = m_drag.formSize.cy;
+                    if (m_drag.edges & kRightEdge) width = std::max(minW, width + dx);
+                    if (m_drag.edges & kLeftEdge) {
+                        width = std::max(minW, m_drag.formSize.cx - dx);
+                        left = m_drag.formAt.x + m_drag.formSize.cx - width;
+                    }
+                    if (m_drag.edges & kBottomEdge) height = std::max(minH, height + dy);
+                    m_drag.form->SetBounds(left, m_drag.formAt.y, width, height);
+                }
                 m_paintPending = true;
             } else {
                 m_drag = Drag{};

@@ -12,10 +12,15 @@
 //    sample size; a short tone for bytes that are no wave; silence, said once on standard
 //    error, when there is no audio device;
 //  - message dialogs and boxes as modal forms of the platform (platform/vcl/DialogForm.h),
-//    drop-down lists of combo boxes, and a hint after the pointer rests on a control.
+//    drop-down lists of combo boxes, and a hint after the pointer rests on a control;
+//  - the desktop's window manager, or none: a window is raised and given the keyboard when it
+//    opens and when the one over it closes, a press gives its window the keyboard and still
+//    acts, a modal form is transient for the window below it, a borderless form as large as
+//    the screen is full screen, a sizeable form is resized by its left, right and bottom edges.
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/media/RgbaImage.h"
@@ -23,6 +28,7 @@
 #include "platform/win/Backend.h"
 
 struct SDL_Window;
+struct SDL_Surface;
 union SDL_Event;
 typedef struct _cairo_surface cairo_surface_t;
 
@@ -37,8 +43,9 @@ public:
 class SdlBackend : public Backend {
 public:
     // Starts SDL's video (raises EBackendUnavailable without a display) and puts the real clock
-    // in place of a virtual one.
-    SdlBackend();
+    // in place of a virtual one. `windowClass` names the windows' class for the desktop (the
+    // X11 WM_CLASS a desktop entry's StartupWMClass names); empty: SDL's default.
+    explicit SdlBackend(const std::string& windowClass = std::string());
     ~SdlBackend() override;
     SdlBackend(const SdlBackend&) = delete;
     SdlBackend& operator=(const SdlBackend&) = delete;
@@ -61,6 +68,8 @@ public:
     bool PopupLists() const override { return true; }
 
     // ---- For the host and tests
+    // The program's icon on every window, shown and still to come.
+    void SetWindowIcon(const RgbaImage& icon);
     // Paints every window with damage now (Wait does it before it blocks).
     void PaintNow();
     // Pixels painted by the last PaintNow, all windows together.
@@ -89,6 +98,9 @@ private:
         TRect bounds; // screen rectangle the window was placed at
         std::string title;
         std::vector<TRect> damage; // window coordinates
+        bool mapped = false;       // shown on the screen (at its first paint)
+        bool exposed = false;      // the server has shown it (its first Expose)
+        bool bringAfterPaint = false;
     };
     struct Hint {
         TCustomForm* form = nullptr;
@@ -103,6 +115,8 @@ private:
         TCustomForm* form = nullptr;
         TPoint grab; // pointer, screen coordinates
         TPoint formAt;
+        int edges = 0; // 0: moved by its caption bar; else the edges being dragged
+        TSize formSize;
     };
 
     void Translate(const SDL_Event& event);
@@ -110,6 +124,10 @@ private:
     Window* WindowOf(const TCustomForm* form);
     void OpenWindow(TCustomForm* form);
     void CloseWindow(TCustomForm* form);
+    // Raises the window of `form` and gives it the keyboard.
+    void Bring(const TCustomForm* form);
+    // The shown window a modal form was opened over.
+    TCustomForm* OwnerWindowOf(const TCustomForm* form) const;
     void Sync(TCustomForm* form, Window& w);
     void AddDamage(Window& w, const TRect& rect);
     int64_t PaintWindow(TCustomForm* form, Window& w);
@@ -133,6 +151,9 @@ private:
     int m_audioRate = 44100;
     uint64_t m_soundHash = 0;
     std::vector<DialogRecord> m_dialogs;
+    SDL_Surface* m_icon = nullptr;
+    // The form given the keyboard last, until its window has it.
+    const TCustomForm* m_focusWanted = nullptr;
 };
 
 } // namespace platform

@@ -61,4 +61,68 @@ TEST(HostWindowOnScreen, ButtonsResultsAndExtrasEachHaveTheirOwnPlace) {
     platform::SetBackend(nullptr);
 }
 
+// The window on each common screen: wholly on it above a task bar's room, every control inside
+// its client area, the panel at its own size, the patients' part taking the height (beside the
+// panel where the screen is wide enough), and after a resize the patients' part follows.
+TEST(HostWindowOnScreen, FitsEveryCommonScreenAndFollowsAResize) {
+    struct Case {
+        int width, height;
+        bool sideBySide;
+    };
+    for (const Case c :
+         {Case{1024, 768, false}, Case{1280, 800, true}, Case{1366, 768, true}, Case{1920, 1080, true}}) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        platform::UseHeadlessBackend().SetScreenSize(c.width, c.height);
+        auto* panelForm = NewComponent<TForm>(nullptr);
+        auto* panel = new TPanel(panelForm);
+        panel->SetParent(panelForm);
+        panel->SetBounds(0, 0, 608, 335);
+        auto* window = NewComponent<host::HostWindow>(nullptr);
+        window->Embed(panel);
+        window->AddScreenControls();
+        auto* patients = new TPanel(window);
+        patients->SetParent(window);
+        patients->SetBounds(0, 0, 608, 334);
+        window->SetPatients(patients);
+        window->FitScreen(TSize{c.width, c.height});
+        window->Show();
+
+        EXPECT_GE(window->Left(), 0);
+        EXPECT_GE(window->Top(), 0);
+        EXPECT_LE(window->Left() + window->Width(), c.width);
+        EXPECT_LE(window->Top() + window->Height(), c.height - host::HostWindow::kTaskBarRoom);
+        EXPECT_EQ(window->SideBySide(), c.sideBySide);
+        EXPECT_EQ(panel->Width(), 608);
+        EXPECT_EQ(panel->Height(), 335);
+        for (TControl* control : std::initializer_list<TControl*>{
+                 panel, window->StartButton(), window->SoundButton(), window->ResultsLabel(), patients}) {
+            EXPECT_GE(control->Left(), 0) << control->Name();
+            EXPECT_GE(control->Top(), 0) << control->Name();
+            EXPECT_LE(control->Left() + control->Width(), window->ClientWidth()) << control->Name();
+            EXPECT_LE(control->Top() + control->Height(), window->ClientHeight()) << control->Name();
+        }
+        EXPECT_FALSE(Overlap(patients, panel));
+        EXPECT_FALSE(Overlap(patients, window->StartButton()));
+        EXPECT_FALSE(Overlap(patients, window->ResultsLabel()));
+        // The overview takes what height there is: down to the client's bottom edge.
+        EXPECT_EQ(patients->Top() + patients->Height(), window->ClientHeight());
+        EXPECT_GE(patients->Height(), 150);
+
+        // A taller window gives the patients' part the height it gains.
+        const int before = patients->Height();
+        window->SetBounds(window->Left(), 0, window->Width(), window->Height() + 20);
+        EXPECT_EQ(patients->Height(), before + 20);
+        if (c.width == 1366) {
+            const platform::RgbaImage image = platform::RenderForm(window);
+            const std::filesystem::path keep = HOST_TEST_ARTIFACTS;
+            std::filesystem::create_directories(keep);
+            EXPECT_TRUE(platform::WritePng(image, (keep / "okno-hosta-obok.png").string()));
+        }
+        window->GiveBack();
+        window->Free();
+        panelForm->Free();
+        platform::SetBackend(nullptr);
+    }
+}
+
 } // namespace

@@ -1,4 +1,5 @@
-// The on-screen host under a private Xvfb display driven by real X events (xdotool). These are
+// The on-screen host under a private Xvfb display driven by real X events (xdotool), with
+// openbox and with no window manager. These are
 // the suite's only tests on real time: they send their keys in a loop until what they wait for
 // appears, and fail after 60 s. CTest runs them alone (RUN_SERIAL), so a loaded machine's other
 // tests cannot starve the window between two keys.
@@ -15,6 +16,7 @@
 #include <sqlite3.h>
 
 #include "tests/host/HostHarness.h"
+#include "tests/host/ScreenDesktop.h"
 #include "tests/support/Xvfb.h"
 
 namespace {
@@ -149,137 +151,280 @@ TEST_F(OnScreen, TheSettingsDialogEndsWithEscAndTheSoundCheckIsHeard) {
     }
 }
 
-TEST_F(OnScreen, ASupervisedSessionRunsWithRealKeysAndPrintsItsRecord) {
-    host.BuildArchive(TwoItems());
-    // Where the speed box and the start button lie inside the host's window, from a headless
-    // dump of the same window.
-    const HostRun layout = host.Run("dump top\n", {"--screen", "1280x1024"});
-    ASSERT_EQ(layout.exit, 0) << layout.err;
-    const json dump = layout.One("dump");
-    auto inWindow = [&](const std::string& name) {
-        // Frame and caption bar (3, 25) and the window's border of 8, then the control's place
-        // in each parent up to the window.
-        std::pair<int, int> p{3 + 8, 25 + 8};
-        for (const json* c = FindControl(dump, name); c;) {
-            p.first += (*c)["left"].get<int>();
-            p.second += (*c)["top"].get<int>();
-            const json& parent = (*c)["parent"];
-            if (!parent.is_string() || parent == "HostWindow") break;
-            c = FindControl(dump, parent.get<std::string>());
+// Where a control lies in the host's window on the 1280 x 1024 test screen: there the window
+// fits the screen with the patients' pane beside the settings panel (its left the panel's
+// width and two gaps of 8, its top 0), where a headless dump puts it under the buttons.
+std::pair<int, int> OnWideScreen(const json& dump, const std::string& name) {
+    std::pair<int, int> p{3 + 8, 25 + 8};
+    for (const json* c = FindControl(dump, name); c;) {
+        if ((*c)["name"] == "HostPatients") {
+            p.first += FindControl(dump, "Panel_Quimbel")
+                           ? (*FindControl(dump, "Panel_Quimbel"))["width"].get<int>() + 16
+                           : 0;
+            break;
         }
-        return p;
-    };
+        p.first += (*c)["left"].get<int>();
+        p.second += (*c)["top"].get<int>();
+        const json& parent = (*c)["parent"];
+        if (!parent.is_string() || parent == "HostWindow") break;
+        c = FindControl(dump, parent.get<std::string>());
+    }
+    return p;
+}
+
+// ---- on a desktop: with openbox and with no window manager --------------------------------
+
+// Frame and caption bar (3, 25) and the window's border of 8, then the control's place in each
+// parent up to the window, from a headless dump of the same window.
+std::pair<int, int> InWindow(const json& dump, const std::string& name) {
+    std::pair<int, int> p{3 + 8, 25 + 8};
+    for (const json* c = FindControl(dump, name); c;) {
+        p.first += (*c)["left"].get<int>();
+        p.second += (*c)["top"].get<int>();
+        const json& parent = (*c)["parent"];
+        if (!parent.is_string() || parent == "HostWindow") break;
+        c = FindControl(dump, parent.get<std::string>());
+    }
+    return p;
+}
+
+struct Size {
+    int width, height;
+};
+
+class OnDesktop : public ::testing::TestWithParam<bool> {
+protected:
+    bool Managed() const { return GetParam(); }
+    std::string Tag(const Size& s) const {
+        return std::string(Managed() ? "openbox-" : "bez-wm-") + std::to_string(s.width) + "x" +
+               std::to_string(s.height);
+    }
+    std::vector<std::string> HostEnv(ScreenDesktop& desktop, const std::string& audio = "disk") const {
+        std::vector<std::string> env = desktop.Env();
+        env.insert(env.end(), {"SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=" + audio,
+                               "SDL_DISKAUDIOFILE=" + (host.Root() / "audio.raw").string(),
+                               "SDL_DISKAUDIODELAY=10", "XDG_DATA_HOME=" + (host.Root() / "data").string()});
+        return env;
+    }
+    // The window of that title once it is on the screen and has the keyboard: only then is a
+    // click sure to reach it (a window found by its title may not be mapped yet).
+    unsigned long Ready(ScreenDesktop& desktop, testsupport::LiveChild& child, const std::string& title,
+                        int64_t end) {
+        for (;;) {
+            if (NowMs() >= end) {
+                ADD_FAILURE() << "no window " << title << " with the keyboard";
+                return 0;
+            }
+            if (child.Exited()) {
+                ADD_FAILURE() << "the host ended: " << ReadFile(host.Root() / "err.txt");
+                return 0;
+            }
+            const unsigned long id = desktop.Window(title);
+            if (id && desktop.Focus() == id) return id;
+            child.Read(20);
+        }
+    }
+    // Waits (at most until `end`) for the condition, reading the host's output meanwhile.
+    // With no patient chosen the host asks before a training, "Nie" its default: Tak (one Tab
+    // back) goes on. Keys only once the question has the keyboard, and once.
+    bool PassTheNoPatientQuestion(ScreenDesktop& desktop, testsupport::LiveChild& child, int64_t end) {
+        if (!Ready(desktop, child, "^Potwierdzenie$", end)) return false;
+        desktop.Keys({"shift+Tab", "space"});
+        return true;
+    }
+    bool Until(testsupport::LiveChild& child, int64_t end, const std::function<bool()>& done) {
+        while (!done()) {
+            if (NowMs() >= end || child.Exited()) return false;
+            child.Read(20);
+        }
+        return true;
+    }
+    size_t Records(testsupport::LiveChild& child) {
+        size_t n = 0;
+        for (size_t at = child.Output().find("{\"session\":"); at != std::string::npos;
+             at = child.Output().find("{\"session\":", at + 1))
+            if (child.Output().find('\n', at) != std::string::npos) ++n;
+        return n;
+    }
+    // Esc until the session's line is out: the session ends early.
+    bool EndSession(ScreenDesktop& desktop, testsupport::LiveChild& child, size_t records, int64_t end) {
+        while (Records(child) < records) {
+            if (NowMs() >= end || child.Exited()) return false;
+            desktop.Keys({"Escape"});
+            child.Read(100);
+        }
+        return true;
+    }
+    // The therapist's verdict until the next session record is out.
+    bool JudgeUntilRecord(ScreenDesktop& desktop, testsupport::LiveChild& child, size_t records,
+                          int64_t end) {
+        auto count = [&] {
+            size_t n = 0;
+            for (size_t at = child.Output().find("{\"session\":"); at != std::string::npos;
+                 at = child.Output().find("{\"session\":", at + 1))
+                if (child.Output().find('\n', at) != std::string::npos) ++n;
+            return n;
+        };
+        while (count() < records) {
+            if (NowMs() >= end || child.Exited()) return false;
+            desktop.Keys({"t"});
+            child.Read(50);
+        }
+        return true;
+    }
+    // A screenshot once it shows what `ready` wants (the server may still be drawing what the
+    // host sent), or the last one at `end`.
+    Png ShotWhen(ScreenDesktop& desktop, testsupport::LiveChild& child, const fs::path& png, int64_t end,
+                 const std::function<bool(const Png&)>& ready) {
+        for (;;) {
+            Png shot = desktop.Shot(png);
+            if (ready(shot) || NowMs() >= end || child.Exited()) return shot;
+            child.Read(50);
+        }
+    }
+    json Layout() {
+        const HostRun layout = host.Run("dump top\n", {"--screen", "1280x1024"});
+        EXPECT_EQ(layout.exit, 0) << layout.err;
+        return layout.One("dump");
+    }
+    fs::path Artifacts() const {
+        const fs::path keep = fs::path(HOST_TEST_ARTIFACTS) / "na-ekranie";
+        fs::create_directories(keep);
+        return keep;
+    }
+
+    HostFolder host;
+};
+
+// The host's window wholly on every common screen with room for a task bar; one click on
+// "Rozpocznij trening" brings the exercise window over it, on top and with the keyboard; when
+// the session ends the host's window has the keyboard again, and one click starts the next.
+TEST_P(OnDesktop, TheHostsWindowFitsTheScreenAndEachSessionComesUpOnTopWithTheKeyboard) {
+    host.BuildArchive(TwoItems());
+    const json dump = Layout();
+    const json* start = FindControl(dump, "HostStart");
+    ASSERT_TRUE(start);
+    const auto startAt = InWindow(dump, "HostStart");
+    for (const Size size : {Size{1024, 768}, Size{1280, 800}, Size{1366, 768}, Size{1920, 1080}}) {
+        SCOPED_TRACE(Tag(size));
+        const bool shots = size.height == 768;
+        ScreenDesktop desktop(size.width, size.height, Managed(), host.Root() / ("desktop-" + Tag(size)));
+        ASSERT_FALSE(desktop.Name().empty());
+        testsupport::LiveChild child({(host.Bin() / "ostrelka-host").string()}, HostEnv(desktop),
+                                     host.Root() / "err.txt");
+        ASSERT_TRUE(child.Started());
+        const int64_t end = NowMs() + kScreenLimitMs;
+        const unsigned long window = Ready(desktop, child, "^Ostrelka - Ekspresja$", end);
+        ASSERT_NE(window, 0u);
+        int w[4];
+        ASSERT_TRUE(desktop.Geometry(window, w));
+        EXPECT_GE(w[0], 0);
+        EXPECT_GE(w[1], 0) << "the caption bar is on the screen";
+        EXPECT_LE(w[0] + w[2], size.width);
+        EXPECT_LE(w[1] + w[3], size.height - 40) << "room for a task bar";
+        // The caption bar's face (shades of blue, a gradient while the window is active) along
+        // a row above its title, as the screen shows it.
+        auto captionPixels = [&](const Png& shot) {
+            int n = 0;
+            for (int x = w[0] + 3; x < w[0] + w[2] - 27; ++x) {
+                const uint32_t p = shot.Pixel(x, w[1] + 4);
+                const int r = p >> 16, g = (p >> 8) & 255, b = p & 255;
+                n += r < g && g < b && b >= 0xc0;
+            }
+            return n;
+        };
+        auto captionShown = [&](const Png& shot) { return captionPixels(shot) == w[2] - 30; };
+        auto captionHidden = [&](const Png& shot) { return captionPixels(shot) == 0; };
+        if (shots) {
+            const Png shot =
+                ShotWhen(desktop, child, Artifacts() / ("okno-" + Tag(size) + ".png"), end, captionShown);
+            EXPECT_TRUE(captionShown(shot)) << "the caption bar on the screen";
+            EXPECT_NE(shot.Pixel(w[0] + w[2] / 2, w[1] + w[3] - 1), 0u)
+                << "the bottom frame above the task bar";
+        }
+        // Sessions where the pictures are kept; two in a row on the smallest screen.
+        if (!shots) continue;
+        const int sessions = size.width == 1024 ? 2 : 1;
+        for (int session = 1; session <= sessions; ++session) {
+            // One click, no second one: it must act on its own.
+            desktop.Click(w[0] + startAt.first + (*start)["width"].get<int>() / 2,
+                          w[1] + startAt.second + (*start)["height"].get<int>() / 2);
+            ASSERT_TRUE(PassTheNoPatientQuestion(desktop, child, end));
+            const unsigned long exercise = Ready(desktop, child, "^QuimbelShowExer$", end);
+            ASSERT_NE(exercise, 0u) << "session " << session;
+            int e[4];
+            ASSERT_TRUE(desktop.Geometry(exercise, e));
+            EXPECT_EQ(e[2], size.width);
+            EXPECT_EQ(e[3], size.height);
+            EXPECT_TRUE(desktop.TopmostAt(exercise, w[0] + w[2] / 2, w[1] + 10)) << "over the host's window";
+            if (shots && session == 1) {
+                const Png shot = ShotWhen(desktop, child, Artifacts() / ("trening-" + Tag(size) + ".png"),
+                                          end, captionHidden);
+                EXPECT_TRUE(captionHidden(shot)) << "the host's caption bar is hidden under the session";
+            }
+            ASSERT_TRUE(EndSession(desktop, child, static_cast<size_t>(session), end))
+                << "the session did not end; output: " << child.Output();
+            ASSERT_TRUE(Until(child, end, [&] { return desktop.Focus() == window; }))
+                << "the host's window has the keyboard again";
+        }
+    }
+}
+
+// The fastest pace picked with one click on the box and one on the list's last item; the
+// session's record carries it.
+TEST_P(OnDesktop, OneClickOpensTheListAndOneClickPicksFromIt) {
+    host.BuildArchive(TwoItems());
+    const json dump = Layout();
     const json* speed = FindControl(dump, "QuimbelCBSzybkosc");
     const json* start = FindControl(dump, "HostStart");
     ASSERT_TRUE(speed && start);
-
-    testsupport::LiveChild child({(host.Bin() / "ostrelka-host").string()}, Env(), host.Root() / "err.txt");
-    ASSERT_TRUE(child.Started());
+    const auto speedAt = InWindow(dump, "QuimbelCBSzybkosc"), startAt = InWindow(dump, "HostStart");
+    ScreenDesktop desktop(1366, 768, Managed(), host.Root() / "desktop");
+    ASSERT_FALSE(desktop.Name().empty());
+    testsupport::LiveChild child({(host.Bin() / "ostrelka-host").string()}, HostEnv(desktop),
+                                 host.Root() / "err.txt");
     const int64_t end = NowMs() + kScreenLimitMs;
-    int window[4] = {0, 0, 0, 0};
-    while (!WindowGeometry("^Ostrelka - Ekspresja$", window)) {
-        ASSERT_LT(NowMs(), end) << "no host window";
-        ASSERT_FALSE(child.Exited()) << ReadFile(host.Root() / "err.txt");
-        child.Read(100);
-    }
-    // The centre of a control on the screen, from where its window is now (the window may
-    // still be placed or sized again just after it appears).
-    auto centre = [&](const std::string& name, const json& control) {
-        WindowGeometry("^Ostrelka - Ekspresja$", window);
-        const auto at = inWindow(name);
-        return std::pair<std::string, std::string>{
-            std::to_string(window[0] + at.first + control["width"].get<int>() / 2),
-            std::to_string(window[1] + at.second + control["height"].get<int>() / 2)};
-    };
-
-    // A click, then up to 3 s for what it opens before the next click: a second click while
-    // the first one's window is still coming would land outside it (and close a list).
-    auto clickUntil = [&](const std::function<std::pair<std::string, std::string>()>& where,
-                          const std::function<bool()> opened, const char* what) {
-        while (!opened()) {
-            ASSERT_LT(NowMs(), end) << what;
-            ASSERT_FALSE(child.Exited()) << ReadFile(host.Root() / "err.txt");
-            const auto at = where();
-            Xdotool({"mousemove", at.first, at.second, "click", "1"});
-            for (const int64_t wait = NowMs() + 3000; NowMs() < wait && !opened();)
-                child.Read(100);
-        }
-    };
-
-    // The fastest pace: the box's list opens on a click, End and Enter pick its last item.
-    int list[4];
-    std::pair<std::string, std::string> speedAt;
-    clickUntil([&] { return speedAt = centre("QuimbelCBSzybkosc", *speed); },
-               [&] { return WindowGeometry("^ComboDropDown$", list); }, "the speed box opened no list");
-    // Right below the box.
-    EXPECT_EQ(list[1],
-              std::stoi(speedAt.second) - (*speed)["height"].get<int>() / 2 + (*speed)["height"].get<int>());
-    while (WindowGeometry("^ComboDropDown$", list)) {
-        ASSERT_LT(NowMs(), end) << "the list did not close";
-        Xdotool({"key", "End", "Return"});
-        for (const int64_t wait = NowMs() + 1000; NowMs() < wait && WindowGeometry("^ComboDropDown$", list);)
-            child.Read(100);
-    }
-    // The start button, until the exercise window is there.
-    // No patient is chosen: the host asks first, "Nie" its default; Tak (one Tab back) goes on.
-    int exercise[4] = {0, 0, 0, 0}, question[4];
-    bool asked = false;
-    clickUntil([&] { return centre("HostStart", *start); },
-               [&] {
-                   if (WindowGeometry("^Potwierdzenie$", question)) asked = true;
-                   // Keys only once the question has the keyboard: before, they would reach the
-                   // host's window (Tab and Space there would press another control).
-                   if (asked && Focused("Potwierdzenie")) {
-                       // Once per showing: keys sent after it closed would reach the window.
-                       Xdotool({"key", "shift+Tab", "space"});
-                       for (const int64_t wait = NowMs() + 3000;
-                            NowMs() < wait && WindowGeometry("^Potwierdzenie$", question);)
-                           child.Read(100);
-                   }
-                   return WindowGeometry("^QuimbelShowExer$", exercise) ||
-                          child.Output().find("{\"session\":") != std::string::npos;
-               },
-               "no session started");
-    EXPECT_TRUE(asked) << "a training without a patient starts only after the question";
-    EXPECT_EQ(exercise[2], 1280) << "the exercise window covers the screen";
-
-    // The therapist's verdict, again and again, until the session's record is out (Enter would
-    // commit the patient's letters in the answer phase: a wrong answer).
-    while (child.Read(50).find("{\"session\":") == std::string::npos) {
-        ASSERT_LT(NowMs(), end) << "no session record; output: " << child.Output();
-        ASSERT_FALSE(child.Exited()) << ReadFile(host.Root() / "err.txt");
-        Xdotool({"key", "t"});
-    }
-    // The record's line is whole once its end of line is there.
-    while (child.Output().find('\n', child.Output().find("{\"session\":")) == std::string::npos) {
-        ASSERT_LT(NowMs(), end);
-        child.Read(50);
-    }
+    const unsigned long window = Ready(desktop, child, "^Ostrelka - Ekspresja$", end);
+    ASSERT_NE(window, 0u);
+    int w[4];
+    ASSERT_TRUE(desktop.Geometry(window, w));
+    const int boxX = w[0] + speedAt.first + (*speed)["width"].get<int>() / 2;
+    const int boxY = w[1] + speedAt.second + (*speed)["height"].get<int>() / 2;
+    desktop.Click(boxX, boxY);
+    const unsigned long list = Ready(desktop, child, "^ComboDropDown$", end);
+    ASSERT_NE(list, 0u) << "the speed box opened no list";
+    int l[4];
+    ASSERT_TRUE(desktop.Geometry(list, l));
+    EXPECT_EQ(l[1], w[1] + speedAt.second + (*speed)["height"].get<int>()) << "right below the box";
+    // The last row of the list.
+    desktop.Click(l[0] + l[2] / 2, l[1] + l[3] - 6);
+    ASSERT_TRUE(Until(child, end, [&] { return desktop.Window("^ComboDropDown$") == 0; }))
+        << "one click on an item closes the list";
+    ASSERT_TRUE(Until(child, end, [&] { return desktop.Focus() == window; }));
+    desktop.Click(w[0] + startAt.first + (*start)["width"].get<int>() / 2,
+                  w[1] + startAt.second + (*start)["height"].get<int>() / 2);
+    ASSERT_TRUE(PassTheNoPatientQuestion(desktop, child, end));
+    ASSERT_NE(Ready(desktop, child, "^QuimbelShowExer$", end), 0u);
+    ASSERT_TRUE(JudgeUntilRecord(desktop, child, 1, end)) << child.Output();
     const std::string out = child.Output();
     const size_t at = out.find("{\"session\":");
     const json session = json::parse(out.substr(at, out.find('\n', at) - at))["session"];
     ASSERT_TRUE(session["record"].is_object()) << session.dump();
-    // Both items were judged. Under load an Enter may commit an item before its verdict key is
-    // read, and the committed empty answer counts wrong; the first verdict always lands.
     const json& record = session["record"];
     EXPECT_EQ(record["total"], 2) << session.dump();
+    // Both items were judged; the first verdict always lands (under load a later key may come
+    // after its item's time and count wrong).
     EXPECT_EQ(record["correct"].get<int>() + record["incorrect"].get<int>(), 2) << session.dump();
     EXPECT_GE(record["correct"].get<int>(), 1) << session.dump();
     EXPECT_NE(session["record"]["props"].get<std::string>().find("QuimbelCBSzybkosc=szybkie"),
               std::string::npos)
-        << "the pace picked from the list on screen";
+        << "the pace picked with one click";
 
     // The host ends when its window is closed with its close box.
-    Xdotool({"mousemove", std::to_string(window[0] + window[2] - 10), std::to_string(window[1] + 12), "click",
-             "1"});
+    ASSERT_TRUE(Until(child, end, [&] { return desktop.Focus() == window; }));
+    desktop.Click(w[0] + w[2] - 10, w[1] + 12);
     int code = -1;
-    while (!child.Exited(&code)) {
-        ASSERT_LT(NowMs(), end) << "the host did not end";
-        child.Read(100);
-        Xdotool({"mousemove", std::to_string(window[0] + window[2] - 10), std::to_string(window[1] + 12),
-                 "click", "1"});
-    }
-    child.Read(0);
+    ASSERT_TRUE(child.WaitExit(kScreenLimitMs, &code)) << "one click on the close box ends the host";
     EXPECT_EQ(code, 0) << ReadFile(host.Root() / "err.txt");
     EXPECT_NE(child.Output().find("{\"finalize\":0}"), std::string::npos);
 }
@@ -347,17 +492,7 @@ TEST_F(OnScreen, SigtermAndSigintSaveTheChosenPatientsSettingsAsTheCloseBoxDoes)
         const HostRun layout = host.Run("dump top\n", {"--screen", "1280x1024", "--data", data.string()});
         ASSERT_EQ(layout.exit, 0) << layout.err;
         const json dump = layout.One("dump");
-        auto inWindow = [&](const std::string& name) {
-            std::pair<int, int> p{3 + 8, 25 + 8};
-            for (const json* c = FindControl(dump, name); c;) {
-                p.first += (*c)["left"].get<int>();
-                p.second += (*c)["top"].get<int>();
-                const json& parent = (*c)["parent"];
-                if (!parent.is_string() || parent == "HostWindow") break;
-                c = FindControl(dump, parent.get<std::string>());
-            }
-            return p;
-        };
+        auto inWindow = [&](const std::string& name) { return OnWideScreen(dump, name); };
         ASSERT_TRUE(FindControl(dump, "HostPatientList") && FindControl(dump, "QuimbelCkPorownania"));
 
         testsupport::LiveChild child({(host.Bin() / "ostrelka-host").string()}, Env(),
@@ -365,13 +500,9 @@ TEST_F(OnScreen, SigtermAndSigintSaveTheChosenPatientsSettingsAsTheCloseBoxDoes)
         ASSERT_TRUE(child.Started());
         const int64_t end = NowMs() + kScreenLimitMs;
         int window[4] = {0, 0, 0, 0};
-        // The patients' pane lies below the results line, which the headless window lacks: it
-        // is placed from the window's bottom.
         auto click = [&](const std::string& name, int dx, int dy) {
             WindowGeometry("^Ostrelka - Ekspresja$", window);
             auto at = inWindow(name);
-            if (name.rfind("HostPatient", 0) == 0)
-                at.second += window[3] - Control(dump, "HostWindow")["height"].get<int>();
             Xdotool({"mousemove", std::to_string(window[0] + at.first + dx),
                      std::to_string(window[1] + at.second + dy), "click", "1"});
         };
@@ -430,22 +561,7 @@ TEST_F(OnScreen, WithEnterNothingIsLostAndTheBackupGoesWhereTheTherapistSays) {
     const HostRun layout = host.Run("dump top\n", {"--screen", "1280x1024", "--data", data.string()});
     ASSERT_EQ(layout.exit, 0) << layout.err;
     const json dump = layout.One("dump");
-    // On screen the results line (Arial 13 px, its row 8 px below the buttons) pushes the
-    // patients part down by its height; a click aims at a control's centre, so a pixel or two
-    // off is no matter.
-    const int resultsRow = 8 + 15;
-    auto inWindow = [&](const std::string& name) {
-        std::pair<int, int> p{3 + 8, 25 + 8};
-        for (const json* c = FindControl(dump, name); c;) {
-            p.first += (*c)["left"].get<int>();
-            p.second += (*c)["top"].get<int>();
-            if ((*c)["name"] == "HostPatients") p.second += resultsRow;
-            const json& parent = (*c)["parent"];
-            if (!parent.is_string() || parent == "HostWindow") break;
-            c = FindControl(dump, parent.get<std::string>());
-        }
-        return p;
-    };
+    auto inWindow = [&](const std::string& name) { return OnWideScreen(dump, name); };
     for (const char* name : {"HostStart", "HostPatientList", "HostPatientDelete", "HostBackup"})
         ASSERT_TRUE(FindControl(dump, name)) << name;
 
@@ -559,5 +675,59 @@ TEST_F(OnScreen, WithEnterNothingIsLostAndTheBackupGoesWhereTheTherapistSays) {
     const HostRun after = host.Run("patient Ewa\n", {"--data", data.string()});
     EXPECT_EQ(after.One("patient")["created"], false) << "Ewa was kept";
 }
+
+// Without an audio device the host says so once, in a message over its window when the sound
+// check is pressed; the message has the keyboard, and once it is answered the host's window has
+// it again; a second sound check brings no second message.
+TEST_P(OnDesktop, WithoutAudioAMessageComesOnceAndTheKeyboardGoesBackToTheWindowBelow) {
+    host.BuildArchive(TwoItems());
+    const json dump = Layout();
+    const json* start = FindControl(dump, "HostStart");
+    ASSERT_TRUE(start);
+    const auto startAt = InWindow(dump, "HostStart");
+    ScreenDesktop desktop(1024, 768, Managed(), host.Root() / "desktop");
+    ASSERT_FALSE(desktop.Name().empty());
+    testsupport::LiveChild child({(host.Bin() / "ostrelka-host").string()},
+                                 HostEnv(desktop, "no-such-device"), host.Root() / "err.txt");
+    const int64_t end = NowMs() + kScreenLimitMs;
+    const unsigned long window = Ready(desktop, child, "^Ostrelka - Ekspresja$", end);
+    ASSERT_NE(window, 0u);
+    int w[4];
+    ASSERT_TRUE(desktop.Geometry(window, w));
+    // "Sprawdź dźwięk" sits left of the start button.
+    const int soundX = w[0] + startAt.first - 8 - 65, soundY = w[1] + startAt.second + 15;
+    desktop.Click(soundX, soundY);
+    unsigned long message = 0;
+    ASSERT_TRUE(Until(child, end,
+                      [&] {
+                          message = desktop.Focus();
+                          return message != 0 && message != window;
+                      }))
+        << "no message has the keyboard; " << ReadFile(host.Root() / "err.txt");
+    int m[4];
+    ASSERT_TRUE(desktop.Geometry(message, m));
+    EXPECT_TRUE(desktop.TopmostAt(message, m[0] + m[2] / 2, m[1] + 10)) << "the message is on top";
+    desktop.Keys({"Return"});
+    ASSERT_TRUE(Until(child, end, [&] { return desktop.Focus() == window; }))
+        << "the host's window has the keyboard again";
+    EXPECT_NE(ReadFile(host.Root() / "err.txt").find("no audio device"), std::string::npos);
+    // Once: the second sound check, by Space on the focused button, brings no message (one
+    // would hold the input, and the click below would start no session).
+    desktop.Keys({"space"});
+    desktop.Click(w[0] + startAt.first + (*start)["width"].get<int>() / 2,
+                  w[1] + startAt.second + (*start)["height"].get<int>() / 2);
+    ASSERT_TRUE(PassTheNoPatientQuestion(desktop, child, end));
+    ASSERT_NE(Ready(desktop, child, "^QuimbelShowExer$", end), 0u) << "no second message";
+    ASSERT_TRUE(EndSession(desktop, child, 1, end)) << child.Output();
+    ASSERT_TRUE(Until(child, end, [&] { return desktop.Focus() == window; })) << "no second message";
+    const std::string out = child.Output();
+    const size_t at = out.find("{\"session\":");
+    EXPECT_EQ(json::parse(out.substr(at, out.find('\n', at) - at))["session"]["dialogs"].size(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowManager, OnDesktop, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? std::string("Openbox") : std::string("NoWindowManager");
+                         });
 
 } // namespace

@@ -91,6 +91,13 @@ TEST(Package, BuiltUnpackedAndItsLauncherRunsTheDemoFromAProgramFolderOfTheUsers
     const std::string desktop = ReadFile(root / "usr/share/applications/ostrelka.desktop");
     EXPECT_NE(desktop.find("Exec=ostrelka\n"), std::string::npos);
     EXPECT_NE(desktop.find("Icon=ostrelka\n"), std::string::npos);
+    // The running window's class (the host's SDL backend sets it) meets the menu entry.
+    EXPECT_NE(desktop.find("StartupWMClass=ostrelka\n"), std::string::npos);
+    // No error, warning or hint from the desktop's own checker (scripts/setup.sh installs it).
+    const ChildRun validate = Spawn(
+        s, {"/usr/bin/desktop-file-validate", (root / "usr/share/applications/ostrelka.desktop").string()});
+    EXPECT_EQ(validate.exit, 0) << validate.out << validate.err;
+    EXPECT_EQ(validate.out + validate.err, "") << "desktop-file-validate";
     EXPECT_TRUE(fs::exists(root / "usr/share/icons/hicolor/scalable/apps/ostrelka.svg"));
     EXPECT_TRUE(fs::is_symlink(root / "usr/bin/quimbel-pack"));
 
