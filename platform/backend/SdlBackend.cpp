@@ -239,6 +239,14 @@ void SdlBackend::OpenWindow(TCustomForm* form) {
     m_paintPending = true;
 }
 
+TPoint SdlBackend::ScreenPoint(const TCustomForm* form, TPoint inWindow) {
+    // From where the window was last placed; SDL's global pointer state may lag behind (on X11
+    // it follows raw input events, which synthetic input does not send).
+    const Window* w = WindowOf(form);
+    const TPoint origin = w ? TPoint{w->bounds.Left, w->bounds.Top} : TPoint{form->Left(), form->Top()};
+    return TPoint{origin.x + inWindow.x, origin.y + inWindow.y};
+}
+
 TCustomForm* SdlBackend::OwnerWindowOf(const TCustomForm* form) const {
     // The form shown last before this one: what it was opened over.
     const std::vector<TCustomForm*> shown = ShownForms();
@@ -549,9 +557,7 @@ void SdlBackend::Translate(const SDL_Event& e) {
             if (at.x >= form->Width() - in.Right - kResizeGrip) edges |= kRightEdge;
             if (at.y >= form->Height() - in.Bottom - kResizeGrip) edges |= kBottomEdge;
             if (edges && at.y >= in.Top) {
-                int gx = 0, gy = 0;
-                SDL_GetGlobalMouseState(&gx, &gy);
-                m_drag = Drag{form, TPoint{gx, gy}, TPoint{form->Left(), form->Top()}, edges,
+                m_drag = Drag{form, ScreenPoint(form, at), TPoint{form->Left(), form->Top()}, edges,
                               TSize{form->Width(), form->Height()}};
                 break;
             }
@@ -568,9 +574,7 @@ void SdlBackend::Translate(const SDL_Event& e) {
                 close.form = form;
                 Queue(close);
             } else if (at.y < in.Top && form->InputAllowed()) {
-                int gx = 0, gy = 0;
-                SDL_GetGlobalMouseState(&gx, &gy);
-                m_drag = Drag{form, TPoint{gx, gy}, TPoint{form->Left(), form->Top()}, 0, TSize{}};
+                m_drag = Drag{form, ScreenPoint(form, at), TPoint{form->Left(), form->Top()}, 0, TSize{}};
             }
             break;
         }
@@ -588,9 +592,8 @@ void SdlBackend::Translate(const SDL_Event& e) {
         if (!form) break;
         if (m_drag.form) {
             if (ControlAlive(m_drag.form)) {
-                int gx = 0, gy = 0;
-                SDL_GetGlobalMouseState(&gx, &gy);
-                const int dx = gx - m_drag.grab.x, dy = gy - m_drag.grab.y;
+                const TPoint now = ScreenPoint(form, TPoint{e.motion.x, e.motion.y});
+                const int dx = now.x - m_drag.grab.x, dy = now.y - m_drag.grab.y;
                 if (m_drag.edges == 0) {
                     m_drag.form->SetBounds(m_drag.formAt.x + dx, m_drag.formAt.y + dy, m_drag.form->Width(),
                                            m_drag.form->Height());

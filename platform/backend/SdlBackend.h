@@ -126,6 +126,8 @@ private:
     void CloseWindow(TCustomForm* form);
     // Raises the window of `form` and gives it the keyboard.
     void Bring(const TCustomForm* form);
+    // A point of the window of `form` on the screen.
+    TPoint ScreenPoint(const TCustomForm* form, TPoint inWindow);
     // The shown window a modal form was opened over.
     TCustomForm* OwnerWindowOf(const TCustomForm* form) const;
     void Sync(TCustomForm* form, Window& w);

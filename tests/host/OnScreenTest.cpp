@@ -298,7 +298,8 @@ protected:
 
 // The host's window wholly on every common screen with room for a task bar; one click on
 // "Rozpocznij trening" brings the exercise window over it, on top and with the keyboard; when
-// the session ends the host's window has the keyboard again, and one click starts the next.
+// the session ends the host's window has the keyboard again, and one click starts the next;
+// the window is resized by its edges.
 TEST_P(OnDesktop, TheHostsWindowFitsTheScreenAndEachSessionComesUpOnTopWithTheKeyboard) {
     host.BuildArchive(TwoItems());
     const json dump = Layout();
@@ -367,6 +368,22 @@ TEST_P(OnDesktop, TheHostsWindowFitsTheScreenAndEachSessionComesUpOnTopWithTheKe
             ASSERT_TRUE(Until(child, end, [&] { return desktop.Focus() == window; }))
                 << "the host's window has the keyboard again";
         }
+        if (size.width != 1024) continue;
+        // Resized by its right and bottom edges (without a window manager too: the window
+        // draws its own frame).
+        auto drag = [&](int x, int y, int dx, int dy) {
+            desktop.Run({"xdotool", "mousemove", "--sync", std::to_string(x), std::to_string(y), "mousedown",
+                         "1", "mousemove", std::to_string(x + dx / 2), std::to_string(y + dy / 2),
+                         "mousemove", std::to_string(x + dx), std::to_string(y + dy), "mouseup", "1"});
+        };
+        drag(w[0] + w[2] - 2, w[1] + w[3] / 2, -60, 0);
+        drag(w[0] + w[2] / 2, w[1] + w[3] - 2, 0, -60);
+        int r[4];
+        ASSERT_TRUE(Until(child, end, [&] { return desktop.Geometry(window, r) && r[3] == w[3] - 60; }))
+            << "the window was not resized";
+        EXPECT_EQ(r[2], w[2] - 60);
+        EXPECT_EQ(r[0], w[0]);
+        EXPECT_EQ(r[1], w[1]);
     }
 }
 
