@@ -159,7 +159,11 @@ Png ScreenDesktop::Shot(const fs::path& png) {
     const fs::path dump = m_folder / "screen.xwd";
     fs::remove(dump);
     Png image;
-    if (Run({"xwd", "-root", "-silent", "-out", dump.string()}) != 0) {
+    // xwd can fail while a window is being mapped or unmapped under it: a few tries.
+    int status = -1;
+    for (int attempt = 0; attempt < 5 && status != 0; ++attempt)
+        status = Run({"xwd", "-root", "-silent", "-out", dump.string()});
+    if (status != 0) {
         ADD_FAILURE() << "xwd failed (scripts/setup.sh installs x11-apps)";
         return image;
     }

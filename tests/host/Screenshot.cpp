@@ -13,6 +13,9 @@
 namespace hosttest {
 
 uint32_t Png::Pixel(int x, int y) const {
+    // Outside the picture (or no picture: a failed shot) is black, never a read past it.
+    if (x < 0 || y < 0 || x >= int(width) || y >= int(height) || rgba.size() < size_t(width) * height * 4)
+        return 0;
     const uint8_t* p = &rgba[(size_t(y) * width + size_t(x)) * 4];
     return uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
 }
