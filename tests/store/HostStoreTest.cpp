@@ -17,8 +17,10 @@
 
 #include "HostHarness.h"
 #include "StoreFixture.h"
+#include "abi/HostRecords.h"
 #include "host/store/History.h"
 #include "host/store/Sqlite.h"
+#include "tests/support/Xvfb.h"
 
 extern char** environ;
 
@@ -671,6 +673,80 @@ TEST(HostStore, TheDataIsTheOwnersOnlyAndARestoreTakesBackWhatCameAfterTheBackup
         h.Run("restore " + (h.host.Root() / "brak.db").string() + "\n", "2027-01-03T10:00:00");
     EXPECT_EQ(refused.exit, 2);
     EXPECT_NE(refused.err.find("script line 1"), std::string::npos) << refused.err;
+}
+
+} // namespace
+} // namespace storetest
+
+namespace storetest {
+namespace {
+
+// A host killed (SIGKILL) in the middle of a session, its two tasks judged and its end screen
+// standing, blocked in a `shot` into a pipe nobody reads: every task it reported is in the store, as the
+// same session run to its end reports them, and the store is sound.
+TEST(HostStore, AHostKilledInTheMiddleOfASessionKeepsEveryTaskItReported) {
+    HostFolder host;
+    host.BuildArchive(hosttest::TwoItems());
+    // Both tasks judged; the end screen stands, the session's record not made yet.
+    const std::string played = "patient Anna\nstart\nuntil state 3\nwait 2\nkey T\nuntil state 3\nkey N\n"
+                               "until state 9\n";
+    const std::string clock = "2026-12-30T10:00:00";
+    // The same session to its end, in a store of its own: what the host reports of it.
+    const HostRun whole = host.Run(played + "key Esc\nkey Esc\nend\n",
+                                   {"--data", (host.Root() / "whole").string(), "--clock", clock});
+    ASSERT_EQ(whole.exit, 0) << whole.err;
+    const json tasks = whole.One("session")["tasks"];
+    ASSERT_GE(tasks.size(), 2u) << whole.out;
+    {
+        auto store = PatientStore::OpenFolder((host.Root() / "whole").string());
+        const auto stored = store->Tasks(store->FindPatient("Anna")->id);
+        ASSERT_EQ(stored.size(), tasks.size()) << "every report, the repeats at Esc among them";
+        const int64_t session = store->Sessions(stored[0].patientId).at(0).id;
+        for (const auto& t : stored)
+            EXPECT_EQ(t.sessionId, session) << "tied to the session when its record came";
+    }
+
+    const fs::path shots = host.Root() / "shots", data = host.Root() / "dane";
+    fs::create_directories(shots);
+    const fs::path fifo = shots / "mid.png";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const int fd = ::open(fifo.c_str(), O_RDWR | O_NONBLOCK);
+    ASSERT_GE(fd, 0);
+    ::fcntl(fd, F_SETPIPE_SZ, 4096);
+    testsupport::WriteFile(host.Root() / "killed.txt", played + "shot mid\nkey Esc\nkey Esc\nend\n");
+    testsupport::LiveChild child({(host.Bin() / "ostrelka-host").string(), "--headless", "--script",
+                                  (host.Root() / "killed.txt").string(), "--data", data.string(),
+                                  "--screenshots", shots.string(), "--clock", clock},
+                                 {}, host.Root() / "killed.err");
+    ASSERT_TRUE(child.Started());
+    pollfd wait{fd, POLLIN, 0};
+    const int ready = ::poll(&wait, 1, 60000);
+    ::kill(child.Pid(), SIGKILL);
+    int code = 0;
+    child.WaitExit(10000, &code);
+    ::close(fd);
+    ASSERT_EQ(ready, 1) << "the host never reached the shot: " << FileBytes(host.Root() / "killed.err");
+    EXPECT_EQ(code, -1) << "killed by the signal";
+    EXPECT_EQ(child.Output().find("\"session\""), std::string::npos) << "killed before the session's end";
+
+    const fs::path file = data / PatientStore::kFileName;
+    EXPECT_EQ(SqliteQuery(file, "PRAGMA integrity_check"), "ok");
+    EXPECT_EQ(SqliteQuery(file, "SELECT count(*) FROM sessions"), "0");
+    auto store = PatientStore::OpenFolder(data.string());
+    const auto kept = store->Tasks(store->FindPatient("Anna")->id);
+    ASSERT_EQ(kept.size(), 2u) << "the two judged tasks";
+    for (size_t i = 0; i < kept.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(kept[i].sequence, tasks[i]["sequence"].get<int>());
+        EXPECT_EQ(kept[i].textForm, tasks[i]["textForm"].get<std::string>());
+        EXPECT_EQ(kept[i].expected, tasks[i]["expected"].get<std::string>());
+        EXPECT_EQ(kept[i].addedCorrect, tasks[i]["addedCorrect"].get<int>() == 1);
+        EXPECT_EQ(kept[i].addedIncorrect, tasks[i]["addedIncorrect"].get<int>() == 1);
+        EXPECT_NEAR(kept[i].time, tasks[i]["time"].get<double>(), 1e-9);
+        EXPECT_EQ(kept[i].sessionId, 0) << "its session's record never came";
+    }
+    EXPECT_EQ(kept[0].outcome, toRight);
+    EXPECT_EQ(kept[1].outcome, toWrong);
 }
 
 } // namespace
