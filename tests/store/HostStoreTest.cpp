@@ -749,5 +749,44 @@ TEST(HostStore, AHostKilledInTheMiddleOfASessionKeepsEveryTaskItReported) {
     EXPECT_EQ(kept[1].outcome, toWrong);
 }
 
+// `--report NAME --out FILE.csv --items`: one row per task the host stored, in both forms;
+// --items asks for a CSV and belongs to --report.
+TEST(HostStore, ReportCommandWritesTheTasksOnePerRowInBothCsvForms) {
+    HostFolder host;
+    host.BuildArchive(hosttest::TwoItems());
+    const fs::path data = host.Root() / "dane";
+    const HostRun run = host.Run("patient Anna\nstart\nuntil state 3\nwait 2\nkey T\nuntil state 3\nkey N\n"
+                                 "until state 9\nkey Esc\nkey Esc\nend\n",
+                                 {"--data", data.string(), "--clock", "2026-12-30T10:00:00"});
+    ASSERT_EQ(run.exit, 0) << run.err;
+    const json tasks = run.One("session")["tasks"];
+    for (const auto& [format, separator] : {std::pair{"", ';'}, {"rfc4180", ','}}) {
+        SCOPED_TRACE(format);
+        const fs::path csv = host.Root() / (std::string("zadania-") + format + ".csv");
+        std::vector<std::string> args = {"--data", data.string(), "--report", "Anna",
+                                         "--out",  csv.string(),  "--items"};
+        if (*format) args.insert(args.end(), {"--csv-format", format});
+        const HostRun report = host.RunArgs(args);
+        ASSERT_EQ(report.exit, 0) << report.err;
+        const auto rows = ParseCsv(FileBytes(csv), separator);
+        ASSERT_EQ(rows.size(), tasks.size() + 1);
+        EXPECT_EQ(rows[0][8], "Zadanie");
+        for (size_t i = 0; i < tasks.size(); ++i) {
+            EXPECT_EQ(rows[i + 1][3], std::to_string(tasks[i]["sequence"].get<int>()));
+            EXPECT_EQ(rows[i + 1][8], tasks[i]["textForm"].get<std::string>());
+        }
+        EXPECT_EQ(rows[1][11], "dobrze");
+        EXPECT_EQ(rows[2][11], "błąd");
+    }
+    const HostRun pdf = host.RunArgs(
+        {"--data", data.string(), "--report", "Anna", "--out", (host.Root() / "z.pdf").string(), "--items"});
+    EXPECT_EQ(pdf.exit, 2);
+    EXPECT_NE(pdf.err.find("CSV"), std::string::npos) << pdf.err;
+    EXPECT_FALSE(fs::exists(host.Root() / "z.pdf"));
+    const HostRun alone = host.RunArgs({"--data", data.string(), "--items"});
+    EXPECT_EQ(alone.exit, 2);
+    EXPECT_NE(alone.err.find("--items belong to --report"), std::string::npos) << alone.err;
+}
+
 } // namespace
 } // namespace storetest

@@ -3,10 +3,14 @@
 // the item view makes of them: the items' counts, the learned and the hardest lists.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "StoreFixture.h"
 #include "abi/HostRecords.h"
+#include "host/store/Dates.h"
 #include "host/store/Items.h"
 #include "host/store/PatientRecords.h"
+#include "host/store/Report.h"
 #include "host/store/Spool.h"
 #include "host/store/Sqlite.h"
 #include "tests/support/ChildProcess.h"
@@ -252,6 +256,56 @@ TEST(ItemView, HardestNeedThreeJudgedAnswersAreAtMostFifteenAndTiesGoByCountThen
     EXPECT_EQ(again.items[0].attempts, 2);
     EXPECT_TRUE(again.hardest.empty()) << "a repeat is no third answer";
     EXPECT_NEAR(again.items[0].MeanReaction(), 3.5, 1e-9);
+}
+
+} // namespace
+} // namespace storetest
+
+namespace storetest {
+namespace {
+
+// One row per task report in both CSV forms, with the sessions' no-formula rule and the
+// session each belongs to.
+TEST(TaskCsv, OneRowPerReportInBothFormsWithoutFormulas) {
+    SessionRow session = Row(FixtureSessions()[0], Props());
+    session.id = 4;
+    TaskRow judged = Task(1, 7, 1, "=SUMA(A1)", toRight);
+    judged.sessionId = 4;
+    judged.given = "+48 kot";
+    judged.reaction = 2.25;
+    judged.firstLetter = true;
+    TaskRow orphan = Task(1, 8, 2, "Ala; ma \"kota\"", toTimeOut, 1);
+    struct Form {
+        host::store::CsvForm form;
+        char separator;
+        const char* reaction;
+    };
+    for (const Form& f : {Form{host::store::CsvForm::Polish, ';', "2,25"},
+                          Form{host::store::CsvForm::Rfc4180, ',', "2.25"}}) {
+        SCOPED_TRACE(f.separator);
+        const std::string text = host::store::TasksCsv({judged, orphan}, {session}, f.form);
+        EXPECT_EQ(text.rfind("\xEF\xBB\xBF", 0), 0u);
+        const auto rows = ParseCsv(text, f.separator);
+        ASSERT_EQ(rows.size(), 3u);
+        ASSERT_EQ(rows[0].size(), rows[1].size());
+        auto col = [&rows](const std::string& name) {
+            const auto it = std::find(rows[0].begin(), rows[0].end(), name);
+            EXPECT_NE(it, rows[0].end()) << name;
+            return static_cast<size_t>(it - rows[0].begin());
+        };
+        EXPECT_EQ(rows[1][col("Zadanie")], "'=SUMA(A1)");
+        EXPECT_EQ(rows[1][col("Udzielona odpowiedź")], "'+48 kot");
+        EXPECT_EQ(rows[1][col("Wynik")], "dobrze");
+        EXPECT_EQ(rows[1][col("Czas reakcji [s]")], f.reaction);
+        EXPECT_EQ(rows[1][col("Pierwsza litera")], "tak");
+        EXPECT_EQ(rows[1][col("Tryb pracy")], "nadzorowany");
+        EXPECT_EQ(rows[1][col("Koniec sesji")], host::store::IsoDateTime(session.endTime));
+        EXPECT_EQ(rows[2][col("Zadanie")], "Ala; ma \"kota\"");
+        EXPECT_EQ(rows[2][col("Wynik")], "przekroczenie czasu");
+        EXPECT_EQ(rows[2][col("Tryb pracy")], "samodzielny");
+        EXPECT_EQ(rows[2][col("Koniec sesji")], host::store::kNoSessionRecord);
+        EXPECT_EQ(rows[2][col("Nr zadania")], "2");
+    }
 }
 
 } // namespace
