@@ -1,6 +1,7 @@
 #include "host/store/Items.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "abi/HostRecords.h"
 
@@ -117,6 +118,24 @@ std::string LastFiveSigns(const ItemStats& item) {
     for (int o : item.lastFive)
         out += (out.empty() ? "" : " ") + OutcomeSign(o);
     return out;
+}
+
+std::vector<std::string> TaskCells(const TaskRow& t) {
+    std::string help;
+    auto add = [&help](const std::string& what) { help += (help.empty() ? "" : ", ") + what; };
+    if (t.firstLetter) add("pierwsza litera");
+    if (t.firstSyllable) add("pierwsza sylaba");
+    if (t.replays > 0) add(std::to_string(t.replays) + "× prezentacja");
+    char reaction[32] = "–";
+    if (t.reactionCounted) std::snprintf(reaction, sizeof reaction, "%.1f", t.reaction);
+    std::string seconds = reaction;
+    std::replace(seconds.begin(), seconds.end(), '.', ',');
+    return {std::to_string(t.sequence),
+            t.textForm,
+            t.given.empty() ? "–" : t.given,
+            OutcomeWord(t.outcome) + (t.repeat ? " (powtórne)" : ""),
+            seconds,
+            help.empty() ? "–" : help};
 }
 
 } // namespace host::store

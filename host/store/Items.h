@@ -62,5 +62,9 @@ std::string OutcomeSign(int outcome);
 std::string OutcomeLegend();
 // "+ + − C +"
 std::string LastFiveSigns(const ItemStats& item);
+// One task as a session's task list shows it (on screen and in the PDF): its number, text
+// form, the answer given, the outcome (with "powtórne" for a repeat), the reaction time and the
+// help it had ("pierwsza litera", "pierwsza sylaba", "2× prezentacja").
+std::vector<std::string> TaskCells(const TaskRow& task);
 
 } // namespace host::store

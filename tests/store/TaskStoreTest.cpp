@@ -310,3 +310,68 @@ TEST(TaskCsv, OneRowPerReportInBothFormsWithoutFormulas) {
 
 } // namespace
 } // namespace storetest
+
+namespace storetest {
+namespace {
+
+// A history of four supervised sessions with tasks and one broken off without its record.
+int64_t AddTaskHistory(PatientStore& store) {
+    const int64_t id = store.AddPatient("Zofia Nowak", "", At(2026, 10, 1)).id;
+    const std::vector<std::string> items = {"Biały jak śnieg.", "Mówić do ściany.", "Cicho jak mysz."};
+    for (int s = 0; s < 4; ++s) {
+        const int64_t run = 100 + s;
+        for (int i = 0; i < 3; ++i) {
+            // "Mówić do ściany." always wrong, "Cicho jak mysz." right from the second session.
+            const int outcome = i == 0 ? toRight : i == 1 ? toWrong : s >= 1 ? toRight : toTimeOut;
+            TaskRow t = Task(id, run, i + 1, items[static_cast<size_t>(i)], outcome);
+            t.time = At(2026, 10, 5 + s, 10, i);
+            t.given = outcome == toWrong ? "ścianie" : "";
+            store.AddTask(t);
+        }
+        SessionRow row = Row({At(2026, 10, 5 + s, 10, 5), 2, 2, 2, 1, 0, 5}, Props());
+        row.run = run;
+        store.AddSession(id, row, {});
+    }
+    TaskRow broken = Task(id, 200, 1, "Darowanemu koniowi w zęby się nie zagląda.", toBrokenOff);
+    broken.time = At(2026, 10, 10, 11, 0);
+    store.AddTask(broken);
+    return id;
+}
+
+TEST(TaskReport, ThePdfShowsTheItemsTheLearnedTheHardestAndTheLastSessionsTasks) {
+    ScratchFolder folder;
+    auto store = PatientStore::OpenFolder(folder.Path().string());
+    AddTaskHistory(*store);
+    const fs::path pdf = fs::path(STORE_TEST_ARTIFACTS) / "items-report.pdf";
+    fs::create_directories(pdf.parent_path());
+    host::store::WriteReport(*store, *store->FindPatient("Zofia Nowak"), {}, pdf.string(), At(2026, 10, 11));
+    const std::string text = PdfText(pdf);
+    auto after = [&text](const std::string& what, size_t from = 0) {
+        const size_t at = text.find(what, from);
+        EXPECT_NE(at, std::string::npos) << what << "\n" << text;
+        return at == std::string::npos ? from : at;
+    };
+    const size_t items = after("Ćwiczone zadania");
+    after("Mówić do ściany.", items);
+    const size_t learned = after("Opanowane", items);
+    const size_t hardest = after("Najtrudniejsze", learned);
+    // Learned: "Biały jak śnieg." (four unaided rights) and "Cicho jak mysz." (three); not the
+    // always wrong one, which heads the hardest.
+    const std::string learnedPart = text.substr(learned, hardest - learned);
+    EXPECT_NE(learnedPart.find("Biały jak śnieg."), std::string::npos) << learnedPart;
+    EXPECT_NE(learnedPart.find("Cicho jak mysz."), std::string::npos) << learnedPart;
+    EXPECT_EQ(learnedPart.find("Mówić do ściany."), std::string::npos) << learnedPart;
+    const size_t appendix = after("Załącznik: zadania ostatnich sesji", hardest);
+    const std::string hardestPart = text.substr(hardest, appendix - hardest);
+    EXPECT_LT(hardestPart.find("Mówić do ściany."), hardestPart.find("Cicho jak mysz.")) << hardestPart;
+    EXPECT_NE(hardestPart.find("0%"), std::string::npos) << hardestPart;
+    const std::string appendixPart = text.substr(appendix);
+    EXPECT_NE(appendixPart.find("ścianie"), std::string::npos) << "the answer given";
+    EXPECT_NE(appendixPart.find(host::store::kNoSessionRecord), std::string::npos)
+        << "the session broken off before its level was judged shows its task";
+    EXPECT_NE(appendixPart.find("przerwane"), std::string::npos);
+    EXPECT_GE(PdfPages(pdf), 2);
+}
+
+} // namespace
+} // namespace storetest
