@@ -4,18 +4,34 @@
 #include <vector>
 
 #include "host/store/History.h"
+#include "host/store/Items.h"
 #include "host/store/PatientStore.h"
 #include "platform/media/RgbaImage.h"
 
 namespace host::store {
+
+// What the overview shows: the progress (chart and weeks beside the history), or the items.
+enum class OverviewPage { Progress, Items };
 
 struct OverviewData {
     std::optional<Patient> patient;   // none chosen: a hint instead
     std::vector<SessionRow> sessions; // oldest first
     std::vector<WeekPractice> weeks;  // oldest first
     PracticePlan plan;                // in force now
+    OverviewPage page = OverviewPage::Progress;
+    ItemView items; // the page of the items
+    // A session of the history opened by a click: its task list in place of the chart.
+    std::optional<size_t> openSession; // index into sessions
+    std::vector<TaskRow> openTasks;
 };
 
 platform::RgbaImage DrawOverview(int width, int height, const OverviewData& data);
+
+// What a click at (x, y) of the picture DrawOverview made of `data` lands on.
+struct OverviewHit {
+    enum class Kind { Nothing, ProgressTab, ItemsTab, Session } kind = Kind::Nothing;
+    size_t session = 0; // Session: index into data.sessions
+};
+OverviewHit HitOverview(int width, int height, const OverviewData& data, int x, int y);
 
 } // namespace host::store
