@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <set>
@@ -710,22 +711,39 @@ TEST(HostStore, AHostKilledInTheMiddleOfASessionKeepsEveryTaskItReported) {
     fs::create_directories(shots);
     const fs::path fifo = shots / "mid.png";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    const int fd = ::open(fifo.c_str(), O_RDWR | O_NONBLOCK);
+    // Read and write end at once, the pipe filled up: the host's open finds a reader and its
+    // first write blocks, however small the picture. Not inherited: the host's own descriptor
+    // of it says it is in the shot.
+    const int fd = ::open(fifo.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
     ASSERT_GE(fd, 0);
     ::fcntl(fd, F_SETPIPE_SZ, 4096);
+    const std::string fill(4096, 'x');
+    while (::write(fd, fill.data(), fill.size()) > 0) {
+    }
     testsupport::WriteFile(host.Root() / "killed.txt", played + "shot mid\nkey Esc\nkey Esc\nend\n");
     testsupport::LiveChild child({(host.Bin() / "ostrelka-host").string(), "--headless", "--script",
                                   (host.Root() / "killed.txt").string(), "--data", data.string(),
                                   "--screenshots", shots.string(), "--clock", clock},
                                  {}, host.Root() / "killed.err");
     ASSERT_TRUE(child.Started());
-    pollfd wait{fd, POLLIN, 0};
-    const int ready = ::poll(&wait, 1, 60000);
+    // In the shot once the host holds the pipe open.
+    auto inShot = [&] {
+        std::error_code ec;
+        for (const auto& e : fs::directory_iterator("/proc/" + std::to_string(child.Pid()) + "/fd", ec))
+            if (fs::read_symlink(e.path(), ec) == fifo) return true;
+        return false;
+    };
+    bool ready = false;
+    for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+         !ready && !child.Exited() && std::chrono::steady_clock::now() < end;) {
+        ready = inShot();
+        if (!ready) child.Read(20);
+    }
     ::kill(child.Pid(), SIGKILL);
     int code = 0;
     child.WaitExit(10000, &code);
     ::close(fd);
-    ASSERT_EQ(ready, 1) << "the host never reached the shot: " << FileBytes(host.Root() / "killed.err");
+    ASSERT_TRUE(ready) << "the host never reached the shot: " << FileBytes(host.Root() / "killed.err");
     EXPECT_EQ(code, -1) << "killed by the signal";
     EXPECT_EQ(child.Output().find("\"session\""), std::string::npos) << "killed before the session's end";
 
@@ -734,7 +752,11 @@ TEST(HostStore, AHostKilledInTheMiddleOfASessionKeepsEveryTaskItReported) {
     EXPECT_EQ(SqliteQuery(file, "SELECT count(*) FROM sessions"), "0");
     auto store = PatientStore::OpenFolder(data.string());
     const auto kept = store->Tasks(store->FindPatient("Anna")->id);
-    ASSERT_EQ(kept.size(), 2u) << "the two judged tasks";
+    std::string seen;
+    for (const auto& t : kept)
+        seen += std::to_string(t.sequence) + ":" + t.textForm + ":" + std::to_string(t.outcome) +
+                (t.repeat ? " repeat" : "") + "; ";
+    ASSERT_EQ(kept.size(), 2u) << "the two judged tasks: " << seen << "\n" << whole.out;
     for (size_t i = 0; i < kept.size(); ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(kept[i].sequence, tasks[i]["sequence"].get<int>());
