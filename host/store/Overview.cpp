@@ -196,7 +196,11 @@ void DrawItems(cairo_t* cr, int width, int height, const ItemView& view) {
 
 } // namespace
 
-OverviewHit HitOverview(int width, int height, const OverviewData& data, int x, int y) {
+OverviewShape ShapeOf(const OverviewData& data) {
+    return {data.patient.has_value(), data.page, data.sessions.size()};
+}
+
+OverviewHit HitOverview(int width, int height, const OverviewShape& data, int x, int y) {
     OverviewHit hit;
     if (!data.patient) return hit;
     for (int tab = 0; tab < 2; ++tab)
@@ -208,9 +212,9 @@ OverviewHit HitOverview(int width, int height, const OverviewData& data, int x, 
     const double top = kHistoryTop + kHistoryHeadH;
     if (y < top) return hit;
     const size_t row = static_cast<size_t>((y - top) / kRowH);
-    if (row >= HistoryRows(height) || row >= data.sessions.size()) return hit;
+    if (row >= HistoryRows(height) || row >= data.sessions) return hit;
     hit.kind = OverviewHit::Kind::Session;
-    hit.session = data.sessions.size() - 1 - row; // newest first
+    hit.session = data.sessions - 1 - row; // newest first
     return hit;
 }
 

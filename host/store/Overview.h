@@ -27,11 +27,19 @@ struct OverviewData {
 
 platform::RgbaImage DrawOverview(int width, int height, const OverviewData& data);
 
-// What a click at (x, y) of the picture DrawOverview made of `data` lands on.
+// What a click lands on needs of the picture only this, not the history's rows.
+struct OverviewShape {
+    bool patient = false;
+    OverviewPage page = OverviewPage::Progress;
+    size_t sessions = 0;
+};
+OverviewShape ShapeOf(const OverviewData& data);
+
+// What a click at (x, y) of the picture DrawOverview made lands on.
 struct OverviewHit {
     enum class Kind { Nothing, ProgressTab, ItemsTab, Session } kind = Kind::Nothing;
-    size_t session = 0; // Session: index into data.sessions
+    size_t session = 0; // Session: index into the sessions, oldest first
 };
-OverviewHit HitOverview(int width, int height, const OverviewData& data, int x, int y);
+OverviewHit HitOverview(int width, int height, const OverviewShape& shape, int x, int y);
 
 } // namespace host::store

@@ -233,8 +233,8 @@ void PatientPane::Refresh() {
     FillList();
     OverviewData data;
     data.patient = m_records.Current();
-    data.page = m_shown.page;
-    if (!data.patient || (m_shown.patient && m_shown.patient->id != data.patient->id)) {
+    data.page = m_shape.page;
+    if (!data.patient || data.patient->id != m_shownPatient) {
         // Another patient: the progress page, nothing open.
         data.page = OverviewPage::Progress;
         m_openSession = 0;
@@ -274,22 +274,27 @@ void PatientPane::Refresh() {
                                                         m_daysUD, m_minutesUD, m_savePlan, m_report})
         c->SetEnabled(data.patient.has_value());
     m_view->SetImage(DrawOverview(m_view->Width(), m_view->Height(), data));
-    m_shown = std::move(data);
+    m_shape = ShapeOf(data);
+    m_shownPatient = data.patient ? data.patient->id : 0;
+    m_sessionIds.clear();
+    for (const SessionRow& row : data.sessions)
+        m_sessionIds.push_back(row.id);
 }
 
 void PatientPane::ClickOverview(int x, int y) {
-    const OverviewHit hit = HitOverview(m_view->Width(), m_view->Height(), m_shown, x, y);
+    const OverviewHit hit = HitOverview(m_view->Width(), m_view->Height(), m_shape, x, y);
     switch (hit.kind) {
     case OverviewHit::Kind::Nothing:
         return;
     case OverviewHit::Kind::ProgressTab:
-        m_shown.page = OverviewPage::Progress;
+        m_shape.page = OverviewPage::Progress;
         break;
     case OverviewHit::Kind::ItemsTab:
-        m_shown.page = OverviewPage::Items;
+        m_shape.page = OverviewPage::Items;
         break;
     case OverviewHit::Kind::Session: {
-        const int64_t id = m_shown.sessions[hit.session].id;
+        if (hit.session >= m_sessionIds.size()) return;
+        const int64_t id = m_sessionIds[hit.session];
         m_openSession = m_openSession == id ? 0 : id;
         break;
     }

@@ -92,7 +92,10 @@ private:
     TUpDown *m_daysUD = nullptr, *m_minutesUD = nullptr;
     TButton *m_savePlan = nullptr, *m_report = nullptr, *m_backup = nullptr, *m_restore = nullptr;
     OverviewView* m_view = nullptr;
-    OverviewData m_shown;      // what the picture shows, for the clicks on it
+    // What the picture shows, for the clicks on it: its shape, whose it is, the sessions' ids.
+    OverviewShape m_shape;
+    int64_t m_shownPatient = 0;
+    std::vector<int64_t> m_sessionIds;
     int64_t m_openSession = 0; // id of the session whose tasks show; 0 none
 };
 

@@ -222,11 +222,12 @@ TEST(StorePane, AClickOnAHistoryRowShowsItsTasksAndTheItemsTabTheLearnedAndHarde
     host::store::OverviewData shown;
     shown.patient = records.Current();
     shown.sessions = records.Store().Sessions(records.Current()->id);
-    const auto hit = host::store::HitOverview(w, h, shown, w * 3 / 4, 60);
+    const host::store::OverviewShape shape = host::store::ShapeOf(shown);
+    const auto hit = host::store::HitOverview(w, h, shape, w * 3 / 4, 60);
     ASSERT_EQ(hit.kind, host::store::OverviewHit::Kind::Session);
     EXPECT_EQ(hit.session, shown.sessions.size() - 1);
-    EXPECT_EQ(host::store::HitOverview(w, h, shown, w * 3 / 4, 60 + 17).session, shown.sessions.size() - 2);
-    EXPECT_EQ(host::store::HitOverview(w, h, shown, 40, 60).kind, host::store::OverviewHit::Kind::Nothing);
+    EXPECT_EQ(host::store::HitOverview(w, h, shape, w * 3 / 4, 60 + 17).session, shown.sessions.size() - 2);
+    EXPECT_EQ(host::store::HitOverview(w, h, shape, 40, 60).kind, host::store::OverviewHit::Kind::Nothing);
 
     pane->ClickOverview(w * 3 / 4, 60 + 17 * 3); // the oldest of the four: its time-out shows
     const platform::RgbaImage tasks = pane->View()->Image();
