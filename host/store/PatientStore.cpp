@@ -134,7 +134,6 @@ CREATE TABLE tasks (
   PRIMARY KEY (run, sequence)
 ) WITHOUT ROWID;
 CREATE INDEX tasks_by_patient ON tasks(patient_id, time);
-CREATE INDEX tasks_by_session ON tasks(session_id) WHERE session_id IS NOT NULL;
 )SQL";
 
 const char* const kTaskColumns =
