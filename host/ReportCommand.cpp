@@ -29,7 +29,8 @@ std::string DefaultDataFolder() {
 }
 
 int RunReportCommand(const std::string& dataDir, const std::string& patient, const std::string& out,
-                     const std::string& from, const std::string& to, const std::string& csvFormat) {
+                     const std::string& from, const std::string& to, const std::string& csvFormat,
+                     bool items) {
     if (out.empty()) return Fail("--report needs --out FILE (.pdf, or .csv for a spreadsheet)");
     if (!csvFormat.empty() && csvFormat != "pl" && csvFormat != "rfc4180")
         return Fail("--csv-format wants pl or rfc4180, got " + csvFormat);
@@ -49,7 +50,7 @@ int RunReportCommand(const std::string& dataDir, const std::string& patient, con
         auto records = store::PatientStore::OpenFolder(folder);
         auto found = records->FindPatient(store::TrimName(patient));
         if (!found) return Fail("no patient named \"" + patient + "\" in the store " + records->File());
-        store::WriteReport(*records, *found, period, out, Now(), form);
+        store::WriteReport(*records, *found, period, out, Now(), form, items);
     } catch (const std::exception& e) {
         return Fail(e.what());
     }

@@ -197,6 +197,8 @@ int RunOnScreen(const ScreenOptions& options) {
     tellUnstored();
     SessionState session(records.get());
     module->SetCallbackFunction(&SessionState::ResultsCallback);
+    // A module without the export reports no tasks; the sessions are stored as before.
+    if (module->SetTaskCallbackFunction) module->SetTaskCallbackFunction(&SessionState::TaskCallback);
 
     if (options.dialog) {
         TForm* form = module->GetPropFormAddress();

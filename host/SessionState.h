@@ -3,6 +3,7 @@
 // callback carries no context, so the one SessionState of a running host is found through one
 // static hook, Current(): set while the object lives, cleared when it goes. Both hosts
 // (main.cpp headless, ScreenHost on screen) make theirs once the patient records exist.
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -30,11 +31,13 @@ public:
     static SessionState* Current();
     // What the host hands to SetCallbackFunction: the results go to Current(), if any.
     static void ResultsCallback(TRN_RESULTS& results);
-    // What the headless host hands to SetTaskCallbackFunction: the report goes to Current().
+    // What both hosts hand to SetTaskCallbackFunction: the report goes to Current(), which
+    // stores it for the chosen patient at once.
     static void TaskCallback(const TRN_TASK& task);
 
     // A session starts (just before ShowExerForm): the record and the task reports of the last
-    // one are forgotten, the host's clock and the panel's settings are taken as the session's start.
+    // one are forgotten, the host's clock and the panel's settings are taken as the session's
+    // start, and the session gets a new run key, which ties its task reports to its record.
     void BeginSession();
     // The results record since BeginSession as the session line prints it; null when none came.
     nlohmann::json Record() const;
@@ -49,6 +52,7 @@ private:
     std::unique_ptr<nlohmann::json> m_record;
     std::unique_ptr<nlohmann::json> m_tasks;
     double m_start = 0;
+    int64_t m_run = 0;
     std::string m_startProps;
 };
 

@@ -96,6 +96,8 @@ int main(int argc, char** argv) {
     app.add_option(
         "--csv-format", csvFormat,
         "CSV report: pl (default; semicolons, decimal commas) or rfc4180 (commas, decimal points)");
+    bool items = false;
+    app.add_flag("--items", items, "CSV report: one row per task instead of one per session");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -104,9 +106,10 @@ int main(int argc, char** argv) {
     }
 
     if (!reportPatient.empty())
-        return host::RunReportCommand(dataDir, reportPatient, reportOut, reportFrom, reportTo, csvFormat);
-    if (!reportOut.empty() || !reportFrom.empty() || !reportTo.empty() || !csvFormat.empty())
-        return Usage("--out, --from, --to and --csv-format belong to --report NAME");
+        return host::RunReportCommand(dataDir, reportPatient, reportOut, reportFrom, reportTo, csvFormat,
+                                      items);
+    if (!reportOut.empty() || !reportFrom.empty() || !reportTo.empty() || !csvFormat.empty() || items)
+        return Usage("--out, --from, --to, --csv-format and --items belong to --report NAME");
     const std::string hostFolder = platform::ToOsPath(ExtractFilePath(platform::ExecutablePath()));
     if (modulePath.empty()) modulePath = hostFolder + "kyr_Quimbel.so";
     if (!headless) {

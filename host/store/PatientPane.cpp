@@ -107,6 +107,11 @@ void OverviewView::Paint(TCanvas& canvas) {
     if (!m_image.Empty()) canvas.Draw(0, 0, m_image);
 }
 
+void OverviewView::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+    TGraphicControl::MouseDown(button, shift, x, y);
+    if (button == mbLeft && OnClickAt) OnClickAt(x, y);
+}
+
 PatientPane::PatientPane(TComponent* owner, PatientRecords& records, std::string reports)
     : TPanel(owner), m_records(records), m_reports(std::move(reports)) {
     SetName("HostPatients");
@@ -171,6 +176,7 @@ PatientPane::PatientPane(TComponent* owner, PatientRecords& records, std::string
     m_view->SetName("HostOverview");
     m_view->SetParent(this);
     m_view->SetBounds(0, kViewTop, 608, kViewHeight);
+    m_view->OnClickAt = [this](int x, int y) { ClickOverview(x, y); };
 
     m_new->OnClick = [this](TObject*) {
         std::string name, note;
@@ -236,6 +242,12 @@ void PatientPane::Refresh() {
     FillList();
     OverviewData data;
     data.patient = m_records.Current();
+    data.page = m_shape.page;
+    if (!data.patient || data.patient->id != m_shownPatient) {
+        // Another patient: the progress page, nothing open.
+        data.page = OverviewPage::Progress;
+        m_openSession = 0;
+    }
     const double now = Now();
     if (data.patient) {
         const int64_t id = data.patient->id;
@@ -250,6 +262,16 @@ void PatientPane::Refresh() {
                 std::string().swap(old.script);
             }
         });
+        ItemTally tally;
+        m_records.Store().ForEachTask(id, std::nullopt, std::nullopt,
+                                      [&tally](TaskRow&& t) { tally.Add(t); });
+        data.items = tally.Finish();
+        for (size_t i = 0; i < data.sessions.size() && m_openSession; ++i) {
+            if (data.sessions[i].id != m_openSession) continue;
+            data.openSession = i;
+            if (data.sessions[i].run != 0) data.openTasks = m_records.Store().RunTasks(data.sessions[i].run);
+        }
+        if (!data.openSession) m_openSession = 0;
         data.plan = m_records.Store().PlanOn(id, now);
         data.weeks = PracticeByWeek(
             data.sessions, [&](double d) { return m_records.Store().PlanOn(id, d); }, now, 52);
@@ -261,6 +283,32 @@ void PatientPane::Refresh() {
                                                         m_daysUD, m_minutesUD, m_savePlan, m_report})
         c->SetEnabled(data.patient.has_value());
     m_view->SetImage(DrawOverview(m_view->Width(), m_view->Height(), data));
+    m_shape = ShapeOf(data);
+    m_shownPatient = data.patient ? data.patient->id : 0;
+    m_sessionIds.clear();
+    for (const SessionRow& row : data.sessions)
+        m_sessionIds.push_back(row.id);
+}
+
+void PatientPane::ClickOverview(int x, int y) {
+    const OverviewHit hit = HitOverview(m_view->Width(), m_view->Height(), m_shape, x, y);
+    switch (hit.kind) {
+    case OverviewHit::Kind::Nothing:
+        return;
+    case OverviewHit::Kind::ProgressTab:
+        m_shape.page = OverviewPage::Progress;
+        break;
+    case OverviewHit::Kind::ItemsTab:
+        m_shape.page = OverviewPage::Items;
+        break;
+    case OverviewHit::Kind::Session: {
+        if (hit.session >= m_sessionIds.size()) return;
+        const int64_t id = m_sessionIds[hit.session];
+        m_openSession = m_openSession == id ? 0 : id;
+        break;
+    }
+    }
+    Refresh();
 }
 
 void PatientPane::ChooseFromList() {

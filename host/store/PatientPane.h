@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "host/store/Overview.h"
 #include "platform/media/RgbaImage.h"
 #include "platform/vcl/ExtCtrls.h"
 
@@ -27,9 +28,12 @@ public:
     explicit OverviewView(TComponent* owner) : TGraphicControl(owner) {}
     void SetImage(platform::RgbaImage image);
     const platform::RgbaImage& Image() const { return m_image; }
+    // A left click at (x, y) of the picture.
+    std::function<void(int, int)> OnClickAt;
 
 protected:
     void Paint(TCanvas& canvas) override;
+    void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
 
 private:
     platform::RgbaImage m_image;
@@ -67,6 +71,9 @@ public:
 
     TComboBox* List() const { return m_list; }
     OverviewView* View() const { return m_view; }
+    // A click on the overview's picture: a tab, or a history row, which opens that session's
+    // task list (a second click on it closes it again).
+    void ClickOverview(int x, int y);
 
 protected:
     void Resize() override;
@@ -88,6 +95,11 @@ private:
     TUpDown *m_daysUD = nullptr, *m_minutesUD = nullptr;
     TButton *m_savePlan = nullptr, *m_report = nullptr, *m_backup = nullptr, *m_restore = nullptr;
     OverviewView* m_view = nullptr;
+    // What the picture shows, for the clicks on it: its shape, whose it is, the sessions' ids.
+    OverviewShape m_shape;
+    int64_t m_shownPatient = 0;
+    std::vector<int64_t> m_sessionIds;
+    int64_t m_openSession = 0; // id of the session whose tasks show; 0 none
 };
 
 } // namespace host::store

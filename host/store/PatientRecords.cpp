@@ -1,5 +1,9 @@
 #include "host/store/PatientRecords.h"
 
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+
 #include "abi/HostRecords.h"
 #include "host/store/History.h"
 #include "platform/rtl/Cp1250.h"
@@ -43,7 +47,43 @@ SessionRow ToSessionRow(const TRN_RESULTS& r, const SessionFrame& frame) {
     row.hostStart = frame.start;
     row.hostEnd = frame.end;
     row.startProps = frame.startProps;
+    row.run = frame.run;
     row.workMode = WorkModeOf(StartSettings(row));
+    return row;
+}
+
+TaskRow ToTaskRow(const TRN_TASK& t, int64_t run) {
+    TRN_TASK in{};
+    // A shorter record (an older module) leaves the fields beyond it at zero.
+    std::memcpy(static_cast<void*>(&in), &t, std::min<size_t>(sizeof in, std::max<uint32_t>(t.size, 0)));
+    TaskRow row;
+    row.run = run;
+    row.sequence = in.sequence;
+    row.time = in.time;
+    row.group = in.group;
+    row.level = in.level;
+    row.levelRun = in.levelRun;
+    auto text = [&t](const platform::PoolString& s, size_t offset) {
+        return offset + sizeof s <= t.size ? platform::Cp1250ToUtf8(s.Text()) : std::string();
+    };
+    row.textForm = text(t.textForm, offsetof(TRN_TASK, textForm));
+    row.expected = text(t.expected, offsetof(TRN_TASK, expected));
+    row.given = text(t.given, offsetof(TRN_TASK, given));
+    row.outcome = in.outcome;
+    row.repeat = in.repeat;
+    row.addedCorrect = in.addedCorrect;
+    row.addedIncorrect = in.addedIncorrect;
+    row.addedTimeExp = in.addedTimeExp;
+    row.reactionCounted = in.reactionCounted;
+    row.commit = in.commit;
+    row.mode = in.mode;
+    row.reaction = in.reaction;
+    row.replays = in.replays;
+    row.corrections = in.corrections;
+    row.firstLetter = in.firstLetter;
+    row.firstSyllable = in.firstSyllable;
+    row.promptHeard = in.promptHeard;
+    row.levelDropped = in.levelDropped;
     return row;
 }
 
@@ -77,7 +117,13 @@ void PatientRecords::StoreEntry(const SpoolEntry& e) {
     // The patient by number, unless that number is gone or now another's; else by name.
     std::optional<Patient> patient = m_store->PatientById(e.patientId);
     if (!patient || patient->name != e.patient) patient = m_store->FindPatient(e.patient);
-    if (!patient) patient = m_store->AddPatient(e.patient, "", e.row.endTime);
+    if (!patient) patient = m_store->AddPatient(e.patient, "", e.task ? e.task->time : e.row.endTime);
+    if (e.task) {
+        TaskRow task = *e.task;
+        task.patientId = patient->id;
+        m_store->AddTask(task); // a report stored already is left as it is
+        return;
+    }
     m_store->AddSessionOnce(patient->id, e.row, e.settings);
 }
 
@@ -102,15 +148,23 @@ std::string PatientRecords::StoreWaiting() {
             // Left in the file: the store knows them when they are read again.
         }
     }
+    const auto sessions =
+        std::count_if(stored.begin(), stored.end(), [](const SpoolEntry& e) { return !e.task; });
+    if (sessions == 0) return why;
     if (OnChanged) OnChanged();
     if (OnSpool) {
         SpoolEvent event;
         event.kind = SpoolEvent::Kind::Stored;
-        event.stored = static_cast<int>(stored.size());
-        event.pending = m_pending.size();
+        event.stored = static_cast<int>(sessions);
+        event.pending = PendingSessions();
         OnSpool(event);
     }
     return why;
+}
+
+size_t PatientRecords::PendingSessions() const {
+    return static_cast<size_t>(
+        std::count_if(m_pending.begin(), m_pending.end(), [](const SpoolEntry& e) { return !e.task; }));
 }
 
 void PatientRecords::Flush() {
@@ -124,23 +178,42 @@ std::string PatientRecords::PanelText() const {
 void PatientRecords::SessionEnded(const TRN_RESULTS& results, const SessionFrame& frame) {
     if (!m_current) return;
     SpoolEntry entry;
+    entry.patientId = m_current->id;
+    entry.patient = m_current->name;
+    entry.row = ToSessionRow(results, frame);
+    entry.settings = ParseProperties(entry.row.props);
+    StoreOrKeep(std::move(entry));
+}
+
+void PatientRecords::TaskReported(const TRN_TASK& task, int64_t run) {
+    if (!m_current) return;
+    SpoolEntry entry;
+    entry.patientId = m_current->id;
+    entry.patient = m_current->name;
+    entry.task = ToTaskRow(task, run);
+    entry.task->patientId = m_current->id;
+    StoreOrKeep(std::move(entry));
+}
+
+void PatientRecords::StoreOrKeep(SpoolEntry entry) {
     std::string why;
     try {
-        entry.patientId = m_current->id;
-        entry.patient = m_current->name;
-        entry.row = ToSessionRow(results, frame);
-        entry.settings = ParseProperties(entry.row.props);
         // Oldest first: what waits goes in before this one.
         if (!m_pending.empty()) why = StoreWaiting();
         if (m_pending.empty()) {
+            if (entry.task) {
+                m_store->AddTask(*entry.task);
+                return; // a task report changes nothing that shows until its session ends
+            }
             m_store->AddSession(entry.patientId, entry.row, entry.settings);
             if (OnChanged) OnChanged();
             return;
         }
-        why = "earlier sessions wait for the store: " + why;
+        why = "earlier records wait for the store: " + why;
     } catch (const std::exception& e) {
         why = e.what();
     }
+    const bool task = entry.task.has_value();
     SpoolEvent event;
     event.patient = entry.patient;
     event.reason = why;
@@ -157,8 +230,8 @@ void PatientRecords::SessionEnded(const TRN_RESULTS& results, const SessionFrame
                                : "the folder of the store " + m_store->File() + " cannot be written";
     }
     m_pending.push_back(std::move(entry));
-    event.pending = m_pending.size();
-    if (OnSpool) OnSpool(event);
+    event.pending = PendingSessions();
+    if (OnSpool && !task) OnSpool(event);
 }
 
 int PatientRecords::Restore(const std::string& file, double now, std::string* keptCopy) {
@@ -190,8 +263,12 @@ void PatientRecords::Close() {
     if (m_pending.empty()) return;
     const std::string why = StoreWaiting();
     if (m_pending.empty()) return;
-    const std::string count =
-        std::to_string(m_pending.size()) + (m_pending.size() == 1 ? " session" : " sessions");
+    const size_t sessions = PendingSessions(), tasks = m_pending.size() - sessions;
+    std::string count;
+    if (sessions) count = std::to_string(sessions) + (sessions == 1 ? " session" : " sessions");
+    if (tasks)
+        count += (count.empty() ? "" : " and ") + std::to_string(tasks) +
+                 (tasks == 1 ? " task report" : " task reports");
     if (m_spool)
         m_failures.push_back(count + " not stored (" + why + "): kept in " + m_spool->File() +
                              ", stored at the next start");

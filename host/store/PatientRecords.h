@@ -14,6 +14,7 @@
 
 class TWinControl;
 struct TRN_RESULTS;
+struct TRN_TASK;
 
 namespace host::store {
 
@@ -21,6 +22,7 @@ namespace host::store {
 struct SessionFrame {
     double start = 0, end = 0; // the host's clock; 0 when not measured
     std::string startProps;    // the panel's properties text just before the start (UTF-8)
+    int64_t run = 0;           // the session's run key, which its task reports carry
 };
 
 struct ChooseResult {
@@ -37,8 +39,10 @@ struct SpoolEvent {
     std::string reason;     // Kept: why the store did not take it
     std::string file;       // Kept: the spool file that holds it; empty: held in memory only
     std::string spoolError; // Kept in memory only: why the spool could not take it
-    int stored = 0;         // Stored: how many waiting records the store took now
-    size_t pending = 0;     // records still waiting
+    int stored = 0;         // Stored: how many waiting session records the store took now
+    size_t pending = 0;     // session records still waiting
+    // Task reports are kept and stored with the records but not told one by one: the session's
+    // own record, which comes after them, is kept too and tells it.
 };
 
 class PatientRecords {
@@ -65,10 +69,14 @@ public:
     // told through OnSpool, and stored by a later Flush(); nothing is thrown into the module
     // that called back.
     void SessionEnded(const TRN_RESULTS& results, const SessionFrame& frame = {});
+    // One task report of the session keyed `run`: stored (committed) at once for the current
+    // patient, or kept as SessionEnded keeps a record; nothing happens before a patient is chosen.
+    void TaskReported(const TRN_TASK& task, int64_t run);
     // Stores the records that wait (a spool left by an earlier run among them), oldest first;
     // also run by SessionEnded, Choose and Close.
     void Flush();
-    size_t Pending() const { return m_pending.size(); }
+    size_t Pending() const { return m_pending.size(); } // records and task reports
+    size_t PendingSessions() const;
     std::function<void(const SpoolEvent&)> OnSpool;
     // The store replaced by a backup (PatientStore::Restore); the chosen patient stays chosen
     // when the backup has them (by name), with the settings the backup keeps for them.
@@ -86,6 +94,8 @@ private:
     // Why the records that wait could not be stored; empty when none waits.
     std::string StoreWaiting();
     void StoreEntry(const SpoolEntry& entry);
+    // Stores the entry after what waits, else keeps it (memory and spool) and tells OnSpool.
+    void StoreOrKeep(SpoolEntry entry);
 
     std::unique_ptr<PatientStore> m_store;
     std::unique_ptr<Spool> m_spool; // none for a store in memory or one that cannot be written
@@ -99,5 +109,7 @@ private:
 // The record as the store keeps it (texts turned from Windows-1250 into UTF-8), with the
 // host's measurements and the work mode of the settings the session started with.
 SessionRow ToSessionRow(const TRN_RESULTS& results, const SessionFrame& frame = {});
+// The report as the store keeps it; fields beyond the record's `size` stay at their defaults.
+TaskRow ToTaskRow(const TRN_TASK& task, int64_t run);
 
 } // namespace host::store

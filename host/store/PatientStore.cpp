@@ -99,11 +99,54 @@ CREATE TABLE host_settings (
 ) WITHOUT ROWID;
 )SQL";
 
+// Schema 2 -> 3: every task report, keyed by the run key of its session (which the session's
+// record carries from now on) and its sequence number; sessions of older stores have none.
+const char* const kMigrationTo3 = R"SQL(
+ALTER TABLE sessions ADD COLUMN run INTEGER NOT NULL DEFAULT 0;
+CREATE INDEX sessions_by_run ON sessions(run) WHERE run != 0;
+CREATE TABLE tasks (
+  run INTEGER NOT NULL,
+  sequence INTEGER NOT NULL,
+  patient_id INTEGER NOT NULL REFERENCES patients(id) ON DELETE CASCADE,
+  session_id INTEGER REFERENCES sessions(id) ON DELETE SET NULL,
+  time REAL NOT NULL,
+  material_group INTEGER NOT NULL,
+  level INTEGER NOT NULL,
+  level_run INTEGER NOT NULL,
+  text_form TEXT NOT NULL,
+  expected TEXT NOT NULL,
+  given TEXT NOT NULL,
+  outcome INTEGER NOT NULL,
+  repeat INTEGER NOT NULL,
+  added_correct INTEGER NOT NULL,
+  added_incorrect INTEGER NOT NULL,
+  added_time_exp INTEGER NOT NULL,
+  reaction_counted INTEGER NOT NULL,
+  answer_commit INTEGER NOT NULL,
+  work_mode INTEGER NOT NULL,
+  reaction REAL NOT NULL,
+  replays INTEGER NOT NULL,
+  corrections INTEGER NOT NULL,
+  first_letter INTEGER NOT NULL,
+  first_syllable INTEGER NOT NULL,
+  prompt_heard INTEGER NOT NULL,
+  level_dropped INTEGER NOT NULL,
+  PRIMARY KEY (run, sequence)
+) WITHOUT ROWID;
+CREATE INDEX tasks_by_patient ON tasks(patient_id, time);
+)SQL";
+
+const char* const kTaskColumns =
+    "run, sequence, patient_id, coalesce(session_id, 0), time, material_group, level, level_run, text_form, "
+    "expected, given, outcome, repeat, added_correct, added_incorrect, added_time_exp, reaction_counted, "
+    "answer_commit, work_mode, reaction, replays, corrections, first_letter, first_syllable, prompt_heard, "
+    "level_dropped";
+
 const char* const kSessionColumns =
     "id, patient_id, end_time, work_time, pause_time, host_arg1, host_arg2, level_start, level_stop, "
     "correct, incorrect, total, time_exp, pauses, replays, corrections, score, reaction_min, "
     "reaction_max, reaction_mean, script, props, scale, interrupted, work_mode, host_start, host_end, "
-    "start_props";
+    "start_props, run";
 
 // Raises a store of schema `from` (0: empty) to kSchemaVersion; inside the caller's transaction.
 void Migrate(Database& db, int64_t from) {
@@ -117,6 +160,7 @@ void Migrate(Database& db, int64_t from) {
             .Bind(1, independent)
             .Run();
     }
+    if (from < 3) db.Exec(kMigrationTo3);
 }
 
 // SQLite keeps a NaN as NULL; a record is never refused for a measurement it could not make.
@@ -162,24 +206,6 @@ bool HasSpoofingOrNonCharacter(const std::string& text) {
     return false;
 }
 
-// A sort key in Polish alphabetical order: a ą b c ć ... z ź ż, letter case aside; other
-// characters by their code point after the letters.
-std::u32string PolishKey(const std::string& utf8) {
-    static const std::u32string kLower = U"aąbcćdeęfghijklłmnńoóprsśtuvwxyzźż";
-    static const std::u32string kUpper = U"AĄBCĆDEĘFGHIJKLŁMNŃOÓPRSŚTUVWXYZŹŻ";
-    std::u32string key;
-    std::string_view rest(utf8);
-    while (!rest.empty()) {
-        const platform::Utf8Step step = platform::DecodeUtf8(rest);
-        const char32_t cp = step.length ? step.codePoint : U'\uFFFD';
-        rest.remove_prefix(step.length ? step.length : 1);
-        size_t at = kLower.find(cp);
-        if (at == std::u32string::npos) at = kUpper.find(cp);
-        key += at != std::u32string::npos ? static_cast<char32_t>(1 + at) : static_cast<char32_t>(0x100 + cp);
-    }
-    return key;
-}
-
 Patient ReadPatient(const Statement& s) {
     Patient p;
     p.id = s.Int(0);
@@ -221,7 +247,42 @@ SessionRow ReadSession(const Statement& s) {
     r.hostStart = s.Real(c++);
     r.hostEnd = s.Real(c++);
     r.startProps = s.Text(c++);
+    r.run = s.Int(c++);
     return r;
+}
+
+TaskRow ReadTask(const Statement& s) {
+    TaskRow t;
+    int c = 0;
+    auto whole = [&s, &c] { return static_cast<int>(s.Int(c++)); };
+    auto flag = [&s, &c] { return s.Int(c++) != 0; };
+    t.run = s.Int(c++);
+    t.sequence = whole();
+    t.patientId = s.Int(c++);
+    t.sessionId = s.Int(c++);
+    t.time = s.Real(c++);
+    t.group = whole();
+    t.level = whole();
+    t.levelRun = whole();
+    t.textForm = s.Text(c++);
+    t.expected = s.Text(c++);
+    t.given = s.Text(c++);
+    t.outcome = whole();
+    t.repeat = flag();
+    t.addedCorrect = flag();
+    t.addedIncorrect = flag();
+    t.addedTimeExp = flag();
+    t.reactionCounted = flag();
+    t.commit = flag();
+    t.mode = whole();
+    t.reaction = s.Real(c++);
+    t.replays = whole();
+    t.corrections = whole();
+    t.firstLetter = flag();
+    t.firstSyllable = flag();
+    t.promptHeard = flag();
+    t.levelDropped = flag();
+    return t;
 }
 
 int64_t PragmaInt(Database& db, const char* pragma) {
@@ -380,6 +441,24 @@ bool CannotWrite(const std::string& dir, const std::string& file) {
 }
 
 } // namespace
+
+// A sort key in Polish alphabetical order: a ą b c ć ... z ź ż, letter case aside; other
+// characters by their code point after the letters.
+std::u32string PolishKey(const std::string& utf8) {
+    static const std::u32string kLower = U"aąbcćdeęfghijklłmnńoóprsśtuvwxyzźż";
+    static const std::u32string kUpper = U"AĄBCĆDEĘFGHIJKLŁMNŃOÓPRSŚTUVWXYZŹŻ";
+    std::u32string key;
+    std::string_view rest(utf8);
+    while (!rest.empty()) {
+        const platform::Utf8Step step = platform::DecodeUtf8(rest);
+        const char32_t cp = step.length ? step.codePoint : U'\uFFFD';
+        rest.remove_prefix(step.length ? step.length : 1);
+        size_t at = kLower.find(cp);
+        if (at == std::u32string::npos) at = kUpper.find(cp);
+        key += at != std::u32string::npos ? static_cast<char32_t>(1 + at) : static_cast<char32_t>(0x100 + cp);
+    }
+    return key;
+}
 
 std::string TrimName(const std::string& name) {
     const size_t first = name.find_first_not_of(" \t");
@@ -623,8 +702,9 @@ void PatientStore::DeletePatient(int64_t id) {
     RequirePatient(id);
     // The foreign keys cascade; said out loud in case a store was opened without them.
     for (const char* sql :
-         {"DELETE FROM sessions WHERE patient_id = ?1", "DELETE FROM settings WHERE patient_id = ?1",
-          "DELETE FROM plans WHERE patient_id = ?1", "DELETE FROM patients WHERE id = ?1"})
+         {"DELETE FROM tasks WHERE patient_id = ?1", "DELETE FROM sessions WHERE patient_id = ?1",
+          "DELETE FROM settings WHERE patient_id = ?1", "DELETE FROM plans WHERE patient_id = ?1",
+          "DELETE FROM patients WHERE id = ?1"})
         m_db->Prepare(sql).Bind(1, id).Run();
     t.Commit();
 }
@@ -636,9 +716,9 @@ int64_t PatientStore::AddSession(int64_t patientId, const SessionRow& r, const S
         "INSERT INTO sessions(patient_id, ended_at, end_time, work_time, pause_time, host_arg1, host_arg2, "
         "level_start, level_stop, correct, incorrect, total, time_exp, pauses, replays, corrections, score, "
         "reaction_min, reaction_max, reaction_mean, script, props, scale, interrupted, work_mode, "
-        "host_start, host_end, start_props) VALUES "
+        "host_start, host_end, start_props, run) VALUES "
         "(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18, ?19, ?20, ?21, "
-        "?22, ?23, ?24, ?25, ?26, ?27, ?28)");
+        "?22, ?23, ?24, ?25, ?26, ?27, ?28, ?29)");
     Statement& s = *lease;
     int i = 1;
     s.Bind(i++, patientId);
@@ -658,8 +738,17 @@ int64_t PatientStore::AddSession(int64_t patientId, const SessionRow& r, const S
     s.Bind(i++, Finite(r.hostStart));
     s.Bind(i++, Finite(r.hostEnd));
     s.Bind(i++, r.startProps);
+    s.Bind(i++, r.run);
     s.Run();
     const int64_t id = m_db->LastInsertId();
+    if (r.run != 0) {
+        // The tasks reported while the session ran are its own from now on.
+        m_db->Reuse("UPDATE tasks SET session_id = ?1 WHERE run = ?2 AND patient_id = ?3")
+            ->Bind(1, id)
+            .Bind(2, r.run)
+            .Bind(3, patientId)
+            .Run();
+    }
     if (!settings.empty()) WriteSettings(patientId, settings);
     t.Commit();
     return id;
@@ -712,6 +801,78 @@ int PatientStore::SessionCount(int64_t patientId) const {
     Statement s = m_db->Prepare("SELECT count(*) FROM sessions WHERE patient_id = ?1");
     s.Bind(1, patientId);
     return s.Step() ? static_cast<int>(s.Int(0)) : 0;
+}
+
+bool PatientStore::AddTask(const TaskRow& t) {
+    Transaction tr(*m_db);
+    RequirePatient(t.patientId);
+    auto lease = m_db->Reuse(
+        "INSERT INTO tasks(run, sequence, patient_id, session_id, time, material_group, level, level_run, "
+        "text_form, expected, given, outcome, repeat, added_correct, added_incorrect, added_time_exp, "
+        "reaction_counted, answer_commit, work_mode, reaction, replays, corrections, first_letter, "
+        "first_syllable, prompt_heard, level_dropped) VALUES (?1, ?2, ?3, (SELECT id FROM sessions WHERE "
+        "run = ?1 AND ?1 != 0 AND patient_id = ?3 ORDER BY id LIMIT 1), ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, "
+        "?12, ?13, ?14, ?15, ?16, ?17, ?18, ?19, ?20, ?21, ?22, ?23, ?24, ?25) "
+        "ON CONFLICT(run, sequence) DO NOTHING");
+    Statement& s = *lease;
+    int i = 1;
+    s.Bind(i++, t.run);
+    s.Bind(i++, t.sequence);
+    s.Bind(i++, t.patientId);
+    s.Bind(i++, Finite(t.time));
+    for (int v : {t.group, t.level, t.levelRun})
+        s.Bind(i++, v);
+    s.Bind(i++, t.textForm);
+    s.Bind(i++, t.expected);
+    s.Bind(i++, t.given);
+    s.Bind(i++, t.outcome);
+    for (bool v : {t.repeat, t.addedCorrect, t.addedIncorrect, t.addedTimeExp, t.reactionCounted, t.commit})
+        s.Bind(i++, v ? 1 : 0);
+    s.Bind(i++, t.mode == 1 ? 1 : 0);
+    s.Bind(i++, Finite(t.reaction));
+    s.Bind(i++, t.replays);
+    s.Bind(i++, t.corrections);
+    for (bool v : {t.firstLetter, t.firstSyllable, t.promptHeard, t.levelDropped})
+        s.Bind(i++, v ? 1 : 0);
+    s.Run();
+    const bool added = sqlite3_changes(m_db->Handle()) > 0;
+    tr.Commit();
+    return added;
+}
+
+void PatientStore::ForEachTask(int64_t patientId, std::optional<double> from, std::optional<double> to,
+                               const std::function<void(TaskRow&&)>& take) const {
+    Statement s = m_db->Prepare(std::string("SELECT ") + kTaskColumns +
+                                " FROM tasks WHERE patient_id = ?1 AND (?2 IS NULL OR time >= ?2) AND "
+                                "(?3 IS NULL OR time < ?3) ORDER BY time, run, sequence");
+    s.Bind(1, patientId);
+    if (from)
+        s.Bind(2, *from);
+    else
+        s.BindNull(2);
+    if (to)
+        s.Bind(3, *to);
+    else
+        s.BindNull(3);
+    while (s.Step())
+        take(ReadTask(s));
+}
+
+std::vector<TaskRow> PatientStore::Tasks(int64_t patientId, std::optional<double> from,
+                                         std::optional<double> to) const {
+    std::vector<TaskRow> out;
+    ForEachTask(patientId, from, to, [&out](TaskRow&& t) { out.push_back(std::move(t)); });
+    return out;
+}
+
+std::vector<TaskRow> PatientStore::RunTasks(int64_t run) const {
+    Statement s =
+        m_db->Prepare(std::string("SELECT ") + kTaskColumns + " FROM tasks WHERE run = ?1 ORDER BY sequence");
+    s.Bind(1, run);
+    std::vector<TaskRow> out;
+    while (s.Step())
+        out.push_back(ReadTask(s));
+    return out;
 }
 
 Settings PatientStore::LoadSettings(int64_t patientId) const {

@@ -49,6 +49,32 @@ struct SessionRow {
     int workMode = 0;                  // 0 supervised ("nadzorowany"), 1 independent ("samodzielny")
     double hostStart = 0, hostEnd = 0; // the host's clock around the session; 0 when not measured
     std::string startProps;            // the panel's properties text just before the session
+    // The key the host gave the session when it started, which its task reports carry; 0 for a
+    // session of an older store or one the host did not key.
+    int64_t run = 0;
+};
+
+// One report of a task, as the module handed it over (TRN_TASK, texts in UTF-8). Stored the
+// moment it arrives, keyed by the session's run key and its sequence number; tied to its
+// session (sessionId) once the session's record comes. The tasks of a session whose record
+// never came (the host was killed, or the session was broken off before its level was judged)
+// stay with their patient and their run key, sessionId 0.
+struct TaskRow {
+    int64_t patientId = 0;
+    int64_t run = 0;
+    int sequence = 0;
+    int64_t sessionId = 0;
+    double time = 0; // date-time value of the report
+    int group = 0, level = 0, levelRun = 0;
+    std::string textForm, expected, given;
+    int outcome = 0; // TaskOutcome
+    bool repeat = false;
+    bool addedCorrect = false, addedIncorrect = false, addedTimeExp = false, reactionCounted = false;
+    bool commit = false;
+    int mode = 0; // 0 supervised, 1 independent
+    double reaction = 0;
+    int replays = 0, corrections = 0;
+    bool firstLetter = false, firstSyllable = false, promptHeard = false, levelDropped = false;
 };
 
 // The panel's values by control name (UTF-8), as the properties text carries them.
@@ -71,6 +97,8 @@ std::optional<std::string> CheckPatientName(const std::string& name);
 std::optional<std::string> CheckPatientNote(const std::string& note);
 // Leading and trailing blanks removed.
 std::string TrimName(const std::string& name);
+// A sort key in Polish alphabetical order (a ą b c ć ... ż), letter case aside.
+std::u32string PolishKey(const std::string& utf8);
 
 struct OpenOptions {
     // How long a write waits for another process's lock before it gives up (and the host
@@ -81,8 +109,8 @@ struct OpenOptions {
 class PatientStore {
 public:
     // 2: the work mode, the host's start and end times and the settings at the start of each
-    // session; the host's own settings.
-    static constexpr int kSchemaVersion = 2;
+    // session; the host's own settings. 3: every task report, and each session's run key.
+    static constexpr int kSchemaVersion = 3;
     static constexpr const char* kFileName = "ostrelka.db";
     // Beside the store: the records it could not take yet (see Spool).
     static constexpr const char* kSpoolFileName = "ostrelka.spool";
@@ -129,6 +157,19 @@ public:
                         const std::function<void(SessionRow&&)>& take) const;
     int SessionCount(int64_t patientId) const;
     int SessionCount() const; // of all patients
+
+    // Stores the report in a transaction of its own, committed (synced) when it returns; a
+    // report stored already (the same run and sequence) is left as it is. Returns false then.
+    // A report of a run whose session is stored already is tied to it at once.
+    bool AddTask(const TaskRow& task);
+    // The patient's task reports, oldest first (by time, run, sequence); the report's time
+    // within [from, to) when given.
+    void ForEachTask(int64_t patientId, std::optional<double> from, std::optional<double> to,
+                     const std::function<void(TaskRow&&)>& take) const;
+    std::vector<TaskRow> Tasks(int64_t patientId, std::optional<double> from = std::nullopt,
+                               std::optional<double> to = std::nullopt) const;
+    // The reports of one run (a session's, by its run key), in their order.
+    std::vector<TaskRow> RunTasks(int64_t run) const;
 
     Settings LoadSettings(int64_t patientId) const;
     // Replaces the patient's settings by these.

@@ -24,11 +24,12 @@ bool EndsWithCsv(const std::string& file) {
 } // namespace
 
 void WriteReport(const PatientStore& store, const Patient& patient, const ReportPeriod& period,
-                 const std::string& file, double now, CsvForm form) {
+                 const std::string& file, double now, CsvForm form, bool items) {
     if (period.from && period.to && *period.from > *period.to)
         throw StoreError("the period starts after it ends");
-    const std::vector<SessionRow> sessions = store.Sessions(
-        patient.id, period.from, period.to ? std::optional<double>(*period.to + 1) : std::nullopt);
+    if (items && !EndsWithCsv(file)) throw StoreError("the tasks one per row (--items) go into a CSV file");
+    const std::optional<double> end = period.to ? std::optional<double>(*period.to + 1) : std::nullopt;
+    const std::vector<SessionRow> sessions = store.Sessions(patient.id, period.from, end);
     const std::string part = file + ".part";
     std::error_code ec;
     fs::remove(part, ec);
@@ -36,7 +37,9 @@ void WriteReport(const PatientStore& store, const Patient& patient, const Report
     try {
         if (EndsWithCsv(file)) {
             std::ofstream out(part, std::ios::binary | std::ios::trunc);
-            const std::string text = SessionsCsv(sessions, form);
+            const std::string text =
+                items ? TasksCsv(store.Tasks(patient.id, period.from, end), store.Sessions(patient.id), form)
+                      : SessionsCsv(sessions, form);
             out.write(text.data(), static_cast<std::streamsize>(text.size()));
             out.close();
             if (!out) throw StoreError("cannot write " + file);

@@ -25,11 +25,18 @@ enum class CsvForm {
 // PDF, or CSV when `file` ends in ".csv" (any letter case). The file is written beside its
 // place (readable by the owner only) and renamed into it, so a failed report leaves no half
 // file. Throws StoreError.
+// With `items`, a CSV holds one row per task report of the period instead of one per session
+// (a PDF is refused then: StoreError).
 void WriteReport(const PatientStore& store, const Patient& patient, const ReportPeriod& period,
-                 const std::string& file, double now, CsvForm form = CsvForm::Polish);
+                 const std::string& file, double now, CsvForm form = CsvForm::Polish, bool items = false);
 
 // The CSV text of these sessions.
 std::string SessionsCsv(const std::vector<SessionRow>& sessions, CsvForm form = CsvForm::Polish);
+// The CSV text of these task reports; `sessions` name the session each belongs to.
+std::string TasksCsv(const std::vector<TaskRow>& tasks, const std::vector<SessionRow>& sessions,
+                     CsvForm form = CsvForm::Polish);
+// What a task's session column says when the session's record never came.
+inline constexpr const char* kNoSessionRecord = "bez wyniku sesji";
 
 void WritePdfReport(const PatientStore& store, const Patient& patient, const ReportPeriod& period,
                     const std::vector<SessionRow>& sessions, const std::string& file, double now);

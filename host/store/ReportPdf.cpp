@@ -10,6 +10,7 @@
 #include "host/store/CairoText.h"
 #include "host/store/Dates.h"
 #include "host/store/History.h"
+#include "host/store/Items.h"
 #include "host/store/PanelSettings.h"
 #include "host/store/ProgressChart.h"
 #include "host/store/Report.h"
@@ -218,8 +219,126 @@ std::string PeriodText(const ReportPeriod& period, const std::vector<SessionRow>
     return "cała historia (sesje: " + span() + ")";
 }
 
+// The tasks of a session, as the appendix and the screen list them: Nr, Zadanie, Odpowiedź,
+// Wynik, Reakcja, Pomoc.
+std::vector<Column> TaskColumns() {
+    return {{"Nr", 22, Align::Right},          {"Zadanie", 180, Align::Left},
+            {"Odpowiedź", 80, Align::Left},    {"Wynik", 100, Align::Left},
+            {"Reakcja [s]", 50, Align::Right}, {"Pomoc", kContentW - 432, Align::Left}};
+}
+
+// What the items of the period show: every item practised, the learned, the hardest, and the
+// last sessions' tasks as an appendix.
+void RenderItems(PageWriter& page, const std::vector<TaskRow>& tasks,
+                 const std::vector<SessionRow>& sessions) {
+    const TextStyle cell{8.5, false, 0, 0, 0, true};
+    const ItemView view = CollectItems(tasks);
+    page.Heading("Ćwiczone zadania");
+    if (view.items.empty()) {
+        page.Paragraph("W tym okresie nie zapisano żadnego zadania.");
+        return;
+    }
+    page.Paragraph("Każde zadanie (powiedzenie, porównanie, przysłowie, zdanie) z liczbą prób we wszystkich "
+                   "sesjach, także samodzielnych. Ostatnie próby: " +
+                       OutcomeLegend() + ".",
+                   kSmall);
+    page.Advance(4);
+    const std::vector<Column> cols = {{"Zadanie", 210, Align::Left},
+                                      {"Próby", 36, Align::Right},
+                                      {"Dobrze", 38, Align::Right},
+                                      {"Błędne", 38, Align::Right},
+                                      {"Przekr. czasu", 54, Align::Right},
+                                      {"Śr. reakcja [s]", 60, Align::Right},
+                                      {"Ostatnie próby", kContentW - 436, Align::Left}};
+    std::vector<TextStyle> styles(cols.size(), cell);
+    page.TableHeader(cols);
+    bool shade = false;
+    for (const ItemStats& item : view.items) {
+        page.TableRow(cols,
+                      {item.textForm, std::to_string(item.attempts), std::to_string(item.right),
+                       std::to_string(item.wrong), std::to_string(item.timeOuts),
+                       item.reactions ? Decimal(item.MeanReaction(), 1) : "–", LastFiveSigns(item)},
+                      styles.data(), shade);
+        shade = !shade;
+    }
+
+    page.Heading("Opanowane");
+    page.Paragraph("Zadania, których trzy ostatnie odpowiedzi ocenione przez terapeutę (sesje nadzorowane) "
+                   "były poprawne, bez podpowiedzi i bez powtórzenia prezentacji.",
+                   kSmall);
+    page.Advance(2);
+    if (view.learned.empty()) page.Paragraph("Żadne zadanie nie jest jeszcze opanowane.");
+    for (size_t i : view.learned)
+        page.Paragraph("• " + view.items[i].textForm, kBody, 6);
+
+    page.Heading("Najtrudniejsze");
+    page.Paragraph("Zadania z najmniejszym udziałem poprawnych odpowiedzi ocenionych przez terapeutę (co "
+                   "najmniej trzy ocenione próby), najwyżej piętnaście.",
+                   kSmall);
+    page.Advance(2);
+    if (view.hardest.empty()) {
+        page.Paragraph("Żadne zadanie nie ma jeszcze trzech ocenionych prób.");
+    } else {
+        const std::vector<Column> hard = {{"Zadanie", 300, Align::Left},
+                                          {"Ocenione próby", 70, Align::Right},
+                                          {"Poprawne", 60, Align::Right},
+                                          {"% popr.", kContentW - 430, Align::Right}};
+        std::vector<TextStyle> hardStyles(hard.size(), cell);
+        page.TableHeader(hard);
+        shade = false;
+        for (size_t i : view.hardest) {
+            const ItemStats& item = view.items[i];
+            page.TableRow(hard,
+                          {item.textForm, std::to_string(item.judged), std::to_string(item.judgedRight),
+                           Decimal(100.0 * item.RightShare(), 0) + "%"},
+                          hardStyles.data(), shade);
+            shade = !shade;
+        }
+    }
+
+    // The appendix: the tasks of the last sessions, those without a session record among them.
+    constexpr size_t kAppendixSessions = 5;
+    std::vector<std::vector<const TaskRow*>> runs;
+    for (const TaskRow& t : tasks) {
+        if (runs.empty() || runs.back().front()->run != t.run) runs.emplace_back();
+        runs.back().push_back(&t);
+    }
+    if (runs.size() > kAppendixSessions) runs.erase(runs.begin(), runs.end() - kAppendixSessions);
+    page.NextPage();
+    page.Heading("Załącznik: zadania ostatnich sesji");
+    page.Paragraph("Zadania " +
+                       Counted(static_cast<long long>(runs.size()), "ostatniej sesji", "ostatnich sesji",
+                               "ostatnich sesji") +
+                       " w kolejności, w jakiej padły. Zadanie zgłoszone drugi raz (przy przerwaniu "
+                       "lub na końcu czasu treningu) jest oznaczone jako powtórne.",
+                   kSmall);
+    const std::vector<Column> taskCols = TaskColumns();
+    std::vector<TextStyle> taskStyles(taskCols.size(), cell);
+    for (const auto& run : runs) {
+        const TaskRow& first = *run.front();
+        const auto session = std::find_if(sessions.begin(), sessions.end(),
+                                          [&first](const SessionRow& s) { return s.id == first.sessionId; });
+        std::string title = PolishDate(first.time) + ", " + PolishTime(first.time) + " – " +
+                            WorkModeName(first.mode) + ", " + MaterialName(first.group);
+        title += session != sessions.end()
+                     ? ", " + Counted(session->total, "zadanie", "zadania", "zadań") + " w wyniku sesji"
+                     : " (" + std::string(kNoSessionRecord) + ")";
+        page.Need(50);
+        page.Advance(6);
+        page.Paragraph(title, {kBody.size, true});
+        page.TableHeader(taskCols);
+        shade = false;
+        for (const TaskRow* t : run) {
+            page.TableRow(taskCols, TaskCells(*t), taskStyles.data(), shade, {}, &taskCols);
+            shade = !shade;
+        }
+    }
+}
+
 void Render(cairo_t* cr, PageWriter& page, const PatientStore& store, const Patient& patient,
             const ReportPeriod& period, const std::vector<SessionRow>& sessions, double now) {
+    const std::vector<TaskRow> tasks = store.Tasks(
+        patient.id, period.from, period.to ? std::optional<double>(*period.to + 1) : std::nullopt);
     // Title block.
     page.Advance(DrawText(cr, kMargin, page.Y(), "Raport postępów", {20, true, 0.10, 0.22, 0.45}, kContentW));
     page.Advance(DrawText(cr, kMargin, page.Y() + 2,
@@ -426,6 +545,7 @@ void Render(cairo_t* cr, PageWriter& page, const PatientStore& store, const Pati
             page.Paragraph(line, kBody, 14);
         page.Advance(6);
     }
+    RenderItems(page, tasks, sessions);
     page.Finish();
 }
 

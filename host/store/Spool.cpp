@@ -75,7 +75,73 @@ std::vector<std::string> Lines(const std::string& file) {
 
 } // namespace
 
+namespace {
+
+json TaskJson(const TaskRow& t) {
+    auto finite = [](double v) { return std::isfinite(v) ? v : 0.0; };
+    return {{"run", t.run},
+            {"sequence", t.sequence},
+            {"time", finite(t.time)},
+            {"group", t.group},
+            {"level", t.level},
+            {"levelRun", t.levelRun},
+            {"textForm", t.textForm},
+            {"expected", t.expected},
+            {"given", t.given},
+            {"outcome", t.outcome},
+            {"repeat", t.repeat},
+            {"addedCorrect", t.addedCorrect},
+            {"addedIncorrect", t.addedIncorrect},
+            {"addedTimeExp", t.addedTimeExp},
+            {"reactionCounted", t.reactionCounted},
+            {"commit", t.commit},
+            {"mode", t.mode},
+            {"reaction", finite(t.reaction)},
+            {"replays", t.replays},
+            {"corrections", t.corrections},
+            {"firstLetter", t.firstLetter},
+            {"firstSyllable", t.firstSyllable},
+            {"promptHeard", t.promptHeard},
+            {"levelDropped", t.levelDropped}};
+}
+
+TaskRow TaskOf(const json& j) {
+    TaskRow t;
+    t.run = j.at("run").get<int64_t>();
+    t.sequence = j.at("sequence").get<int>();
+    t.time = j.at("time").get<double>();
+    t.group = j.at("group").get<int>();
+    t.level = j.at("level").get<int>();
+    t.levelRun = j.at("levelRun").get<int>();
+    t.textForm = j.at("textForm").get<std::string>();
+    t.expected = j.at("expected").get<std::string>();
+    t.given = j.at("given").get<std::string>();
+    t.outcome = j.at("outcome").get<int>();
+    for (auto [key, flag] : {std::pair{"repeat", &t.repeat},
+                             {"addedCorrect", &t.addedCorrect},
+                             {"addedIncorrect", &t.addedIncorrect},
+                             {"addedTimeExp", &t.addedTimeExp},
+                             {"reactionCounted", &t.reactionCounted},
+                             {"commit", &t.commit},
+                             {"firstLetter", &t.firstLetter},
+                             {"firstSyllable", &t.firstSyllable},
+                             {"promptHeard", &t.promptHeard},
+                             {"levelDropped", &t.levelDropped}})
+        *flag = j.at(key).get<bool>();
+    t.mode = j.at("mode").get<int>();
+    t.reaction = j.at("reaction").get<double>();
+    t.replays = j.at("replays").get<int>();
+    t.corrections = j.at("corrections").get<int>();
+    return t;
+}
+
+} // namespace
+
 std::string Spool::Encode(const SpoolEntry& e) {
+    if (e.task) {
+        const json line = {{"patientId", e.patientId}, {"patient", e.patient}, {"task", TaskJson(*e.task)}};
+        return line.dump(-1, ' ', false, json::error_handler_t::replace);
+    }
     // The store keeps a measurement it could not make as 0; JSON has no NaN either.
     SessionRow r = e.row;
     for (double* v : {&r.endTime, &r.workTime, &r.pauseTime, &r.score, &r.reactionMin, &r.reactionMax,
@@ -106,7 +172,8 @@ std::string Spool::Encode(const SpoolEntry& e) {
                 {"workMode", r.workMode},
                 {"hostStart", r.hostStart},
                 {"hostEnd", r.hostEnd},
-                {"startProps", r.startProps}};
+                {"startProps", r.startProps},
+                {"run", r.run}};
     const json line = {
         {"patientId", e.patientId}, {"patient", e.patient}, {"row", row}, {"settings", e.settings}};
     return line.dump(-1, ' ', false, json::error_handler_t::replace);
@@ -117,6 +184,11 @@ SpoolEntry Spool::Decode(const std::string& text) {
     SpoolEntry e;
     e.patientId = line.at("patientId").get<int64_t>();
     e.patient = line.at("patient").get<std::string>();
+    if (line.contains("task")) {
+        e.task = TaskOf(line.at("task"));
+        e.task->patientId = e.patientId;
+        return e;
+    }
     e.settings = line.at("settings").get<Settings>();
     const json& row = line.at("row");
     SessionRow& r = e.row;
@@ -149,6 +221,7 @@ SpoolEntry Spool::Decode(const std::string& text) {
     r.hostStart = row.value("hostStart", 0.0);
     r.hostEnd = row.value("hostEnd", 0.0);
     r.startProps = row.value("startProps", std::string());
+    r.run = row.value("run", int64_t{0});
     return e;
 }
 

@@ -5,6 +5,7 @@
 // next start). A line is removed only once the store holds its record; a record stored twice
 // is recognised by the store (AddSessionOnce), so a crash between the two loses nothing.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,11 +13,14 @@
 
 namespace host::store {
 
+// A session's record with its settings, or (`task` set) one task report: a line of its own
+// kind, which a line of the session kind written by an earlier version is not.
 struct SpoolEntry {
     int64_t patientId = 0;
     std::string patient; // the name, in case the number is gone or taken by another
     SessionRow row;
     Settings settings;
+    std::optional<TaskRow> task;
 };
 
 class Spool {

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -15,6 +16,8 @@
 #include <signal.h>
 #include <sqlite3.h>
 
+#include "platform/media/RgbaImage.h"
+#include "platform/render/Renderer.h"
 #include "tests/host/HostHarness.h"
 #include "tests/host/ScreenDesktop.h"
 #include "tests/support/Xvfb.h"
@@ -746,5 +749,131 @@ INSTANTIATE_TEST_SUITE_P(WindowManager, OnDesktop, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool>& info) {
                              return info.param ? std::string("Openbox") : std::string("NoWindowManager");
                          });
+// A screen dump of xwd (ZPixmap, 24 or 32 bits a pixel, true colour) as 0xFFRRGGBB pixels;
+// empty when it is anything else.
+platform::RgbaImage ReadXwd(const fs::path& file) {
+    const std::string bytes = ReadFile(file);
+    auto card = [&bytes](size_t at) -> uint32_t {
+        if (at + 4 > bytes.size()) return 0;
+        const auto* b = reinterpret_cast<const unsigned char*>(bytes.data() + at);
+        return (uint32_t{b[0]} << 24) | (uint32_t{b[1]} << 16) | (uint32_t{b[2]} << 8) | b[3];
+    };
+    platform::RgbaImage image;
+    const uint32_t headerSize = card(0), format = card(8), width = card(16), height = card(20);
+    const uint32_t byteOrder = card(28), bitsPerPixel = card(44), bytesPerLine = card(48), colours = card(76);
+    if (card(4) != 7 || format != 2 || (bitsPerPixel != 32 && bitsPerPixel != 24) || width > 8192 ||
+        height > 8192)
+        return image;
+    const size_t data = size_t{headerSize} + size_t{colours} * 12;
+    if (data + size_t{bytesPerLine} * height > bytes.size()) return image;
+    image.width = static_cast<int>(width);
+    image.height = static_cast<int>(height);
+    image.pixels.resize(size_t{width} * height);
+    const size_t step = bitsPerPixel / 8;
+    for (uint32_t y = 0; y < height; ++y)
+        for (uint32_t x = 0; x < width; ++x) {
+            const auto* p = reinterpret_cast<const unsigned char*>(bytes.data() + data +
+                                                                   size_t{y} * bytesPerLine + x * step);
+            // LSBFirst: blue, green, red in the lowest bytes.
+            const uint32_t rgb =
+                byteOrder == 0 ? (uint32_t{p[2]} << 16) | (uint32_t{p[1]} << 8) | p[0]
+                               : (uint32_t{p[step - 3]} << 16) | (uint32_t{p[step - 2]} << 8) | p[step - 1];
+            image.pixels[size_t{y} * width + x] = 0xFF000000u | rgb;
+        }
+    return image;
+}
+
+// A click on a row of the patient's history on screen opens that session's task list: the row
+// is marked and the list stands where the chart was (the screen read back by xwd).
+TEST_F(OnScreen, AClickOnAHistoryRowShowsThatSessionsTasks) {
+    host.BuildArchive(TwoItems());
+    const fs::path data = host.Root() / "data" / "ostrelka";
+    const fs::path store = data / "ostrelka.db";
+    const HostRun played = host.Run("patient Ala\nstart\nuntil state 3\nwait 2\nkey T\nuntil state 3\nkey N\n"
+                                    "until state 9\nkey Esc\nkey Esc\nend\n",
+                                    {"--data", data.string()});
+    ASSERT_EQ(played.exit, 0) << played.err;
+    ASSERT_GE(played.One("session")["tasks"].size(), 2u);
+    {
+        // A setting the choice on screen writes again: it tells when she is chosen.
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(store.c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, "DELETE FROM settings WHERE name = 'QuimbelCkPorownania'", nullptr,
+                               nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(db);
+    }
+    const HostRun layout = host.Run("dump top\n", {"--screen", "1280x1024", "--data", data.string()});
+    ASSERT_EQ(layout.exit, 0) << layout.err;
+    const json dump = layout.One("dump");
+    ASSERT_TRUE(FindControl(dump, "HostOverview"));
+    auto inWindow = [&](const std::string& name) { return OnWideScreen(dump, name); };
+    const fs::path xwd = host.Root() / "screen.xwd";
+    platform::RgbaImage screen;
+    // The pixels of the open row's colour on the whole screen.
+    auto marked = [&] {
+        if (testsupport::RunQuiet({"xwd", "-root", "-silent", "-out", xwd.string()}, Env()) != 0) return -1;
+        screen = ReadXwd(xwd);
+        int n = 0;
+        for (uint32_t p : screen.pixels) {
+            const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+            n += std::abs(r - 0xFF) <= 3 && std::abs(g - 0xED) <= 3 && std::abs(b - 0xB2) <= 3;
+        }
+        return screen.width > 0 ? n : -1;
+    };
+
+    testsupport::LiveChild child({(host.Bin() / "ostrelka-host").string()}, Env(), host.Root() / "err.txt");
+    ASSERT_TRUE(child.Started());
+    const int64_t end = NowMs() + kScreenLimitMs;
+    int window[4] = {0, 0, 0, 0};
+    for (int last[4] = {-1, -1, -1, -1};;) {
+        ASSERT_LT(NowMs(), end) << "no host window";
+        ASSERT_FALSE(child.Exited()) << ReadFile(host.Root() / "err.txt");
+        child.Read(500);
+        if (WindowGeometry("^Ostrelka - Ekspresja$", window) && std::equal(window, window + 4, last)) break;
+        std::copy(window, window + 4, last);
+    }
+    auto click = [&](const std::string& name, int dx, int dy) {
+        WindowGeometry("^Ostrelka - Ekspresja$", window);
+        const auto at = inWindow(name);
+        Xdotool({"mousemove", std::to_string(window[0] + at.first + dx),
+                 std::to_string(window[1] + at.second + dy), "click", "1"});
+    };
+    while (StoredSetting(store, "Ala", "QuimbelCkPorownania").empty()) {
+        ASSERT_LT(NowMs(), end) << "the patient was not chosen from the list";
+        ASSERT_FALSE(child.Exited()) << ReadFile(host.Root() / "err.txt");
+        int list[4];
+        if (WindowGeometry("^ComboDropDown$", list))
+            Xdotool({"key", "End", "Return"});
+        else
+            click("HostPatientList", 60, 12);
+        for (const int64_t wait = NowMs() + 1000;
+             NowMs() < wait && StoredSetting(store, "Ala", "QuimbelCkPorownania").empty();)
+            child.Read(100);
+    }
+    for (int list[4]; WindowGeometry("^ComboDropDown$", list);) {
+        ASSERT_LT(NowMs(), end) << "the list did not close";
+        Xdotool({"key", "Escape"});
+        child.Read(200);
+    }
+    child.Read(500);
+    ASSERT_EQ(marked(), 0) << "no row open yet";
+    // The history's only row, right of the chart, under its header.
+    int seen = 0;
+    while ((seen = marked()) < 2000) {
+        ASSERT_LT(NowMs(), end) << "the row was never opened: " << seen << " marked pixels";
+        ASSERT_FALSE(child.Exited()) << ReadFile(host.Root() / "err.txt");
+        click("HostOverview", 430, 60);
+        for (const int64_t wait = NowMs() + 1500; NowMs() < wait;)
+            child.Read(100);
+    }
+    fs::create_directories(fs::path(HOST_TEST_ARTIFACTS));
+    EXPECT_TRUE(
+        platform::WritePng(screen, (fs::path(HOST_TEST_ARTIFACTS) / "historia-zadania-sesji.png").string()));
+    ::kill(child.Pid(), SIGTERM);
+    int code = -1;
+    EXPECT_TRUE(child.WaitExit(kScreenLimitMs, &code));
+    EXPECT_EQ(code, 0) << ReadFile(host.Root() / "err.txt");
+}
 
 } // namespace

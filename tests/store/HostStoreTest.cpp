@@ -11,14 +11,17 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <set>
 
 #include "HostHarness.h"
 #include "StoreFixture.h"
+#include "abi/HostRecords.h"
 #include "host/store/History.h"
 #include "host/store/Sqlite.h"
+#include "tests/support/Xvfb.h"
 
 extern char** environ;
 
@@ -671,6 +674,140 @@ TEST(HostStore, TheDataIsTheOwnersOnlyAndARestoreTakesBackWhatCameAfterTheBackup
         h.Run("restore " + (h.host.Root() / "brak.db").string() + "\n", "2027-01-03T10:00:00");
     EXPECT_EQ(refused.exit, 2);
     EXPECT_NE(refused.err.find("script line 1"), std::string::npos) << refused.err;
+}
+
+} // namespace
+} // namespace storetest
+
+namespace storetest {
+namespace {
+
+// A host killed (SIGKILL) in the middle of a session, its two tasks judged and its end screen
+// standing, blocked in a `shot` into a pipe nobody reads: every task it reported is in the store, as the
+// same session run to its end reports them, and the store is sound.
+TEST(HostStore, AHostKilledInTheMiddleOfASessionKeepsEveryTaskItReported) {
+    HostFolder host;
+    host.BuildArchive(hosttest::TwoItems());
+    // Both tasks judged; the end screen stands, the session's record not made yet.
+    const std::string played = "patient Anna\nstart\nuntil state 3\nwait 2\nkey T\nuntil state 3\nkey N\n"
+                               "until state 9\n";
+    const std::string clock = "2026-12-30T10:00:00";
+    // The same session to its end, in a store of its own: what the host reports of it.
+    const HostRun whole = host.Run(played + "key Esc\nkey Esc\nend\n",
+                                   {"--data", (host.Root() / "whole").string(), "--clock", clock});
+    ASSERT_EQ(whole.exit, 0) << whole.err;
+    const json tasks = whole.One("session")["tasks"];
+    ASSERT_GE(tasks.size(), 2u) << whole.out;
+    {
+        auto store = PatientStore::OpenFolder((host.Root() / "whole").string());
+        const auto stored = store->Tasks(store->FindPatient("Anna")->id);
+        ASSERT_EQ(stored.size(), tasks.size()) << "every report, the repeats at Esc among them";
+        const int64_t session = store->Sessions(stored[0].patientId).at(0).id;
+        for (const auto& t : stored)
+            EXPECT_EQ(t.sessionId, session) << "tied to the session when its record came";
+    }
+
+    const fs::path shots = host.Root() / "shots", data = host.Root() / "dane";
+    fs::create_directories(shots);
+    const fs::path fifo = shots / "mid.png";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    // Read and write end at once, the pipe filled up: the host's open finds a reader and its
+    // first write blocks, however small the picture. Not inherited: the host's own descriptor
+    // of it says it is in the shot.
+    const int fd = ::open(fifo.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    ::fcntl(fd, F_SETPIPE_SZ, 4096);
+    const std::string fill(4096, 'x');
+    while (::write(fd, fill.data(), fill.size()) > 0) {
+    }
+    testsupport::WriteFile(host.Root() / "killed.txt", played + "shot mid\nkey Esc\nkey Esc\nend\n");
+    testsupport::LiveChild child({(host.Bin() / "ostrelka-host").string(), "--headless", "--script",
+                                  (host.Root() / "killed.txt").string(), "--data", data.string(),
+                                  "--screenshots", shots.string(), "--clock", clock},
+                                 {}, host.Root() / "killed.err");
+    ASSERT_TRUE(child.Started());
+    // In the shot once the host holds the pipe open.
+    auto inShot = [&] {
+        std::error_code ec;
+        for (const auto& e : fs::directory_iterator("/proc/" + std::to_string(child.Pid()) + "/fd", ec))
+            if (fs::read_symlink(e.path(), ec) == fifo) return true;
+        return false;
+    };
+    bool ready = false;
+    for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+         !ready && !child.Exited() && std::chrono::steady_clock::now() < end;) {
+        ready = inShot();
+        if (!ready) child.Read(20);
+    }
+    ::kill(child.Pid(), SIGKILL);
+    int code = 0;
+    child.WaitExit(10000, &code);
+    ::close(fd);
+    ASSERT_TRUE(ready) << "the host never reached the shot: " << FileBytes(host.Root() / "killed.err");
+    EXPECT_EQ(code, -1) << "killed by the signal";
+    EXPECT_EQ(child.Output().find("\"session\""), std::string::npos) << "killed before the session's end";
+
+    const fs::path file = data / PatientStore::kFileName;
+    EXPECT_EQ(SqliteQuery(file, "PRAGMA integrity_check"), "ok");
+    EXPECT_EQ(SqliteQuery(file, "SELECT count(*) FROM sessions"), "0");
+    auto store = PatientStore::OpenFolder(data.string());
+    const auto kept = store->Tasks(store->FindPatient("Anna")->id);
+    std::string seen;
+    for (const auto& t : kept)
+        seen += std::to_string(t.sequence) + ":" + t.textForm + ":" + std::to_string(t.outcome) +
+                (t.repeat ? " repeat" : "") + "; ";
+    ASSERT_EQ(kept.size(), 2u) << "the two judged tasks: " << seen << "\n" << whole.out;
+    for (size_t i = 0; i < kept.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(kept[i].sequence, tasks[i]["sequence"].get<int>());
+        EXPECT_EQ(kept[i].textForm, tasks[i]["textForm"].get<std::string>());
+        EXPECT_EQ(kept[i].expected, tasks[i]["expected"].get<std::string>());
+        EXPECT_EQ(kept[i].addedCorrect, tasks[i]["addedCorrect"].get<int>() == 1);
+        EXPECT_EQ(kept[i].addedIncorrect, tasks[i]["addedIncorrect"].get<int>() == 1);
+        EXPECT_NEAR(kept[i].time, tasks[i]["time"].get<double>(), 1e-9);
+        EXPECT_EQ(kept[i].sessionId, 0) << "its session's record never came";
+    }
+    EXPECT_EQ(kept[0].outcome, toRight);
+    EXPECT_EQ(kept[1].outcome, toWrong);
+}
+
+// `--report NAME --out FILE.csv --items`: one row per task the host stored, in both forms;
+// --items asks for a CSV and belongs to --report.
+TEST(HostStore, ReportCommandWritesTheTasksOnePerRowInBothCsvForms) {
+    HostFolder host;
+    host.BuildArchive(hosttest::TwoItems());
+    const fs::path data = host.Root() / "dane";
+    const HostRun run = host.Run("patient Anna\nstart\nuntil state 3\nwait 2\nkey T\nuntil state 3\nkey N\n"
+                                 "until state 9\nkey Esc\nkey Esc\nend\n",
+                                 {"--data", data.string(), "--clock", "2026-12-30T10:00:00"});
+    ASSERT_EQ(run.exit, 0) << run.err;
+    const json tasks = run.One("session")["tasks"];
+    for (const auto& [format, separator] : {std::pair{"", ';'}, {"rfc4180", ','}}) {
+        SCOPED_TRACE(format);
+        const fs::path csv = host.Root() / (std::string("zadania-") + format + ".csv");
+        std::vector<std::string> args = {"--data", data.string(), "--report", "Anna",
+                                         "--out",  csv.string(),  "--items"};
+        if (*format) args.insert(args.end(), {"--csv-format", format});
+        const HostRun report = host.RunArgs(args);
+        ASSERT_EQ(report.exit, 0) << report.err;
+        const auto rows = ParseCsv(FileBytes(csv), separator);
+        ASSERT_EQ(rows.size(), tasks.size() + 1);
+        EXPECT_EQ(rows[0][8], "Zadanie");
+        for (size_t i = 0; i < tasks.size(); ++i) {
+            EXPECT_EQ(rows[i + 1][3], std::to_string(tasks[i]["sequence"].get<int>()));
+            EXPECT_EQ(rows[i + 1][8], tasks[i]["textForm"].get<std::string>());
+        }
+        EXPECT_EQ(rows[1][11], "dobrze");
+        EXPECT_EQ(rows[2][11], "błąd");
+    }
+    const HostRun pdf = host.RunArgs(
+        {"--data", data.string(), "--report", "Anna", "--out", (host.Root() / "z.pdf").string(), "--items"});
+    EXPECT_EQ(pdf.exit, 2);
+    EXPECT_NE(pdf.err.find("CSV"), std::string::npos) << pdf.err;
+    EXPECT_FALSE(fs::exists(host.Root() / "z.pdf"));
+    const HostRun alone = host.RunArgs({"--data", data.string(), "--items"});
+    EXPECT_EQ(alone.exit, 2);
+    EXPECT_NE(alone.err.find("--items belong to --report"), std::string::npos) << alone.err;
 }
 
 } // namespace

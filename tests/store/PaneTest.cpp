@@ -187,5 +187,66 @@ TEST(StorePane, HostileNamesAreRefusedAndALongOneGetsAReportFileCutToTheFileSyst
     platform::SetClock(nullptr);
 }
 
+// The overview's items page and, on a click on a history row, that session's tasks in place of
+// the chart; a second click closes them. Pictures in the artifacts folder.
+TEST(StorePane, AClickOnAHistoryRowShowsItsTasksAndTheItemsTabTheLearnedAndHardest) {
+    platform::InstallVirtualClock(At(2026, 10, 11, 18));
+    platform::UseHeadlessBackend();
+    ScratchFolder folder;
+    PatientRecords records(PatientStore::OpenFolder((folder.Path() / "dane").string()), nullptr);
+    AddTaskHistory(records.Store());
+    auto* owner = new TComponent(nullptr);
+    TForm* form = NewComponent<TForm>(owner);
+    auto* pane = new PatientPane(form, records, (folder.Path() / "raporty").string());
+    pane->SetParent(form);
+    records.OnChanged = [pane] { pane->Refresh(); };
+    pane->List()->SelectByUser(0);
+    ASSERT_TRUE(records.Current());
+    const platform::RgbaImage progress = pane->View()->Image();
+    const int w = progress.width, h = progress.height;
+    fs::create_directories(STORE_TEST_ARTIFACTS);
+    auto save = [](const platform::RgbaImage& image, const char* name) {
+        EXPECT_TRUE(platform::WritePng(image, (fs::path(STORE_TEST_ARTIFACTS) / name).string()));
+    };
+    // Inked pixels of the left column (chart or tasks) and of the whole picture that differ.
+    auto differ = [](const platform::RgbaImage& a, const platform::RgbaImage& b, int x0, int x1) {
+        size_t n = 0;
+        for (int y = 0; y < a.height; ++y)
+            for (int x = x0; x < x1; ++x)
+                n += a.pixels[static_cast<size_t>(y) * a.width + x] !=
+                     b.pixels[static_cast<size_t>(y) * a.width + x];
+        return n;
+    };
+
+    // The newest session's row is the first under the history's header.
+    host::store::OverviewData shown;
+    shown.patient = records.Current();
+    shown.sessions = records.Store().Sessions(records.Current()->id);
+    const host::store::OverviewShape shape = host::store::ShapeOf(shown);
+    const auto hit = host::store::HitOverview(w, h, shape, w * 3 / 4, 60);
+    ASSERT_EQ(hit.kind, host::store::OverviewHit::Kind::Session);
+    EXPECT_EQ(hit.session, shown.sessions.size() - 1);
+    EXPECT_EQ(host::store::HitOverview(w, h, shape, w * 3 / 4, 60 + 17).session, shown.sessions.size() - 2);
+    EXPECT_EQ(host::store::HitOverview(w, h, shape, 40, 60).kind, host::store::OverviewHit::Kind::Nothing);
+
+    pane->ClickOverview(w * 3 / 4, 60 + 17 * 3); // the oldest of the four: its time-out shows
+    const platform::RgbaImage tasks = pane->View()->Image();
+    save(tasks, "overview-session-tasks.png");
+    EXPECT_GT(differ(progress, tasks, 0, w * 2 / 5), 2000u) << "the chart gave way to the task list";
+    pane->ClickOverview(w * 3 / 4, 60 + 17 * 3);
+    EXPECT_EQ(differ(progress, pane->View()->Image(), 0, w), 0u) << "a second click closes it";
+
+    pane->ClickOverview(w - 40, 10); // "Zadania"
+    const platform::RgbaImage items = pane->View()->Image();
+    save(items, "overview-items.png");
+    EXPECT_GT(differ(progress, items, 0, w), 5000u);
+    pane->ClickOverview(w * 3 / 4, 60); // no history on this page: nothing happens
+    EXPECT_EQ(differ(items, pane->View()->Image(), 0, w), 0u);
+    pane->ClickOverview(w - 100, 10); // "Przebieg"
+    EXPECT_EQ(differ(progress, pane->View()->Image(), 0, w), 0u);
+    owner->Free();
+    platform::SetClock(nullptr);
+}
+
 } // namespace
 } // namespace storetest

@@ -1,5 +1,7 @@
 #include "StoreFixture.h"
 
+#include "abi/HostRecords.h"
+
 #include <unistd.h>
 
 #include <chrono>
@@ -161,6 +163,49 @@ std::string FileBytes(const fs::path& p) {
     std::ostringstream s;
     s << in.rdbuf();
     return s.str();
+}
+
+host::store::TaskRow Task(int64_t patient, int64_t run, int sequence, const std::string& text, int outcome,
+                          int mode) {
+    host::store::TaskRow t;
+    t.patientId = patient;
+    t.run = run;
+    t.sequence = sequence;
+    t.time = At(2026, 10, 5) + run * 0.01 + sequence * 1e-4;
+    t.textForm = text;
+    t.expected = text;
+    t.outcome = outcome;
+    t.mode = mode;
+    t.addedCorrect = outcome == toRight;
+    t.addedIncorrect = outcome == toWrong;
+    t.addedTimeExp = outcome == toTimeOut;
+    t.reactionCounted = outcome != toBrokenOff;
+    t.reaction = 2.0 + sequence;
+    return t;
+}
+
+// A history of four supervised sessions with tasks and one broken off without its record.
+int64_t AddTaskHistory(PatientStore& store) {
+    const int64_t id = store.AddPatient("Zofia Nowak", "", At(2026, 10, 1)).id;
+    const std::vector<std::string> items = {"Biały jak śnieg.", "Mówić do ściany.", "Cicho jak mysz."};
+    for (int s = 0; s < 4; ++s) {
+        const int64_t run = 100 + s;
+        for (int i = 0; i < 3; ++i) {
+            // "Mówić do ściany." always wrong, "Cicho jak mysz." right from the second session.
+            const int outcome = i == 0 ? toRight : i == 1 ? toWrong : s >= 1 ? toRight : toTimeOut;
+            host::store::TaskRow t = Task(id, run, i + 1, items[static_cast<size_t>(i)], outcome);
+            t.time = At(2026, 10, 5 + s, 10, i);
+            t.given = outcome == toWrong ? "ścianie" : "";
+            store.AddTask(t);
+        }
+        SessionRow row = Row({At(2026, 10, 5 + s, 10, 5), 2, 2, 2, 1, 0, 5}, Props());
+        row.run = run;
+        store.AddSession(id, row, {});
+    }
+    host::store::TaskRow broken = Task(id, 200, 1, "Darowanemu koniowi w zęby się nie zagląda.", toBrokenOff);
+    broken.time = At(2026, 10, 10, 11, 0);
+    store.AddTask(broken);
+    return id;
 }
 
 } // namespace storetest

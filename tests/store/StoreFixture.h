@@ -43,6 +43,15 @@ std::vector<FixtureSession> FixtureSessions();
 SessionRow Row(const FixtureSession& s, const std::string& props);
 int64_t AddFixturePatient(PatientStore& store);
 
+// A task report of that item and outcome (TaskOutcome) at a time that grows with run and
+// sequence; the counters it added follow the outcome.
+host::store::TaskRow Task(int64_t patient, int64_t run, int sequence, const std::string& text, int outcome,
+                          int mode = 0);
+// "Zofia Nowak" with four supervised sessions of three tasks each, 5 to 8 October 2026
+// ("Biały jak śnieg." always right, "Mówić do ściany." always wrong, "Cicho jak mysz." right
+// from the second session on) and one task of a run that never got its session's record.
+int64_t AddTaskHistory(PatientStore& store);
+
 // RFC 4180 rows, or the same with another delimiter (a byte order mark at the start is dropped).
 std::vector<std::vector<std::string>> ParseCsv(const std::string& text, char delimiter = ',');
 // pdftotext's text of a PDF (reading order, no layout).

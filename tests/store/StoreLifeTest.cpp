@@ -88,6 +88,24 @@ void WriteFirstVersionStore(const fs::path& dir) {
     raw.Exec(kFirstVersionStore);
 }
 
+// What the second version added to the first, as it wrote it, with a measured session.
+const char* const kSecondVersionChange = R"SQL(
+ALTER TABLE sessions ADD COLUMN work_mode INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE sessions ADD COLUMN host_start REAL NOT NULL DEFAULT 0;
+ALTER TABLE sessions ADD COLUMN host_end REAL NOT NULL DEFAULT 0;
+ALTER TABLE sessions ADD COLUMN start_props TEXT NOT NULL DEFAULT '';
+CREATE TABLE host_settings (
+  name TEXT PRIMARY KEY,
+  value TEXT NOT NULL
+) WITHOUT ROWID;
+UPDATE sessions SET work_mode = 1 WHERE id = 2;
+INSERT INTO sessions VALUES (3, 1, '2026-10-07 09:30:00', 46302.3958333, 0.0104167, 0.0, 7, 42,
+  3, 3, 4, 1, 5, 0, 0, 0, 0, 80.0, 2.0, 9.0, 4.0, '', 'QuimbelCkPoziom=0; ', 100.0, 0, 0,
+  46302.3858333, 46302.3958333, 'QuimbelCkPoziom=0; ');
+INSERT INTO host_settings VALUES ('backup_folder', '/kopie');
+PRAGMA user_version=2;
+)SQL";
+
 mode_t ModeOf(const fs::path& p) {
     struct stat st {};
     EXPECT_EQ(::lstat(p.c_str(), &st), 0) << p;
@@ -124,6 +142,68 @@ TEST(StoreLife, AStoreOfTheFirstVersionIsRaisedInPlaceWithItsSessionsWhole) {
     // A second opening changes nothing more.
     auto again = PatientStore::OpenFolder(folder.Path().string());
     EXPECT_EQ(again->Sessions(again->FindPatient("Zofia Nowak")->id).size(), 3u);
+}
+
+// Stores of every earlier version are raised to this one in place: their sessions whole, no
+// task of theirs, and the new table taking reports at once.
+TEST(StoreLife, StoresOfEveryEarlierVersionAreRaisedToTakeTaskReports) {
+    struct Case {
+        int version;
+        int sessions;
+        const char* backupFolder;
+    };
+    for (const Case& c : {Case{1, 2, ""}, Case{2, 3, "/kopie"}}) {
+        SCOPED_TRACE("schema " + std::to_string(c.version));
+        ScratchFolder folder;
+        WriteFirstVersionStore(folder.Path());
+        const fs::path file = folder.Path() / PatientStore::kFileName;
+        if (c.version == 2)
+            Database(file.string(), Database::Mode::ReadWriteCreate).Exec(kSecondVersionChange);
+        ASSERT_EQ(SqliteQuery(file, "PRAGMA user_version"), std::to_string(c.version));
+        {
+            auto store = PatientStore::OpenFolder(folder.Path().string());
+            const int64_t id = store->FindPatient("Zofia Nowak")->id;
+            const auto sessions = store->Sessions(id);
+            ASSERT_EQ(sessions.size(), static_cast<size_t>(c.sessions));
+            EXPECT_EQ(sessions[1].workMode, 1);
+            EXPECT_EQ(sessions.back().run, 0) << "an older session has no run key";
+            if (c.version == 2) {
+                EXPECT_NEAR(host::store::MeasuredMinutes(sessions[2]), 14.4, 0.01);
+            }
+            EXPECT_EQ(store->HostSetting("backup_folder"), c.backupFolder);
+            EXPECT_TRUE(store->Tasks(id).empty());
+            host::store::TaskRow task;
+            task.patientId = id;
+            task.run = 9;
+            task.sequence = 1;
+            task.textForm = "Mówić do ściany.";
+            ASSERT_TRUE(store->AddTask(task));
+            SessionRow row = sessions[0];
+            row.run = 9;
+            const int64_t session = store->AddSession(id, row, {});
+            EXPECT_EQ(store->RunTasks(9).at(0).sessionId, session);
+        }
+        EXPECT_EQ(SqliteQuery(file, "PRAGMA user_version"), std::to_string(PatientStore::kSchemaVersion));
+        EXPECT_EQ(SqliteQuery(file, "PRAGMA integrity_check"), "ok");
+        EXPECT_EQ(SqliteQuery(file, "SELECT count(*) FROM tasks"), "1");
+    }
+}
+
+// A raise that fails half way leaves the second version's store as it was.
+TEST(StoreLife, AFailingRaiseLeavesTheSecondVersionAsItWas) {
+    ScratchFolder folder;
+    WriteFirstVersionStore(folder.Path());
+    const fs::path file = folder.Path() / PatientStore::kFileName;
+    {
+        Database raw(file.string(), Database::Mode::ReadWriteCreate);
+        raw.Exec(kSecondVersionChange);
+        raw.Exec("CREATE TABLE tasks (x INTEGER)");
+    }
+    EXPECT_THROW(PatientStore::OpenFolder(folder.Path().string()), std::exception);
+    EXPECT_EQ(SqliteQuery(file, "PRAGMA user_version"), "2");
+    EXPECT_EQ(SqliteQuery(file, "SELECT count(*) FROM pragma_table_info('sessions') WHERE name = 'run'"),
+              "0");
+    EXPECT_EQ(SqliteQuery(file, "SELECT count(*) FROM sessions"), "3");
 }
 
 TEST(StoreLife, AFailingRaiseLeavesTheFirstVersionAsItWas) {
