@@ -53,8 +53,15 @@ SessionRow ToSessionRow(const TRN_RESULTS& r, const SessionFrame& frame) {
 }
 
 TaskRow ToTaskRow(const TRN_TASK& t, int64_t run) {
-    TRN_TASK in{};
-    // A shorter record (an older module) leaves the fields beyond it at zero.
+    // A shorter record (an older module) leaves the fields beyond it at zero. The copy is of
+    // bytes, its string handles the module's own: it is never destroyed, so they are not
+    // released twice (the module releases them when the callback returns).
+    union Copy {
+        TRN_TASK task;
+        Copy() : task() {}
+        ~Copy() {}
+    } copy;
+    TRN_TASK& in = copy.task;
     std::memcpy(static_cast<void*>(&in), &t, std::min<size_t>(sizeof in, std::max<uint32_t>(t.size, 0)));
     TaskRow row;
     row.run = run;
