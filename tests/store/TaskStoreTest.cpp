@@ -23,6 +23,21 @@ using host::store::Spool;
 using host::store::SpoolEntry;
 using host::store::TaskRow;
 
+// The module owns a report's strings and releases them once the callback returns: reading a
+// report, however often, leaves them to it.
+TEST(TaskStore, ReadingAReportLeavesItsStringsToTheModule) {
+    TRN_TASK t;
+    t.textForm = AnsiString("PDST1 Ala ma kota. 3{kota}");
+    t.expected = AnsiString("kota");
+    for (int i = 0; i < 3; ++i) {
+        const host::store::TaskRow row = host::store::ToTaskRow(t, 7);
+        EXPECT_EQ(row.textForm, "PDST1 Ala ma kota. 3{kota}");
+        EXPECT_EQ(row.expected, "kota");
+    }
+    EXPECT_EQ(t.textForm.Text(), "PDST1 Ala ma kota. 3{kota}");
+    EXPECT_EQ(t.expected.Text(), "kota");
+}
+
 TEST(TaskStore, ReportsAreKeptAsTheyComeTiedToTheirSessionAndKeptWithoutOne) {
     ScratchFolder folder;
     auto store = PatientStore::OpenFolder(folder.Path().string());
