@@ -235,6 +235,8 @@ protected:
         desktop.Keys({"shift+Tab", "space"});
         return true;
     }
+    // Also for asking the desktop: xdotool can miss a window's geometry for a moment while the
+    // window is being mapped or configured.
     bool Until(testsupport::LiveChild& child, int64_t end, const std::function<bool()>& done) {
         while (!done()) {
             if (NowMs() >= end || child.Exited()) return false;
@@ -321,7 +323,7 @@ TEST_P(OnDesktop, TheHostsWindowFitsTheScreenAndEachSessionComesUpOnTopWithTheKe
         const unsigned long window = Ready(desktop, child, "^Ostrelka - Ekspresja$", end);
         ASSERT_NE(window, 0u);
         int w[4];
-        ASSERT_TRUE(desktop.Geometry(window, w));
+        ASSERT_TRUE(Until(child, end, [&] { return desktop.Geometry(window, w); }));
         EXPECT_GE(w[0], 0);
         EXPECT_GE(w[1], 0) << "the caption bar is on the screen";
         EXPECT_LE(w[0] + w[2], size.width);
@@ -357,7 +359,7 @@ TEST_P(OnDesktop, TheHostsWindowFitsTheScreenAndEachSessionComesUpOnTopWithTheKe
             const unsigned long exercise = Ready(desktop, child, "^QuimbelShowExer$", end);
             ASSERT_NE(exercise, 0u) << "session " << session;
             int e[4];
-            ASSERT_TRUE(desktop.Geometry(exercise, e));
+            ASSERT_TRUE(Until(child, end, [&] { return desktop.Geometry(exercise, e); }));
             EXPECT_EQ(e[2], size.width);
             EXPECT_EQ(e[3], size.height);
             EXPECT_TRUE(desktop.TopmostAt(exercise, w[0] + w[2] / 2, w[1] + 10)) << "over the host's window";
@@ -407,14 +409,14 @@ TEST_P(OnDesktop, OneClickOpensTheListAndOneClickPicksFromIt) {
     const unsigned long window = Ready(desktop, child, "^Ostrelka - Ekspresja$", end);
     ASSERT_NE(window, 0u);
     int w[4];
-    ASSERT_TRUE(desktop.Geometry(window, w));
+    ASSERT_TRUE(Until(child, end, [&] { return desktop.Geometry(window, w); }));
     const int boxX = w[0] + speedAt.first + (*speed)["width"].get<int>() / 2;
     const int boxY = w[1] + speedAt.second + (*speed)["height"].get<int>() / 2;
     desktop.Click(boxX, boxY);
     const unsigned long list = Ready(desktop, child, "^ComboDropDown$", end);
     ASSERT_NE(list, 0u) << "the speed box opened no list";
     int l[4];
-    ASSERT_TRUE(desktop.Geometry(list, l));
+    ASSERT_TRUE(Until(child, end, [&] { return desktop.Geometry(list, l); }));
     EXPECT_EQ(l[1], w[1] + speedAt.second + (*speed)["height"].get<int>()) << "right below the box";
     // The last row of the list.
     desktop.Click(l[0] + l[2] / 2, l[1] + l[3] - 6);
@@ -713,7 +715,7 @@ TEST_P(OnDesktop, WithoutAudioAMessageComesOnceAndTheKeyboardGoesBackToTheWindow
     const unsigned long window = Ready(desktop, child, "^Ostrelka - Ekspresja$", end);
     ASSERT_NE(window, 0u);
     int w[4];
-    ASSERT_TRUE(desktop.Geometry(window, w));
+    ASSERT_TRUE(Until(child, end, [&] { return desktop.Geometry(window, w); }));
     // "Sprawdź dźwięk" sits left of the start button.
     const int soundX = w[0] + startAt.first - 8 - 65, soundY = w[1] + startAt.second + 15;
     desktop.Click(soundX, soundY);
@@ -725,7 +727,7 @@ TEST_P(OnDesktop, WithoutAudioAMessageComesOnceAndTheKeyboardGoesBackToTheWindow
                       }))
         << "no message has the keyboard; " << ReadFile(host.Root() / "err.txt");
     int m[4];
-    ASSERT_TRUE(desktop.Geometry(message, m));
+    ASSERT_TRUE(Until(child, end, [&] { return desktop.Geometry(message, m); }));
     EXPECT_TRUE(desktop.TopmostAt(message, m[0] + m[2] / 2, m[1] + 10)) << "the message is on top";
     desktop.Keys({"Return"});
     ASSERT_TRUE(Until(child, end, [&] { return desktop.Focus() == window; }))
