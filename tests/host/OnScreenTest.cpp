@@ -320,10 +320,15 @@ TEST_P(OnDesktop, TheHostsWindowFitsTheScreenAndEachSessionComesUpOnTopWithTheKe
                                      host.Root() / "err.txt");
         ASSERT_TRUE(child.Started());
         const int64_t end = NowMs() + kScreenLimitMs;
-        const unsigned long window = Ready(desktop, child, "^Ostrelka - Ekspresja$", end);
+        unsigned long window = Ready(desktop, child, "^Ostrelka - Ekspresja$", end);
         ASSERT_NE(window, 0u);
         int w[4];
-        ASSERT_TRUE(Until(child, end, [&] { return desktop.Geometry(window, w); }));
+        ASSERT_TRUE(Until(child, end, [&] {
+            // Found again by its title when the id no longer answers.
+            if (desktop.Geometry(window, w)) return true;
+            window = desktop.Window("^Ostrelka - Ekspresja$");
+            return false;
+        }));
         EXPECT_GE(w[0], 0);
         EXPECT_GE(w[1], 0) << "the caption bar is on the screen";
         EXPECT_LE(w[0] + w[2], size.width);
@@ -406,10 +411,15 @@ TEST_P(OnDesktop, OneClickOpensTheListAndOneClickPicksFromIt) {
     testsupport::LiveChild child({(host.Bin() / "ostrelka-host").string()}, HostEnv(desktop),
                                  host.Root() / "err.txt");
     const int64_t end = NowMs() + kScreenLimitMs;
-    const unsigned long window = Ready(desktop, child, "^Ostrelka - Ekspresja$", end);
+    unsigned long window = Ready(desktop, child, "^Ostrelka - Ekspresja$", end);
     ASSERT_NE(window, 0u);
     int w[4];
-    ASSERT_TRUE(Until(child, end, [&] { return desktop.Geometry(window, w); }));
+    ASSERT_TRUE(Until(child, end, [&] {
+        // Found again by its title when the id no longer answers.
+        if (desktop.Geometry(window, w)) return true;
+        window = desktop.Window("^Ostrelka - Ekspresja$");
+        return false;
+    }));
     const int boxX = w[0] + speedAt.first + (*speed)["width"].get<int>() / 2;
     const int boxY = w[1] + speedAt.second + (*speed)["height"].get<int>() / 2;
     desktop.Click(boxX, boxY);
@@ -712,10 +722,15 @@ TEST_P(OnDesktop, WithoutAudioAMessageComesOnceAndTheKeyboardGoesBackToTheWindow
     testsupport::LiveChild child({(host.Bin() / "ostrelka-host").string()},
                                  HostEnv(desktop, "no-such-device"), host.Root() / "err.txt");
     const int64_t end = NowMs() + kScreenLimitMs;
-    const unsigned long window = Ready(desktop, child, "^Ostrelka - Ekspresja$", end);
+    unsigned long window = Ready(desktop, child, "^Ostrelka - Ekspresja$", end);
     ASSERT_NE(window, 0u);
     int w[4];
-    ASSERT_TRUE(Until(child, end, [&] { return desktop.Geometry(window, w); }));
+    ASSERT_TRUE(Until(child, end, [&] {
+        // Found again by its title when the id no longer answers.
+        if (desktop.Geometry(window, w)) return true;
+        window = desktop.Window("^Ostrelka - Ekspresja$");
+        return false;
+    }));
     // "Sprawdź dźwięk" sits left of the start button.
     const int soundX = w[0] + startAt.first - 8 - 65, soundY = w[1] + startAt.second + 15;
     desktop.Click(soundX, soundY);
